@@ -1,0 +1,47 @@
+# kelv_subsystem(<name> [DEPENDS <subsystem>...] [LIBS <lib>...])
+#
+# A subsystem of the service library is one folder:
+#   include/       headers that other modules and outside clients include
+#   *.cpp          the subsystem's code, compiled once into svc_<name> and
+#                  linked into the KelvZanSrv DLL
+#   *_test.cpp     GoogleTest cases, and *_testutil.cpp helpers for them, built
+#                  into one test program <name>_tests per architecture; it
+#                  links the subsystem's objects (and those of DEPENDS)
+#                  directly, so tests reach internal functions too.
+function(kelv_subsystem name)
+  cmake_parse_arguments(K "" "" "DEPENDS;LIBS" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB tests CONFIGURE_DEPENDS ${dir}/*_test.cpp ${dir}/*_testutil.cpp)
+  if(tests)
+    list(REMOVE_ITEM sources ${tests})
+  endif()
+
+  if(NOT sources)
+    return()  # a subsystem folder that has no code yet
+  endif()
+
+  add_library(svc_${name} OBJECT ${sources})
+  target_include_directories(svc_${name} PUBLIC ${dir}/include PRIVATE ${dir})
+  target_compile_definitions(svc_${name} PRIVATE KELVZAN_BUILD)
+  target_link_libraries(svc_${name} PUBLIC kelv_service_common)
+  foreach(dep IN LISTS K_DEPENDS)
+    target_link_libraries(svc_${name} PUBLIC svc_${dep})
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY KELVZAN_SUBSYSTEMS ${name})
+  set_property(GLOBAL APPEND PROPERTY KELVZAN_LIBS ${K_LIBS})
+
+  if(tests)
+    set(objects $<TARGET_OBJECTS:svc_${name}>)
+    foreach(dep IN LISTS K_DEPENDS)
+      list(APPEND objects $<TARGET_OBJECTS:svc_${dep}>)
+    endforeach()
+    add_executable(${name}_tests ${tests} ${objects})
+    target_include_directories(${name}_tests PRIVATE ${dir})
+    target_compile_definitions(${name}_tests PRIVATE KELVZAN_STATIC)
+    target_link_libraries(${name}_tests PRIVATE svc_${name} GTest::gtest_main GTest::gmock ${K_LIBS})
+    add_test(NAME ${KELV_ARCH}.${name} COMMAND ${name}_tests)
+    set_tests_properties(${KELV_ARCH}.${name} PROPERTIES
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin TIMEOUT 1200)
+  endif()
+endfunction()
