@@ -1,0 +1,71 @@
+#include "gm_testutil.h"
+
+#include <stdio.h>
+
+#include "gm_settings.h"
+
+namespace {
+
+std::string num(double v) {
+  char buf[40];
+  snprintf(buf, sizeof buf, "%.15g", v == 0.0 ? 0.0 : v);
+  return buf;
+}
+
+std::string triple(double x, double y, double z) {
+  return "(" + num(x) + "," + num(y) + "," + num(z) + ")";
+}
+
+std::vector<std::string> &capturedWarnings() {
+  static std::vector<std::string> w;
+  return w;
+}
+
+void captureWarning(const char *text) { capturedWarnings().push_back(text); }
+
+}  // namespace
+
+std::string gmNodeText(const gm_node &n) {
+  return std::to_string(n.kind) + "/" + std::to_string(n.attr) + " " + triple(n.x, n.y, n.z);
+}
+
+std::string gmPointText(const gm_point &p) { return triple(p.x, p.y, p.z); }
+
+std::string gmModelText(const gm_model &m) {
+  std::string s;
+  for (int i = 0; i < m.count; ++i) {
+    if (i) s += "; ";
+    s += gmNodeText(m.nodes[i]);
+  }
+  return s;
+}
+
+std::string gmCsText(const gm_cs &cs) {
+  std::string s;
+  const char *names[] = {"x", "y", "z", "o"};
+  for (int c = 0; c < 4; ++c)
+    s += std::string(names[c]) + triple(cs.m[0][c], cs.m[1][c], cs.m[2][c]) + " ";
+  s += "w(" + num(cs.m[3][0]) + "," + num(cs.m[3][1]) + "," + num(cs.m[3][2]) + "," +
+       num(cs.m[3][3]) + ")";
+  return s;
+}
+
+gm_node gmNode(short kind, short attr, double x, double y, double z) {
+  gm_node n;
+  n.kind = kind;
+  n.attr = attr;
+  n.x = x;
+  n.y = y;
+  n.z = z;
+  return n;
+}
+
+void GmKernelTest::SetUp() {
+  Gm::initRuvekModule();
+  warnings().clear();
+  gm_set_warning_callback_fnc(captureWarning);
+}
+
+void GmKernelTest::TearDown() { Gm::initRuvekModule(); }
+
+std::vector<std::string> &GmKernelTest::warnings() { return capturedWarnings(); }

@@ -1,0 +1,32 @@
+// Test helpers of the geometry kernel: short texts of nodes, points and
+// models so that one assertion reads like the expected geometry, and a
+// fixture that starts every test from the library's defaults with warnings
+// captured (never a message box).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gm_types.h"
+
+// "2501/0 (1,2,3)": kind/attr (x,y,z), numbers in %.15g, -0 shown as 0.
+std::string gmNodeText(const gm_node &n);
+// "(1,2,3)"
+std::string gmPointText(const gm_point &p);
+// The nodes of a model joined by "; ".
+std::string gmModelText(const gm_model &m);
+// The columns of a system: "x(1,0,0) y(0,1,0) z(0,0,1) o(0,0,0) w(0,0,0,1)".
+std::string gmCsText(const gm_cs &cs);
+
+gm_node gmNode(short kind, short attr, double x = 0, double y = 0, double z = 0);
+
+// Resets the kernel settings before and after each test and collects the
+// warnings that reach the callback.
+class GmKernelTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  static std::vector<std::string> &warnings();
+};
