@@ -1,0 +1,36 @@
+// Loads the service library the way its clients do (import library, DLL
+// beside the program) and calls a few exports of each subsystem, so that a
+// missing export or a DLL that fails to load under Windows shows here.
+#include <gtest/gtest.h>
+
+#include "CValueArrays.h"
+#include "CWsz.h"
+#include "gm_vector.h"
+#include "qb_engine.h"
+
+TEST(KelvZanDll, ExportsWideStringClass) {
+  CWsz text(L"Radiator");
+  text.cpyFmt(L"%s %d", L"Talvo", 22);
+  EXPECT_STREQ(L"Talvo 22", text.wsz());
+}
+
+TEST(KelvZanDll, ExportsValueArrayClass) {
+  CInt32Array values;
+  values.append(3L);
+  values.append(1L);
+  EXPECT_EQ(2, values.length());
+}
+
+TEST(KelvZanDll, ExportsEngineFunctions) {
+  void* block = qb_alloc_mem(16);
+  ASSERT_NE(nullptr, block);
+  EXPECT_EQ(0, qbreleaserec(block));
+  EXPECT_EQ(QB_BAD_FILE_HANDLE, qbgetlasterror(-1));
+}
+
+TEST(KelvZanDll, ExportsKernelFunctions) {
+  gm_vector v = {3, 0, 4};
+  EXPECT_EQ(0, gm_vector_set_len(&v, 10.0));
+  EXPECT_DOUBLE_EQ(6.0, v.x);
+  EXPECT_DOUBLE_EQ(8.0, v.z);
+}
