@@ -5,6 +5,7 @@
 
 #include "CValueArrays.h"
 #include "CWsz.h"
+#include "gm_model.h"
 #include "gm_vector.h"
 #include "qb_engine.h"
 
@@ -33,4 +34,14 @@ TEST(KelvZanDll, ExportsKernelFunctions) {
   EXPECT_EQ(0, gm_vector_set_len(&v, 10.0));
   EXPECT_DOUBLE_EQ(6.0, v.x);
   EXPECT_DOUBLE_EQ(8.0, v.z);
+}
+
+// Every release function of the library frees any block it handed out.
+TEST(KelvZanDll, ReleaseFunctionsShareOneHeap) {
+  gm_point* points = gm_poly_alloc(4);
+  ASSERT_NE(nullptr, points);
+  EXPECT_EQ(0, qbreleaserec(points));
+  void* block = qb_alloc_mem(32);
+  ASSERT_NE(nullptr, block);
+  qb_free_mem(block);
 }

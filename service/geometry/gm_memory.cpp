@@ -1,15 +1,25 @@
 // The kernel's memory functions: one allocator for every block the library
 // hands out, point lists, and the ring of temporary points.
+//
+// Blocks come from the database engine's heap, so that any release function
+// of the library (gm_poly_release, qb_free_mem, qbreleaserec, gm_free_mem)
+// frees any block the library handed out, whichever subsystem made it.
 #include "gm_memory.h"
 
+#include <limits.h>
 #include <stdint.h>
-#include <stdlib.h>
 
 #include "gm_model.h"
+#include "qb_engine.h"
 
 namespace {
 
-GmReallocFn g_realloc = realloc;
+void *engineRealloc(void *block, size_t bytes) {
+  if (bytes > UINT_MAX) return nullptr;
+  return qb_realloc_mem(block, static_cast<unsigned>(bytes));
+}
+
+GmReallocFn g_realloc = engineRealloc;
 
 const int kRingSize = 100;
 gm_point g_ring[kRingSize];
@@ -19,7 +29,7 @@ int g_ringSlot = 0;
 
 void *gmRealloc(void *block, size_t bytes) { return g_realloc(block, bytes); }
 
-void gmFree(void *block) { free(block); }
+void gmFree(void *block) { qbreleaserec(block); }
 
 bool gmArrayBytes(long long n, size_t size, size_t *bytes) {
   if (n < 1) return false;
@@ -30,7 +40,7 @@ bool gmArrayBytes(long long n, size_t size, size_t *bytes) {
 
 GmReallocFn gmSetReallocForTest(GmReallocFn fn) {
   const GmReallocFn old = g_realloc;
-  g_realloc = fn ? fn : realloc;
+  g_realloc = fn ? fn : engineRealloc;
   return old;
 }
 
