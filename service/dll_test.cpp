@@ -3,6 +3,8 @@
 // missing export or a DLL that fails to load under Windows shows here.
 #include <gtest/gtest.h>
 
+#include "CByteBuffer.h"
+#include "CObjArray.h"
 #include "CValueArrays.h"
 #include "CWsz.h"
 #include "gm_model.h"
@@ -20,6 +22,32 @@ TEST(KelvZanDll, ExportsValueArrayClass) {
   values.append(3L);
   values.append(1L);
   EXPECT_EQ(2, values.length());
+}
+
+TEST(KelvZanDll, ExportsListAndBufferClasses) {
+  CWszArray names;
+  names.append(L"Talvo");
+  names.append(L"Heliovant");
+  EXPECT_STREQ(L"Heliovant", names.wszAt(1));
+
+  CByteBuffer bytes;
+  EXPECT_TRUE(bytes.readHex("0AFF"));
+  EXPECT_EQ(2, bytes.dataLen());
+  CChBuffer hex;
+  EXPECT_TRUE(bytes.writeHex(hex));
+  EXPECT_STREQ("0AFF", hex.text());
+
+  CBinArray pairs(static_cast<int>(sizeof(int)));
+  int value = 42;
+  EXPECT_TRUE(pairs.append(&value));
+  int back = 0;
+  EXPECT_TRUE(pairs.getAt(0, &back));
+  EXPECT_EQ(42, back);
+
+  CPropertyValueArray properties;
+  properties.addItem(7L, 1.5, L"width");
+  ASSERT_EQ(1, properties.length());
+  EXPECT_STREQ(L"width", properties.objAt(0)->text());
 }
 
 TEST(KelvZanDll, ExportsEngineFunctions) {
