@@ -1,0 +1,72 @@
+// Whole-page file access for the page store (see qb_file_io.h).
+#include "qb_file_io.h"
+
+#include "win32.h"
+
+namespace qbio {
+
+File const kNoFile = INVALID_HANDLE_VALUE;
+
+namespace {
+int g_writes_before_failure = -1;  // test hook, -1: never fail
+}
+
+File open(const wchar_t* path, Access access, int attempts) {
+  DWORD rights = GENERIC_READ;
+  DWORD share = FILE_SHARE_READ;
+  DWORD disposition = OPEN_EXISTING;
+  if (access != Access::Read) {
+    rights |= GENERIC_WRITE;
+    share = 0;
+  }
+  if (access == Access::Create) disposition = CREATE_ALWAYS;
+  if (attempts < 1) attempts = 1;
+  for (int i = 0; i < attempts; ++i) {
+    if (i > 0) Sleep(500);
+    HANDLE h = CreateFileW(path, rights, share, nullptr, disposition,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_RANDOM_ACCESS, nullptr);
+    if (h != INVALID_HANDLE_VALUE) return h;
+  }
+  return kNoFile;
+}
+
+void close(File& f) {
+  if (f != kNoFile) CloseHandle(f);
+  f = kNoFile;
+}
+
+static bool seek(File f, int64_t offset) {
+  LARGE_INTEGER at;
+  at.QuadPart = offset;
+  return SetFilePointerEx(f, at, nullptr, FILE_BEGIN) != 0;
+}
+
+bool read_at(File f, int64_t offset, void* bytes, int n) {
+  if (f == kNoFile || n < 0 || !seek(f, offset)) return false;
+  DWORD got = 0;
+  return ReadFile(f, bytes, static_cast<DWORD>(n), &got, nullptr) && got == static_cast<DWORD>(n);
+}
+
+bool write_at(File f, int64_t offset, const void* bytes, int n) {
+  if (f == kNoFile || n < 0) return false;
+  if (g_writes_before_failure == 0) return false;
+  if (g_writes_before_failure > 0) --g_writes_before_failure;
+  if (!seek(f, offset)) return false;
+  DWORD put = 0;
+  return WriteFile(f, bytes, static_cast<DWORD>(n), &put, nullptr) && put == static_cast<DWORD>(n);
+}
+
+int64_t size(File f) {
+  LARGE_INTEGER s;
+  if (f == kNoFile || !GetFileSizeEx(f, &s)) return -1;
+  return s.QuadPart;
+}
+
+bool file_exists(const wchar_t* path) {
+  DWORD a = GetFileAttributesW(path);
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void fail_write_after(int n) { g_writes_before_failure = n < 0 ? -1 : n; }
+
+}  // namespace qbio
