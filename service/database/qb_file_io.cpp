@@ -11,27 +11,13 @@ namespace {
 int g_writes_before_failure = -1;  // test hook, -1: never fail
 }
 
-File open(const wchar_t* path, Access access, int attempts) {
-  DWORD rights = GENERIC_READ;
-  DWORD share = FILE_SHARE_READ;
-  DWORD disposition = OPEN_EXISTING;
-  if (access != Access::Read) {
-    rights |= GENERIC_WRITE;
-    share = 0;
-  }
-  if (access == Access::Create) disposition = CREATE_ALWAYS;
-  if (attempts < 1) attempts = 1;
-  for (int i = 0; i < attempts; ++i) {
-    if (i > 0) Sleep(500);
-    HANDLE h = CreateFileW(path, rights, share, nullptr, disposition,
-                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_RANDOM_ACCESS, nullptr);
-    if (h != INVALID_HANDLE_VALUE) return h;
-  }
-  return kNoFile;
+File create(const wchar_t* path) {
+  return CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_RANDOM_ACCESS, nullptr);
 }
 
 void close(File& f) {
-  if (f != kNoFile) CloseHandle(f);
+  if (f != kNoFile && f != nullptr) CloseHandle(f);
   f = kNoFile;
 }
 
@@ -42,13 +28,13 @@ static bool seek(File f, int64_t offset) {
 }
 
 bool read_at(File f, int64_t offset, void* bytes, int n) {
-  if (f == kNoFile || n < 0 || !seek(f, offset)) return false;
+  if (f == kNoFile || f == nullptr || n < 0 || !seek(f, offset)) return false;
   DWORD got = 0;
   return ReadFile(f, bytes, static_cast<DWORD>(n), &got, nullptr) && got == static_cast<DWORD>(n);
 }
 
 bool write_at(File f, int64_t offset, const void* bytes, int n) {
-  if (f == kNoFile || n < 0) return false;
+  if (f == kNoFile || f == nullptr || n < 0) return false;
   if (g_writes_before_failure == 0) return false;
   if (g_writes_before_failure > 0) --g_writes_before_failure;
   if (!seek(f, offset)) return false;

@@ -1,5 +1,5 @@
-// Whole-page file access for the page store: open with retries, positioned
-// reads and writes, size. A thin layer over the Win32 file API so that the
+// Whole-page file access for the page store: creation, positioned reads
+// and writes, size. (Existing files are opened with qb_open_retry.) A thin layer over the Win32 file API so that the
 // page store never sees a HANDLE it did not get from here.
 //
 // Tests can make the n-th following write fail (qb_io_fail_write_after) to
@@ -13,11 +13,9 @@ namespace qbio {
 using File = void*;  // a Win32 file handle; kNoFile when none
 extern File const kNoFile;
 
-enum class Access { Read, Update, Create };
-
-// Opens path: Read shares reading, Update is exclusive read/write, Create
-// makes the file anew (exclusive). Tries up to attempts times, 500 ms apart.
-File open(const wchar_t* path, Access access, int attempts);
+// Makes the file anew for exclusive reading and writing; kNoFile on failure.
+File create(const wchar_t* path);
+// Closes f (null or kNoFile: nothing to close) and sets it to kNoFile.
 void close(File& f);
 
 // True when all n bytes were read (written) at offset.

@@ -8,14 +8,14 @@
 
 namespace qbtree {
 
-uint8_t* area(QbPageStore& st, int slot);       // entry area of the page in slot
-int used(QbPageStore& st, int slot);            // its used bytes
-int child_at(QbPageStore& st, int slot, int pos);
-bool valid_child(const QbPageStore& st, int page);
-bool root_sound(QbPageStore& st);
+uint8_t* area(QbDatabase& st, int slot);       // entry area of the page in slot
+int used(QbDatabase& st, int slot);            // its used bytes
+int child_at(QbDatabase& st, int slot, int pos);
+bool valid_child(const QbDatabase& st, int page);
+bool root_sound(QbDatabase& st);
 // Child of an index entry, -1 (status -20) when outside the file.
-int index_child(QbPageStore& st, int slot, int pos);
+int index_child(QbDatabase& st, int slot, int pos);
 // Sets status -20 and answers -1.
-int damaged(QbPageStore& st);
+int damaged(QbDatabase& st);
 
 }  // namespace qbtree

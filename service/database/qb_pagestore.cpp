@@ -8,6 +8,8 @@
 #include <new>
 
 #include "qb_bytes.h"
+#include "qb_file_io.h"
+#include "qb_frame.h"
 
 using namespace qbfile;
 using qbbytes::get16;
@@ -17,49 +19,64 @@ using qbbytes::put32;
 
 namespace {
 
-constexpr int kOpenAttempts = 10;
+int64_t offset_of(const QbDatabase& st, int page) { return static_cast<int64_t>(page) * qb_buffer_size(st); }
 
-int64_t offset_of(const QbPageStore& st, int page) { return static_cast<int64_t>(page) * st.bufferSize; }
+bool valid_free_head(const QbDatabase& st, int p) { return p >= 1 && p < qb_page_count(st); }
 
-std::unique_ptr<uint8_t[]> new_page(int size) {
-  std::unique_ptr<uint8_t[]> p(new (std::nothrow) uint8_t[size]);
-  if (p) std::memset(p.get(), 0, size);
-  return p;
+// A zeroed page buffer; false when memory is exhausted.
+bool new_page(std::vector<unsigned char>& page, int size) {
+  try {
+    page.assign(size, 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
 }
-
-bool valid_free_head(const QbPageStore& st, int p) { return p >= 1 && p < st.pageCount(); }
 
 }  // namespace
 
-QbPageStore::QbPageStore() {
-  std::memset(header, 0, sizeof header);
-  path[0] = 0;
+QbPosition qb_get_position(const QbDatabase& db) {
+  return QbPosition{db.position[0], db.position[1], db.position[2], db.position[3], db.position[4]};
+}
+void qb_set_position(QbDatabase& db, const QbPosition& p) {
+  db.position[0] = p.rootPos;
+  db.position[1] = p.indexSlot;
+  db.position[2] = p.indexPos;
+  db.position[3] = p.dataSlot;
+  db.position[4] = p.dataPos;
 }
 
-QbPageStore::~QbPageStore() { qbio::close(file); }
-
-short QbPageStore::version() const { return get16(header + kHdrVersion); }
-short QbPageStore::pageSize() const { return get16(header + kHdrPageSize); }
-short QbPageStore::headerKeyLength() const { return get16(header + kHdrKeyLength); }
-short QbPageStore::pageCount() const { return get16(header + kHdrPageCount); }
-short QbPageStore::freeHead() const {
-  short p = get16(header + kHdrFreeList);
-  return valid_free_head(*this, p) ? p : -1;
+short qb_version(const QbDatabase& db) { return get16(db.header + kHdrVersion); }
+short qb_page_size(const QbDatabase& db) { return get16(db.header + kHdrPageSize); }
+short qb_header_key_length(const QbDatabase& db) { return get16(db.header + kHdrKeyLength); }
+short qb_page_count(const QbDatabase& db) { return get16(db.header + kHdrPageCount); }
+short qb_free_head(const QbDatabase& db) {
+  short p = get16(db.header + kHdrFreeList);
+  return valid_free_head(db, p) ? p : -1;
 }
-int32_t QbPageStore::recordCount() const { return get32(header + kHdrRecordCount); }
-int32_t QbPageStore::userVersion() const { return get32(header + kHdrUserVersion); }
-int32_t QbPageStore::updateVersion() const { return get32(header + kHdrUpdateVersion); }
-void QbPageStore::setPageCount(short n) { put16(header + kHdrPageCount, n); }
-void QbPageStore::setFreeHead(short p) { put16(header + kHdrFreeList, p); }
-void QbPageStore::setRecordCount(int32_t n) { put32(header + kHdrRecordCount, n); }
-void QbPageStore::setUpdateVersion(int32_t v) { put32(header + kHdrUpdateVersion, v); }
-short QbPageStore::keyOffset() const { return keyKind == 1 ? 2 : objectIdOffset; }
-int QbPageStore::entryHeaderLength() const { return keyOffset() + keyLength; }
+int32_t qb_record_count(const QbDatabase& db) { return get32(db.header + kHdrRecordCount); }
+int32_t qb_user_version(const QbDatabase& db) { return get32(db.header + kHdrUserVersion); }
+int32_t qb_update_version(const QbDatabase& db) { return get32(db.header + kHdrUpdateVersion); }
+void qb_set_page_count(QbDatabase& db, short n) { put16(db.header + kHdrPageCount, n); }
+void qb_set_free_head(QbDatabase& db, short page) { put16(db.header + kHdrFreeList, page); }
+void qb_set_record_count(QbDatabase& db, int32_t n) { put32(db.header + kHdrRecordCount, n); }
+void qb_set_update_version(QbDatabase& db, int32_t v) { put32(db.header + kHdrUpdateVersion, v); }
+bool qb_key_is_numeric(const QbDatabase& db) { return qb_header_key_length(db) == kNumericKeyLength; }
+short qb_key_offset(const QbDatabase& db) { return db.keyKind == 1 ? 2 : db.objectIdOffset; }
+int qb_entry_header_length(const QbDatabase& db) { return qb_key_offset(db) + db.keyLength; }
 
-short QbPageStore::fail(short code) {
-  if (status == 0) status = code;
+int qb_buffer_size(const QbDatabase& db) {
+  return db.slots.empty() ? 0 : static_cast<int>(db.slots[0].buffer.size());
+}
+uint8_t* qb_slot_page(QbDatabase& db, int slot) { return db.slots[slot].buffer.data(); }
+void qb_mark_dirty(QbDatabase& db, int slot) { db.slots[slot].dirty = 1; }
+
+short qb_fail(QbDatabase& db, short code) {
+  if (db.lastStatus == 0) db.lastStatus = code;
   return code;
 }
+
+bool qb_has_file(const QbDatabase& db) { return db.file != nullptr && db.file != INVALID_HANDLE_VALUE; }
 
 int qb_page_used(const uint8_t* page) { return static_cast<uint16_t>(get16(page + kPageUsed)); }
 void qb_set_page_used(uint8_t* page, int used) { put16(page + kPageUsed, used); }
@@ -70,31 +87,28 @@ int qb_slot_count_for(short cacheSetting) {
   return std::min(extra, 20) + 3;
 }
 
-static bool alloc_buffers(QbPageStore& st, int size) {
+static bool alloc_buffers(QbDatabase& st, int size) {
   for (auto& s : st.slots) {
-    s.buf = new_page(size);
-    if (!s.buf) return false;
+    if (!new_page(s.buffer, size)) return false;
     s.page = 0;
     s.dirty = 0;
   }
-  st.bufferSize = size;
   st.pageCapacity = static_cast<short>(size - kPageHeaderSize);
   return true;
 }
 
-int qb_store_init(QbPageStore& st, const wchar_t* path, short pageSize, short keyLength, short keyKind,
-                  short classIdLength, short objectIdLength, short cacheSetting, int32_t userVersion) {
-  st.slots.clear();
-  st.slots.resize(qb_slot_count_for(cacheSetting));
+int qb_store_init(QbDatabase& st, const wchar_t* path, short pageSize, short keyLength, short keyKind,
+                  short classIdLength, short objectIdLength, int32_t userVersion) {
   st.slotCount = static_cast<short>(st.slots.size());
   if (keyLength == kNumericKeyLength) keyKind = 2;
-  st.status = 0;
+  st.lastStatus = 0;
   std::memset(st.header, 0, sizeof st.header);
   put32(st.header + kHdrUserVersion, userVersion);
   st.expectedUserVersion = userVersion;
-  st.fileOpen = false;
+  st.fileOpen = 0;
+  st.file = nullptr;
   st.openMode = 1;
-  st.inMemory = (path == nullptr);
+  st.inMemory = path == nullptr ? 1 : 0;
   const wchar_t* name = path ? path : L"VIRTUAL";
   if (std::wcslen(name) > 300) {
     qb_store_report(-5, name);
@@ -126,8 +140,8 @@ int qb_store_init(QbPageStore& st, const wchar_t* path, short pageSize, short ke
   st.firstDataSlot = 3;
   st.indexCursor = 1;
   st.dataCursor = 3;
-  // A page must hold the header page's fields and a few index entries.
-  if (pageSize < kMinPageSize || st.keyLength < 1) {
+  // Smaller pages could not hold page 0's fields and a working index level.
+  if (pageSize < kMinPageSize || st.keyLength < 1 || st.slotCount < 5) {
     qb_store_report(-20, name);
     return -20;
   }
@@ -140,18 +154,18 @@ int qb_store_init(QbPageStore& st, const wchar_t* path, short pageSize, short ke
 
 // ---- cache -------------------------------------------------------------
 
-void qb_read_page(QbPageStore& st, int slot, int page) {
-  if (st.status != 0) return;
+void qb_read_page(QbDatabase& st, int slot, int page) {
+  if (st.lastStatus != 0) return;
   QbCacheSlot& s = st.slots[slot];
   bool ok;
   if (st.inMemory) {
     ok = page >= 0 && page < static_cast<int>(st.memoryPages.size());
-    if (ok) std::memcpy(s.buf.get(), st.memoryPages[page].get(), st.bufferSize);
+    if (ok) std::memcpy(s.buffer.data(), st.memoryPages[page].data(), qb_buffer_size(st));
   } else {
-    ok = qbio::read_at(st.file, offset_of(st, page), s.buf.get(), st.bufferSize);
+    ok = qbio::read_at(st.file, offset_of(st, page), s.buffer.data(), qb_buffer_size(st));
   }
   if (!ok) {
-    st.status = -1;
+    st.lastStatus = -1;
     s.page = 0;
     s.dirty = 0;
     return;
@@ -160,36 +174,36 @@ void qb_read_page(QbPageStore& st, int slot, int page) {
   s.dirty = 0;
 }
 
-void qb_write_page(QbPageStore& st, int slot) {
+void qb_write_page(QbDatabase& st, int slot) {
   QbCacheSlot& s = st.slots[slot];
-  if (st.status != 0 || !s.dirty || s.page < 1 || s.page >= st.pageCount()) return;
+  if (st.lastStatus != 0 || !s.dirty || s.page < 1 || s.page >= qb_page_count(st)) return;
   bool ok;
   if (st.inMemory) {
     ok = s.page < static_cast<int>(st.memoryPages.size());
-    if (ok) std::memcpy(st.memoryPages[s.page].get(), s.buf.get(), st.bufferSize);
+    if (ok) std::memcpy(st.memoryPages[s.page].data(), s.buffer.data(), qb_buffer_size(st));
   } else {
-    ok = qbio::write_at(st.file, offset_of(st, s.page), s.buf.get(), st.bufferSize);
+    ok = qbio::write_at(st.file, offset_of(st, s.page), s.buffer.data(), qb_buffer_size(st));
   }
   if (!ok) {
-    st.status = -1;
+    st.lastStatus = -1;
     return;
   }
   s.dirty = 0;
 }
 
-static bool write_header_bytes(QbPageStore& st, int size) {
+static bool write_header_bytes(QbDatabase& st, int size) {
   if (st.inMemory) {
     if (st.memoryPages.empty()) return false;
-    std::memcpy(st.memoryPages[0].get() + kHdrDynamicOffset, st.header + kHdrDynamicOffset, size);
+    std::memcpy(st.memoryPages[0].data() + kHdrDynamicOffset, st.header + kHdrDynamicOffset, size);
     return true;
   }
   return qbio::write_at(st.file, kHdrDynamicOffset, st.header + kHdrDynamicOffset, size);
 }
 
-void qb_write_header(QbPageStore& st) {
-  if (st.status != 0) return;
+void qb_write_header(QbDatabase& st) {
+  if (st.lastStatus != 0) return;
   if (!write_header_bytes(st, kHdrDynamicSize)) {
-    st.status = -1;
+    st.lastStatus = -1;
     return;
   }
   st.headerDirty = false;
@@ -205,47 +219,47 @@ static int take_victim(short& cursor, int first, int last, int spare) {
   return victim;
 }
 
-static int find_slot(QbPageStore& st, int page, int first, int last) {
+static int find_slot(QbDatabase& st, int page, int first, int last) {
   for (int i = first; i <= last; ++i)
     if (st.slots[i].page == page) return i;
   return -1;
 }
 
-static int pick_slot(QbPageStore& st, short& cursor, int first, int last, int spare) {
-  if (st.status != 0) return -1;
+static int pick_slot(QbDatabase& st, short& cursor, int first, int last, int spare) {
+  if (st.lastStatus != 0) return -1;
   int victim = take_victim(cursor, first, last, spare);
   qb_write_page(st, victim);
-  if (st.status != 0) return -1;
+  if (st.lastStatus != 0) return -1;
   st.slots[victim].page = 0;
   st.slots[victim].dirty = 0;
   return victim;
 }
 
-static int get_page(QbPageStore& st, short& cursor, int first, int last, int page, int spare) {
-  if (st.status != 0) return -1;
+static int get_page(QbDatabase& st, short& cursor, int first, int last, int page, int spare) {
+  if (st.lastStatus != 0) return -1;
   int hit = find_slot(st, page, first, last);
   if (hit >= 0) return hit;
   int victim = pick_slot(st, cursor, first, last, spare);
   if (victim < 0) return -1;
   qb_read_page(st, victim, page);
-  return st.status == 0 ? victim : -1;
+  return st.lastStatus == 0 ? victim : -1;
 }
 
-int qb_get_index_page(QbPageStore& st, int page, int spare) {
+int qb_get_index_page(QbDatabase& st, int page, int spare) {
   return get_page(st, st.indexCursor, 1, 2, page, spare);
 }
-int qb_get_data_page(QbPageStore& st, int page, int spare) {
+int qb_get_data_page(QbDatabase& st, int page, int spare) {
   return get_page(st, st.dataCursor, st.firstDataSlot, st.slotCount - 1, page, spare);
 }
-int qb_pick_index_slot(QbPageStore& st, int spare) { return pick_slot(st, st.indexCursor, 1, 2, spare); }
-int qb_pick_data_slot(QbPageStore& st, int spare) {
+int qb_pick_index_slot(QbDatabase& st, int spare) { return pick_slot(st, st.indexCursor, 1, 2, spare); }
+int qb_pick_data_slot(QbDatabase& st, int spare) {
   return pick_slot(st, st.dataCursor, st.firstDataSlot, st.slotCount - 1, spare);
 }
 
 // ---- pages -------------------------------------------------------------
 
-void qb_shift_page(QbPageStore& st, int slot, int newPos, int oldPos) {
-  uint8_t* page = st.page(slot);
+void qb_shift_page(QbDatabase& st, int slot, int newPos, int oldPos) {
+  uint8_t* page = qb_slot_page(st, slot);
   uint8_t* area = page + kPageHeaderSize;
   int used = qb_page_used(page);
   int tail = used - oldPos;
@@ -257,83 +271,83 @@ void qb_shift_page(QbPageStore& st, int slot, int newPos, int oldPos) {
 
 // Writes the allocation fields at once, so that a page handed out is
 // counted as allocated on disk before anything can point to it.
-static bool write_allocation_fields(QbPageStore& st) {
+static bool write_allocation_fields(QbDatabase& st) {
   if (st.inMemory) return true;
   if (!write_header_bytes(st, kHdrAllocSize)) {
-    st.status = -1;
+    st.lastStatus = -1;
     return false;
   }
   return true;
 }
 
-int qb_alloc_page(QbPageStore& st) {
-  if (st.status != 0) return st.status;
+int qb_alloc_page(QbDatabase& st) {
+  if (st.lastStatus != 0) return st.lastStatus;
   st.headerDirty = true;
-  int head = st.freeHead();
+  int head = qb_free_head(st);
   if (head != -1) {
     // A page already cached is in use: a free list that leads to it is damaged.
-    if (find_slot(st, head, 0, st.slotCount - 1) >= 0) return st.fail(-20);
+    if (find_slot(st, head, 0, st.slotCount - 1) >= 0) return qb_fail(st, -20);
     uint8_t first[3];
     bool ok;
     if (st.inMemory) {
       ok = head < static_cast<int>(st.memoryPages.size());
-      if (ok) std::memcpy(first, st.memoryPages[head].get(), 3);
+      if (ok) std::memcpy(first, st.memoryPages[head].data(), 3);
     } else {
       ok = qbio::read_at(st.file, offset_of(st, head), first, 3);
     }
-    if (!ok) return st.fail(-1);
-    if (first[kPageKind] != kFreePage) return st.fail(-20);
+    if (!ok) return qb_fail(st, -1);
+    if (first[kPageKind] != kFreePage) return qb_fail(st, -20);
     short next = get16(first + kPageNextFree);
-    st.setFreeHead(valid_free_head(st, next) ? next : -1);
+    qb_set_free_head(st, valid_free_head(st, next) ? next : -1);
     if (!write_allocation_fields(st)) return -1;
     return head;
   }
-  int count = st.pageCount();
-  if (count >= kMaxPages) return st.fail(-9);
+  int count = qb_page_count(st);
+  if (count >= kMaxPages) return qb_fail(st, -9);
   if (st.inMemory) {
-    auto p = new_page(st.bufferSize);
-    if (!p) {
+    std::vector<unsigned char> p;
+    if (!new_page(p, qb_buffer_size(st))) {
       qb_store_report(-2, st.path);
-      return st.fail(-2);
+      return qb_fail(st, -2);
     }
     st.memoryPages.push_back(std::move(p));
-  } else if (!qbio::write_at(st.file, offset_of(st, count), st.page(0), st.bufferSize)) {
-    return st.fail(-1);
+  } else if (!qbio::write_at(st.file, offset_of(st, count), qb_slot_page(st, 0), qb_buffer_size(st))) {
+    return qb_fail(st, -1);
   }
-  st.setPageCount(static_cast<short>(count + 1));
+  qb_set_page_count(st, static_cast<short>(count + 1));
   if (!write_allocation_fields(st)) return -1;
   return count;
 }
 
-static void link_free_page(QbPageStore& st, int page) {
-  std::vector<uint8_t> buf(st.bufferSize, 0);
+static void link_free_page(QbDatabase& st, int page) {
+  std::vector<uint8_t> buf(qb_buffer_size(st), 0);
   buf[kPageKind] = kFreePage;
-  put16(buf.data() + kPageNextFree, st.freeHead());
+  put16(buf.data() + kPageNextFree, qb_free_head(st));
   bool ok;
   if (st.inMemory) {
     ok = page < static_cast<int>(st.memoryPages.size());
-    if (ok) std::memcpy(st.memoryPages[page].get(), buf.data(), st.bufferSize);
+    if (ok) std::memcpy(st.memoryPages[page].data(), buf.data(), qb_buffer_size(st));
   } else {
-    ok = qbio::write_at(st.file, offset_of(st, page), buf.data(), st.bufferSize);
+    ok = qbio::write_at(st.file, offset_of(st, page), buf.data(), qb_buffer_size(st));
   }
   if (!ok) {
-    st.status = -1;
+    st.lastStatus = -1;
     return;
   }
-  st.setFreeHead(static_cast<short>(page));
+  qb_set_free_head(st, static_cast<short>(page));
   st.headerDirty = true;
 }
 
-void qb_free_page(QbPageStore& st, int slot) {
+void qb_free_page(QbDatabase& st, int slot) {
   QbCacheSlot& s = st.slots[slot];
-  std::memset(s.buf.get(), 0, st.bufferSize);
+  std::memset(s.buffer.data(), 0, qb_buffer_size(st));
   st.headerDirty = true;
   int page = s.page;
   s.page = 0;
   s.dirty = 0;
-  if (page < 1 || page >= st.pageCount()) return;
+  if (page < 1 || page >= qb_page_count(st)) return;
   if (st.inMemory) {
-    if (st.status == 0) link_free_page(st, page);
+    if (st.lastStatus == 0) link_free_page(st, page);
     return;
   }
   // On file the page joins the free list at the next flush, after the pages
@@ -344,47 +358,49 @@ void qb_free_page(QbPageStore& st, int slot) {
 
 // ---- opening, flushing, closing ----------------------------------------
 
-void qb_close_file(QbPageStore& st) {
+void qb_close_file(QbDatabase& st) {
   qbio::close(st.file);
-  st.fileOpen = false;
+  st.file = nullptr;
+  st.fileOpen = 0;
   st.pendingFrees.clear();
 }
 
-static int open_failed(QbPageStore& st, short code) {
-  if (st.status == 0) st.status = code;
+static int open_failed(QbDatabase& st, short code) {
+  if (st.lastStatus == 0) st.lastStatus = code;
   qb_close_file(st);
-  return st.status;
+  return st.lastStatus;
 }
 
 // Header fields that the engine relies on when it walks the file.
-static bool header_sound(const QbPageStore& st, int64_t fileSize) {
-  int p = st.pageSize();
-  int keyLen = st.headerKeyLength();
+static bool header_sound(const QbDatabase& st, int64_t fileSize) {
+  int p = qb_page_size(st);
+  int keyLen = qb_header_key_length(st);
   if (p < kMinPageSize || p > kMaxPageSize) return false;
   if (keyLen != kNumericKeyLength && (keyLen < 1 || keyLen > kMaxKeyLength)) return false;
-  if (st.pageCount() < 4 || get16(st.header + kHdrRootPage) != 1) return false;
-  return fileSize >= static_cast<int64_t>(st.pageCount()) * p;
+  if (qb_page_count(st) < 4 || get16(st.header + kHdrRootPage) != 1) return false;
+  return fileSize >= static_cast<int64_t>(qb_page_count(st)) * p;
 }
 
-int qb_open_file(QbPageStore& st, short mode) {
+int qb_open_file(QbDatabase& st, short mode) {
   if (st.inMemory) return 0;
-  st.posValid = false;
+  st.positionValid = false;
   if (st.fileOpen) {
     qb_flush(st);
     qb_close_file(st);
   }
   st.openMode = mode;
-  st.status = 0;
-  st.file = qbio::open(st.path, mode == 0 ? qbio::Access::Read : qbio::Access::Update, kOpenAttempts);
-  if (st.file == qbio::kNoFile) return open_failed(st, -16);
-  st.fileOpen = true;
+  st.lastStatus = 0;
+  QbOpenResult opened = qb_open_retry(st.path, mode == 0 ? QB_OPEN_READ : QB_OPEN_UPDATE, QB_DATA_FILE_ATTEMPTS);
+  if (opened.file == INVALID_HANDLE_VALUE) return open_failed(st, -16);
+  st.file = opened.file;
+  st.fileOpen = 1;
   st.pendingFrees.clear();
   if (!qbio::read_at(st.file, 0, st.header, kHdrImageSize)) return open_failed(st, -1);
-  if (st.version() >= kVersionRefused) {
+  if (qb_version(st) >= kVersionRefused) {
     qb_store_report(-3, st.path);
     return open_failed(st, -3);
   }
-  if (st.expectedUserVersion != 0 && st.expectedUserVersion != st.userVersion()) {
+  if (st.expectedUserVersion != 0 && st.expectedUserVersion != qb_user_version(st)) {
     qb_store_report(-12, st.path);
     return open_failed(st, -12);
   }
@@ -392,10 +408,10 @@ int qb_open_file(QbPageStore& st, short mode) {
     qb_store_report(-20, st.path);
     return open_failed(st, -20);
   }
-  short keyLen = st.headerKeyLength();
+  short keyLen = qb_header_key_length(st);
   st.keyLength = keyLen < 0 ? static_cast<short>(-keyLen) : keyLen;
   st.indexEntrySize = static_cast<short>(st.keyLength + 2);
-  if (st.pageSize() != st.bufferSize && !alloc_buffers(st, st.pageSize())) {
+  if (qb_page_size(st) != qb_buffer_size(st) && !alloc_buffers(st, qb_page_size(st))) {
     qb_store_report(-2, st.path);
     return open_failed(st, -2);
   }
@@ -404,95 +420,95 @@ int qb_open_file(QbPageStore& st, short mode) {
     s.dirty = 0;
   }
   qb_read_page(st, 0, 1);
-  if (st.status != 0) return open_failed(st, -1);
+  if (st.lastStatus != 0) return open_failed(st, -1);
   st.indexCursor = 1;
   st.dataCursor = st.firstDataSlot;
   return 0;
 }
 
-int qb_ensure_open(QbPageStore& st, short mode) {
+int qb_ensure_open(QbDatabase& st, short mode) {
   if (st.inMemory) return 1;
   if (st.fileOpen) {
-    if (mode == 1 && st.openMode == 0) return st.fail(-17);
+    if (mode == 1 && st.openMode == 0) return qb_fail(st, -17);
     return 1;
   }
   int rc = qb_open_file(st, mode);
   return rc == 0 ? 0 : rc;
 }
 
-short qb_flush(QbPageStore& st) {
+short qb_flush(QbDatabase& st) {
   if (st.inMemory) return 0;
-  if (!st.fileOpen) return st.status = -10;
+  if (!st.fileOpen) return st.lastStatus = -10;
   if (st.openMode == 0) return -17;
   // Data and chain pages first, then the index level, then the root: a
   // failure part-way leaves new children written before their parents.
   for (int i = st.firstDataSlot; i < st.slotCount; ++i) qb_write_page(st, i);
   for (int i = 1; i < st.firstDataSlot; ++i) qb_write_page(st, i);
   qb_write_page(st, 0);
-  if (st.status == 0) {
+  if (st.lastStatus == 0) {
     for (short p : st.pendingFrees)
-      if (st.status == 0) link_free_page(st, p);
+      if (st.lastStatus == 0) link_free_page(st, p);
     st.pendingFrees.clear();
   }
   if (st.headerDirty) qb_write_header(st);
-  if (st.userTypesChanged && st.status == 0 && st.userTypeSource) {
-    if (qb_write_user_types(st, st.userTypeSource()) != 0) st.fail(-1);
+  if (st.userTypesChanged && st.lastStatus == 0) {
+    if (qb_write_user_types(st, qb_dictionary_user_types(st)) != 0) qb_fail(st, -1);
   }
-  return st.status;
+  return st.lastStatus;
 }
 
 // ---- new file ------------------------------------------------------------
 
-static bool put_page(QbPageStore& st, int page, const uint8_t* bytes) {
+static bool put_page(QbDatabase& st, int page, const uint8_t* bytes) {
   if (st.inMemory) {
-    std::memcpy(st.memoryPages[page].get(), bytes, st.bufferSize);
+    std::memcpy(st.memoryPages[page].data(), bytes, qb_buffer_size(st));
     return true;
   }
-  return qbio::write_at(st.file, offset_of(st, page), bytes, st.bufferSize);
+  return qbio::write_at(st.file, offset_of(st, page), bytes, qb_buffer_size(st));
 }
 
-static int create_failed(QbPageStore& st) {
+static int create_failed(QbDatabase& st) {
   qb_close_file(st);
   qb_store_report(-1, st.path);
-  st.status = -1;
+  st.lastStatus = -1;
   return -1;
 }
 
-int qb_create_file_pages(QbPageStore& st) {
+int qb_create_file_pages(QbDatabase& st) {
   if (st.fileOpen) {
     qb_flush(st);
     qb_close_file(st);
   }
-  st.status = 0;
-  st.posValid = false;
-  const int p = st.bufferSize;
+  st.lastStatus = 0;
+  st.positionValid = false;
+  const int p = qb_buffer_size(st);
   if (st.inMemory) {
     st.memoryPages.clear();
     for (int i = 0; i < 4; ++i) {
-      auto pg = new_page(p);
-      if (!pg) {
+      std::vector<unsigned char> pg;
+      if (!new_page(pg, p)) {
         qb_store_report(-2, st.path);
-        return st.status = -2;
+        return st.lastStatus = -2;
       }
       st.memoryPages.push_back(std::move(pg));
     }
   } else {
-    st.file = qbio::open(st.path, qbio::Access::Create, 1);
-    if (st.file == qbio::kNoFile) return create_failed(st);
-    st.fileOpen = true;
+    st.file = qbio::create(st.path);
+    if (!qb_has_file(st)) return create_failed(st);
+    st.fileOpen = 1;
     st.openMode = 1;
   }
   for (auto& s : st.slots) {
-    std::memset(s.buf.get(), 0, p);
+    std::memset(s.buffer.data(), 0, p);
     s.page = 0;
     s.dirty = 0;
   }
   const int E = st.indexEntrySize;
   const int keyLen = st.keyLength;
-  if (!put_page(st, 0, st.page(0))) return create_failed(st);
+  if (!put_page(st, 0, qb_slot_page(st, 0))) return create_failed(st);
   // Pages 1 and 2: one index entry each, the all-0xFF key over the next page.
   for (int level = 0; level < 2; ++level) {
-    uint8_t* pg = st.page(level);
+    uint8_t* pg = qb_slot_page(st, level);
     std::memset(pg, 0, p);
     pg[kPageKind] = kIndexPage;
     qb_set_page_used(pg, E);
@@ -502,7 +518,7 @@ int qb_create_file_pages(QbPageStore& st) {
     if (!put_page(st, level + 1, pg)) return create_failed(st);
   }
   // Page 3: the end-marker record, header only, key all 0xFF.
-  uint8_t* data = st.page(3);
+  uint8_t* data = qb_slot_page(st, 3);
   const int keyOffset = get16(st.header + kHdrKeyOffset);
   const int recLen = keyOffset + keyLen;
   data[kPageKind] = kDataPage;
@@ -516,27 +532,25 @@ int qb_create_file_pages(QbPageStore& st) {
   put16(st.header + 2, 0);
   put32(st.header + kHdrUserVersion, st.expectedUserVersion);
   put16(st.header + 8, 0);
-  st.setRecordCount(0);
-  st.setUpdateVersion(0);
-  st.setPageCount(4);
+  qb_set_record_count(st, 0);
+  qb_set_update_version(st, 0);
+  qb_set_page_count(st, 4);
   put16(st.header + kHdrRootPage, 1);
-  st.setFreeHead(-1);
+  qb_set_free_head(st, -1);
   uint8_t lengths[4];
   put16(lengths, st.classIdLength);
   put16(lengths + 2, st.objectIdLength);
   if (st.inMemory) {
-    std::memcpy(st.memoryPages[0].get(), st.header, kHdrImageSize);
-    std::memcpy(st.memoryPages[0].get() + kHdrClassIdLength, lengths, 4);
+    std::memcpy(st.memoryPages[0].data(), st.header, kHdrImageSize);
+    std::memcpy(st.memoryPages[0].data() + kHdrClassIdLength, lengths, 4);
   } else if (!qbio::write_at(st.file, 0, st.header, kHdrImageSize) ||
              !qbio::write_at(st.file, kHdrClassIdLength, lengths, 4)) {
     return create_failed(st);
   }
   st.headerDirty = false;
-  std::vector<QbUserType> types;
-  if (st.userTypeSource) types = st.userTypeSource();
-  if (qb_write_user_types(st, types) != 0) {
+  if (qb_write_user_types(st, qb_dictionary_user_types(st)) != 0) {
     qb_close_file(st);
-    st.status = -1;
+    st.lastStatus = -1;
     return -1;
   }
   qb_close_file(st);
@@ -550,15 +564,15 @@ int qb_create_file_pages(QbPageStore& st) {
 
 // ---- user types in page 0 -------------------------------------------------
 
-int qb_read_user_types(QbPageStore& st, QbUserType* out, int max) {
+int qb_read_user_types(QbDatabase& st, QbUserType* out, int max) {
   int opened = qb_ensure_open(st, 0);
   if (opened < 0) return 0;
   int count = 0;
   bool ok = true;
   uint8_t countBytes[2];
-  const int p = st.bufferSize;
+  const int p = qb_buffer_size(st);
   if (st.inMemory) {
-    std::memcpy(countBytes, st.memoryPages[0].get() + kHdrUserTypeCount, 2);
+    std::memcpy(countBytes, st.memoryPages[0].data() + kHdrUserTypeCount, 2);
   } else {
     ok = qbio::read_at(st.file, kHdrUserTypeCount, countBytes, 2);
   }
@@ -569,12 +583,12 @@ int qb_read_user_types(QbPageStore& st, QbUserType* out, int max) {
     count = std::min(stored, max);
     std::vector<uint8_t> bytes(count * kUserTypeEntrySize + 1);
     if (st.inMemory)
-      std::memcpy(bytes.data(), st.memoryPages[0].get() + kHdrUserTypes, count * kUserTypeEntrySize);
+      std::memcpy(bytes.data(), st.memoryPages[0].data() + kHdrUserTypes, count * kUserTypeEntrySize);
     else
       ok = qbio::read_at(st.file, kHdrUserTypes, bytes.data(), count * kUserTypeEntrySize);
     for (int i = 0; ok && i < count; ++i) {
-      out[i].id = get16(&bytes[i * 4]);
-      out[i].size = get16(&bytes[i * 4 + 2]);
+      out[i].typeId = get16(&bytes[i * 4]);
+      out[i].itemSize = get16(&bytes[i * 4 + 2]);
     }
   }
   if (opened == 0) qb_close_file(st);
@@ -585,7 +599,7 @@ int qb_read_user_types(QbPageStore& st, QbUserType* out, int max) {
   return count;
 }
 
-int qb_write_user_types(QbPageStore& st, const std::vector<QbUserType>& types) {
+int qb_write_user_types(QbDatabase& st, const std::vector<QbUserType>& types) {
   if (!st.inMemory) {
     bool openedHere = false;
     if (!st.fileOpen) {
@@ -598,12 +612,12 @@ int qb_write_user_types(QbPageStore& st, const std::vector<QbUserType>& types) {
       qb_store_report(-1, st.path);
       return -1;
     }
-    int n = std::min<int>(static_cast<int>(types.size()), (st.bufferSize - kHdrUserTypes) / kUserTypeEntrySize);
+    int n = std::min<int>(static_cast<int>(types.size()), (qb_buffer_size(st) - kHdrUserTypes) / kUserTypeEntrySize);
     std::vector<uint8_t> bytes(2 + n * kUserTypeEntrySize);
     put16(bytes.data(), n);
     for (int i = 0; i < n; ++i) {
-      put16(&bytes[2 + i * 4], types[i].id);
-      put16(&bytes[2 + i * 4 + 2], types[i].size);
+      put16(&bytes[2 + i * 4], types[i].typeId);
+      put16(&bytes[2 + i * 4 + 2], types[i].itemSize);
     }
     bool ok = qbio::write_at(st.file, kHdrUserTypeCount, bytes.data(), static_cast<int>(bytes.size()));
     if (openedHere) qb_close_file(st);
@@ -618,31 +632,36 @@ int qb_write_user_types(QbPageStore& st, const std::vector<QbUserType>& types) {
 
 // ---- the operation rule ----------------------------------------------------
 
-QbOperation::QbOperation(QbPageStore& st, short mode) : st_(st), mode_(mode) {
-  st_.status = 0;
-  int rc = qb_ensure_open(st_, mode);
+QbOperation::QbOperation(QbDatabase& db, short mode) : db_(db), mode_(mode) {
+  db_.lastStatus = 0;
+  int rc = qb_ensure_open(db_, mode);
   if (rc < 0) {
     begin_ = rc;
     finished_ = true;
     return;
   }
   begin_ = 0;
-  openedHere_ = (rc == 0 && !st_.inMemory);
+  openedHere_ = (rc == 0 && !db_.inMemory);
 }
 
 int QbOperation::finish() {
-  if (finished_) return st_.status;
+  if (finished_) return db_.lastStatus;
   finished_ = true;
-  if (!openedHere_) return st_.status;
-  if (mode_ == 1 && !failed_ && st_.status == 0) qb_flush(st_);
-  short keep = st_.status;
-  qb_close_file(st_);
-  st_.status = keep;
-  return st_.status;
+  if (!openedHere_) return db_.lastStatus;
+  if (mode_ == 1 && !failed_ && db_.lastStatus == 0) qb_flush(db_);
+  short keep = db_.lastStatus;
+  qb_close_file(db_);
+  db_.lastStatus = keep;
+  return db_.lastStatus;
 }
 
 QbOperation::~QbOperation() { finish(); }
 
-// ---- reports -----------------------------------------------------------------
+// ---- reports and the dictionary ------------------------------------------------
 
-void qb_store_report(short, const wchar_t*) {}
+void qb_store_report(short code, const wchar_t* text) { qb_report_error_w(code, text); }
+
+std::vector<QbUserType> qb_dictionary_user_types(const QbDatabase& db) {
+  const QbDictionary* dict = db.dictionary >= 0 ? qb_dictionary_of_quiet(db.dictionary) : nullptr;
+  return dict ? dict->userTypes : std::vector<QbUserType>();
+}
