@@ -175,6 +175,7 @@ void qb_read_page(QbDatabase& st, int slot, int page) {
 }
 
 void qb_write_page(QbDatabase& st, int slot) {
+  if (slot < 0 || slot >= static_cast<int>(st.slots.size())) return;
   QbCacheSlot& s = st.slots[slot];
   if (st.lastStatus != 0 || !s.dirty || s.page < 1 || s.page >= qb_page_count(st)) return;
   bool ok;
@@ -442,9 +443,10 @@ short qb_flush(QbDatabase& st) {
   if (st.openMode == 0) return -17;
   // Data and chain pages first, then the index level, then the root: a
   // failure part-way leaves new children written before their parents.
-  for (int i = st.firstDataSlot; i < st.slotCount; ++i) qb_write_page(st, i);
-  for (int i = 1; i < st.firstDataSlot; ++i) qb_write_page(st, i);
-  qb_write_page(st, 0);
+  const int slots = static_cast<int>(st.slots.size());
+  for (int i = st.firstDataSlot; i < slots; ++i) qb_write_page(st, i);
+  for (int i = 1; i < st.firstDataSlot && i < slots; ++i) qb_write_page(st, i);
+  if (slots > 0) qb_write_page(st, 0);
   if (st.lastStatus == 0) {
     for (short p : st.pendingFrees)
       if (st.lastStatus == 0) link_free_page(st, p);

@@ -292,6 +292,23 @@ int qb_split_data_page(QbDatabase& st, const QbPosition& p) {
     cut = at;
   }
   if (cut == 0) return qb_fail(st, -20);  // one entry cannot be split
+  // Refuse before anything moves when the index level has no room left or
+  // the file no page to give, so that a refused split changes nothing.
+  int pagesNeeded = 1;
+  if (used(st, is) + E > cap) {
+    bool neighbourHasRoom = false;
+    if (p.rootPos > 0) {
+      int nbPage = index_child(st, 0, p.rootPos - E);
+      int nb = nbPage < 0 ? -1 : qb_load_index_page(st, nbPage, is);
+      if (nb < 0) return st.lastStatus;
+      neighbourHasRoom = cap - used(st, nb) >= 2 * E;
+    }
+    if (!neighbourHasRoom) {
+      if (used(st, 0) + E > cap) return qb_fail(st, -9);
+      pagesNeeded = 2;
+    }
+  }
+  if (qb_free_head(st) == -1 && qb_page_count(st) + pagesNeeded > kMaxPages) return qb_fail(st, -9);
   int newPage = qb_alloc_page(st);
   if (newPage < 0) return st.lastStatus;
   int ns = qb_pick_data_slot(st, ds);
