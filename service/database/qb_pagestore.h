@@ -118,6 +118,8 @@ void qb_write_header(QbDatabase& db);
 // Pages. qb_alloc_page answers a page number or a negative status.
 int qb_alloc_page(QbDatabase& db);
 void qb_free_page(QbDatabase& db, int slot);
+// Moves the bytes from oldPos to the end of the used bytes to newPos, zeroes
+// what is freed at the end and marks the slot dirty.
 void qb_shift_page(QbDatabase& db, int slot, int newPos, int oldPos);
 int qb_page_used(const uint8_t* page);
 void qb_set_page_used(uint8_t* page, int used);

@@ -253,6 +253,7 @@ int make_index_room(QbDatabase& st, const QbPosition& p, int is, int* insSlot, i
   qb_shift_page(st, 0, p.rootPos + E, p.rootPos);
   std::memcpy(area(st, 0) + p.rootPos, area(st, ns) + moved - E, st.keyLength);
   put16(area(st, 0) + p.rootPos + st.keyLength, newPage);
+  qb_mark_dirty(st, 0);
   qb_mark_dirty(st, ns);
   qb_mark_dirty(st, is);
   if (*insPos < moved) {
@@ -322,6 +323,7 @@ int qb_split_data_page(QbDatabase& st, const QbPosition& p) {
   std::memcpy(area(st, ns), area(st, ds), cut);
   qb_set_page_used(pg, cut);
   qb_shift_page(st, ds, 0, cut);
+  qb_mark_dirty(st, ns);
   uint8_t separator[kMaxKeyLength];
   std::memcpy(separator, area(st, ns) + lastStart + qb_key_offset(st), st.keyLength);
   int insSlot = is;
