@@ -61,7 +61,6 @@ void qb_set_page_count(QbDatabase& db, short n) { put16(db.header + kHdrPageCoun
 void qb_set_free_head(QbDatabase& db, short page) { put16(db.header + kHdrFreeList, page); }
 void qb_set_record_count(QbDatabase& db, int32_t n) { put32(db.header + kHdrRecordCount, n); }
 void qb_set_update_version(QbDatabase& db, int32_t v) { put32(db.header + kHdrUpdateVersion, v); }
-bool qb_key_is_numeric(const QbDatabase& db) { return qb_header_key_length(db) == kNumericKeyLength; }
 short qb_key_offset(const QbDatabase& db) { return db.keyKind == 1 ? 2 : db.objectIdOffset; }
 int qb_entry_header_length(const QbDatabase& db) { return qb_key_offset(db) + db.keyLength; }
 

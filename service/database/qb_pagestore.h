@@ -53,7 +53,6 @@ void qb_set_page_count(QbDatabase& db, short n);
 void qb_set_free_head(QbDatabase& db, short page);
 void qb_set_record_count(QbDatabase& db, int32_t n);
 void qb_set_update_version(QbDatabase& db, int32_t v);
-bool qb_key_is_numeric(const QbDatabase& db);
 short qb_key_offset(const QbDatabase& db);
 // h: key offset + key length, where a long entry's trailer starts.
 int qb_entry_header_length(const QbDatabase& db);
