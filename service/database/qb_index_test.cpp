@@ -16,10 +16,10 @@ namespace {
 
 class IndexTree : public ::testing::Test {
  protected:
-  void SetUp() override { open(DictSpec()); }
-  void open(const DictSpec& spec) {
+  void SetUp() override { open(DictLayout()); }
+  void open(const DictLayout& layout) {
     t_.reset();
-    t_.reset(new TestDatabase(dir_.path(L"tree.zan"), spec));
+    t_.reset(new TestDatabase(dir_.path(L"tree.zan"), layout));
     ASSERT_GE(t_->handle(), 0);
     ASSERT_EQ(0, qbcreatefile(t_->handle()));
   }
@@ -190,10 +190,10 @@ TEST_F(IndexTree, DeletingAMiddlePageFreesItAndFixesSeparators) {
 }
 
 TEST_F(IndexTree, RandomOrderWithSmallCacheStaysOrdered) {
-  DictSpec spec;
-  spec.pageSize = 512;
+  DictLayout layout;
+  layout.pageSize = 512;
   t_.reset();
-  t_.reset(new TestDatabase(dir_.path(L"tree.zan"), spec, -1));
+  t_.reset(new TestDatabase(dir_.path(L"tree.zan"), layout, -1));
   ASSERT_EQ(0, qbcreatefile(t_->handle()));
   std::vector<int> ids;
   for (int i = 0; i < 400; ++i) ids.push_back((i * 7919) % 400);
@@ -209,12 +209,12 @@ TEST_F(IndexTree, RandomOrderWithSmallCacheStaysOrdered) {
 
 TEST_F(IndexTree, FullRootAnswersFileIsLogicallyFull) {
   // Page size 512 with 50-byte keys: the root holds 9 index entries.
-  DictSpec spec;
-  spec.pageSize = 512;
-  spec.classIdLength = 4;
-  spec.objectIdLength = 46;
+  DictLayout layout;
+  layout.pageSize = 512;
+  layout.classIdLength = 4;
+  layout.objectIdLength = 46;
   t_.reset();
-  t_.reset(new TestDatabase(dir_.path(L"tree.zan"), spec));
+  t_.reset(new TestDatabase(dir_.path(L"tree.zan"), layout));
   ASSERT_EQ(0, qbcreatefile(t_->handle()));
   ASSERT_EQ(0, qbbeginquickupdate(t_->handle()));
   int rc = 0;

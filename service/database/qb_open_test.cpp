@@ -22,9 +22,9 @@ TEST(OpenDatabase, CreatesFindsAndRebuildsTheDictionary) {
   ScratchDir dir;
   std::wstring ddq = dir.path(L"prod.ddq");
   std::wstring data = dir.path(L"prod.zan");
-  DictSpec spec;
-  spec.fixedTextTypes = {{1600, 20}};
-  ASSERT_TRUE(write_dictionary(ddq, spec));
+  DictLayout layout;
+  layout.fixedTextTypes = {{1600, 20}};
+  ASSERT_TRUE(write_dictionary(ddq, layout));
 
   for (int wide = 0; wide < 2; ++wide) {
     DeleteFileW(data.c_str());
@@ -65,7 +65,7 @@ TEST(OpenDatabase, FailuresLeaveNoHandleBehind) {
   ScratchDir dir;
   std::wstring ddq = dir.path(L"d.ddq");
   std::wstring data = dir.path(L"d.zan");
-  ASSERT_TRUE(write_dictionary(ddq, DictSpec()));
+  ASSERT_TRUE(write_dictionary(ddq, DictLayout()));
   const short before = qbgetnqb();
   EXPECT_EQ(-7, qbopendatabasew(L"", dir.path(L"missing.zan").c_str(), 1));
   EXPECT_EQ(-7, qbopendatabasew(ddq.c_str(), dir.path(L"missing.zan").c_str(), 0));
@@ -94,7 +94,7 @@ TEST(OpenDatabase, FailuresLeaveNoHandleBehind) {
 TEST(OpenDatabase, InMemoryWithoutDataPath) {
   ScratchDir dir;
   std::wstring ddq = dir.path(L"m.ddq");
-  ASSERT_TRUE(write_dictionary(ddq, DictSpec()));
+  ASSERT_TRUE(write_dictionary(ddq, DictLayout()));
   qbhandle h = qbopendatabasew(ddq.c_str(), L"", 1);
   ASSERT_GE(h, 0);
   wchar_t name[260];
@@ -140,7 +140,7 @@ TEST(OpenDatabase, SwitchingFilesAndTheUpdateVersion) {
   std::wstring ddq = dir.path(L"s.ddq");
   std::wstring a = dir.path(L"a.zan");
   std::wstring b = dir.path(L"b.zan");
-  ASSERT_TRUE(write_dictionary(ddq, DictSpec()));
+  ASSERT_TRUE(write_dictionary(ddq, DictLayout()));
   qbhandle h = qbopendatabasew(ddq.c_str(), a.c_str(), 1);
   qbhandle hb = qbopendatabasew(ddq.c_str(), b.c_str(), 1);
   ASSERT_GE(h, 0);

@@ -47,8 +47,8 @@ TEST(Soak, RandomRecordsSurviveDeletesAndReopening) {
   ScratchDir dir;
   std::wstring ddq = dir.path(L"soak.ddq");
   std::wstring data = dir.path(L"soak.zan");
-  DictSpec spec;
-  ASSERT_TRUE(write_dictionary(ddq, spec));
+  DictLayout layout;
+  ASSERT_TRUE(write_dictionary(ddq, layout));
   qbhandle h = qbopendatabasew(L"soak.ddq", data.c_str(), 1);  // found beside the data file
   ASSERT_GE(h, 0);
   QbDatabase& db = *qb_database_of_quiet(h);

@@ -50,7 +50,7 @@ void move_to_left(QbDatabase& st, int slot, int nbSlot, int n) {
   qb_mark_dirty(st, nbSlot);
 }
 
-// Step 9: shifts leading entries of the data page into its left neighbour
+// Shifts leading entries of the data page into its left neighbour
 // so that the entry fits without a split. Answers true with the slot and
 // position where the entry goes.
 bool shift_into_left(QbDatabase& st, const QbPosition& p, const Plan& plan, int* outSlot, int* outPos) {
@@ -116,7 +116,7 @@ bool shift_into_left(QbDatabase& st, const QbPosition& p, const Plan& plan, int*
   return false;
 }
 
-// Writes the entry at pos of the data page in slot (step 11).
+// Writes the entry at pos of the data page in slot, with its chains.
 int write_entry(QbDatabase& st, int slot, int pos, const Plan& plan, const uint8_t* record,
                 const uint8_t* attachment, int32_t attachmentLength) {
   const int h = plan.h;
@@ -208,8 +208,8 @@ int store_in_tree(QbDatabase& st, const uint8_t* record, const uint8_t* attachme
   return qb_fail(st, -20);
 }
 
-// Makes room for one more entry in the index page in slot is (step 5 of the
-// split). Answers the slot and position where the separator now goes.
+// Makes room for one more entry in the index page in slot is during a
+// split. Answers the slot and position where the separator now goes.
 int make_index_room(QbDatabase& st, const QbPosition& p, int is, int* insSlot, int* insPos) {
   const int E = st.indexEntrySize;
   const int cap = st.pageCapacity;
