@@ -16,10 +16,10 @@ namespace {
 
 class IndexTree : public ::testing::Test {
  protected:
-  void SetUp() override { open(DictSpec()); }
-  void open(const DictSpec& spec) {
+  void SetUp() override { open(DictLayout()); }
+  void open(const DictLayout& layout) {
     t_.reset();
-    t_.reset(new TestDatabase(dir_.path(L"tree.zan"), spec));
+    t_.reset(new TestDatabase(dir_.path(L"tree.zan"), layout));
     ASSERT_GE(t_->handle(), 0);
     ASSERT_EQ(0, qbcreatefile(t_->handle()));
   }
@@ -144,6 +144,9 @@ TEST_F(IndexTree, ReplacingKeepsTheCountAndEndMarkerKeyIsRefused) {
   EXPECT_EQ(1, qb_key_exists_raw(db(), make_key(db(), "AB", "A").data()));
   EXPECT_EQ(0, qb_key_exists_raw(db(), make_key(db(), "AB", "B").data()));
   EXPECT_EQ(1, remove("B"));
+  EXPECT_EQ(1, qb_key_exists(db(), "AB", "A"));
+  EXPECT_EQ(0, qb_key_exists(db(), "AB", "B"));
+  EXPECT_EQ(1, qb_delete_key(db(), "AB", "B"));
   std::vector<uint8_t> end(22, 0xFF);
   EXPECT_EQ(1, qb_delete_raw_key(db(), end.data()));
   EXPECT_EQ(1u, all().size());
@@ -187,10 +190,10 @@ TEST_F(IndexTree, DeletingAMiddlePageFreesItAndFixesSeparators) {
 }
 
 TEST_F(IndexTree, RandomOrderWithSmallCacheStaysOrdered) {
-  DictSpec spec;
-  spec.pageSize = 512;
+  DictLayout layout;
+  layout.pageSize = 512;
   t_.reset();
-  t_.reset(new TestDatabase(dir_.path(L"tree.zan"), spec, -1));
+  t_.reset(new TestDatabase(dir_.path(L"tree.zan"), layout, -1));
   ASSERT_EQ(0, qbcreatefile(t_->handle()));
   std::vector<int> ids;
   for (int i = 0; i < 400; ++i) ids.push_back((i * 7919) % 400);
@@ -206,12 +209,12 @@ TEST_F(IndexTree, RandomOrderWithSmallCacheStaysOrdered) {
 
 TEST_F(IndexTree, FullRootAnswersFileIsLogicallyFull) {
   // Page size 512 with 50-byte keys: the root holds 9 index entries.
-  DictSpec spec;
-  spec.pageSize = 512;
-  spec.classIdLength = 4;
-  spec.objectIdLength = 46;
+  DictLayout layout;
+  layout.pageSize = 512;
+  layout.classIdLength = 4;
+  layout.objectIdLength = 46;
   t_.reset();
-  t_.reset(new TestDatabase(dir_.path(L"tree.zan"), spec));
+  t_.reset(new TestDatabase(dir_.path(L"tree.zan"), layout));
   ASSERT_EQ(0, qbcreatefile(t_->handle()));
   ASSERT_EQ(0, qbbeginquickupdate(t_->handle()));
   int rc = 0;
@@ -230,6 +233,34 @@ TEST_F(IndexTree, FullRootAnswersFileIsLogicallyFull) {
   EXPECT_EQ(0, status);
   EXPECT_EQ(static_cast<size_t>(stored), v.size());
   EXPECT_EQ(stored, qbgetnrecs(t_->handle()));
+}
+
+TEST(IndexTreeNumeric, NumericKeysCompareAsUnsignedNumbers) {
+  ScratchDir dir;
+  qbhandle h = qb_init_database(-1, dir.path(L"n.zan").c_str(), 1024, -4, 1, 2, 20, 2, 0, false);
+  ASSERT_GE(h, 0);
+  QbDatabase& db = *qb_database_of_quiet(h);
+  EXPECT_EQ(2, db.keyKind);
+  EXPECT_EQ(4, db.keyLength);
+  ASSERT_EQ(0, qbcreatefile(h));
+  const uint32_t ids[] = {0x80000000u, 1u, 0xFFFFFFFEu, 2u, 256u};
+  for (uint32_t id : ids) {
+    std::vector<uint8_t> r(2 + 2 + 4, 'C');
+    qbbytes::put16(r.data(), 8);
+    qbbytes::put32(r.data() + 4, static_cast<int32_t>(id));
+    ASSERT_EQ(0, qb_store(db, r.data(), nullptr, 0)) << id;
+  }
+  int status;
+  std::vector<Stored> v = walk_records(db, &status);
+  ASSERT_EQ(0, status);
+  const uint32_t order[] = {1u, 2u, 256u, 0x80000000u, 0xFFFFFFFEu};
+  ASSERT_EQ(5u, v.size());
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(order[i], static_cast<uint32_t>(qbbytes::get32(v[i].key.data()))) << i;
+  uint32_t two = 2;
+  EXPECT_EQ(1, qb_key_exists(db, nullptr, &two));
+  EXPECT_EQ(0, qb_delete_key(db, nullptr, &two));
+  EXPECT_EQ(4, qbgetnrecs(h));
+  qbclosedatabase(h);
 }
 
 }  // namespace

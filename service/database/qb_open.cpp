@@ -71,7 +71,8 @@ ddqhandle qb_dictionary_from_file(const wchar_t* path) {
   return ddq_createdatabase("*.*", pageSize, keyLength, keyOffset == 2 ? 1 : 2, classIdLength, objectIdLength, 0);
 }
 
-// Step 5 of opening: the user types of page 0 join the dictionary.
+// The user types of page 0 join the dictionary; when the file lacks some of
+// the dictionary's, the next flush in update mode writes them.
 int take_user_types(QbDatabase& db, QbDictionary& dict) {
   int rc = qb_open_file(db, 0);
   if (rc != 0) return rc;

@@ -62,11 +62,11 @@ TEST(PageStore, NewFileIsFourPagesByteExact) {
 TEST(PageStore, KeyKindTwoLeavesTheClassIdOfTheEndMarkerZero) {
   ScratchDir dir;
   std::wstring path = dir.path(L"k2.zan");
-  DictSpec spec;
-  spec.keyKind = 2;
-  spec.classIdLength = 4;
-  spec.objectIdLength = 10;
-  TestDatabase t(path, spec);
+  DictLayout layout;
+  layout.keyKind = 2;
+  layout.classIdLength = 4;
+  layout.objectIdLength = 10;
+  TestDatabase t(path, layout);
   ASSERT_EQ(0, qbcreatefile(t.handle()));
   std::vector<uint8_t> f = read_file_bytes(path);
   EXPECT_EQ(6, le16(f, 12));   // key offset 2 + class-id length
@@ -86,10 +86,10 @@ TEST(PageStore, SlotCountFollowsTheCacheSetting) {
 TEST(PageStore, OpenChecksVersionUserVersionAndHeader) {
   ScratchDir dir;
   std::wstring path = dir.path(L"v.zan");
-  DictSpec spec;
-  spec.userVersion = 7;
+  DictLayout layout;
+  layout.userVersion = 7;
   {
-    TestDatabase t(path, spec);
+    TestDatabase t(path, layout);
     ASSERT_EQ(0, qbcreatefile(t.handle()));
   }
   std::vector<uint8_t> good = read_file_bytes(path);
@@ -109,7 +109,7 @@ TEST(PageStore, OpenChecksVersionUserVersionAndHeader) {
     std::vector<uint8_t> bytes = good;
     qbbytes::put16(&bytes[r.offset], r.value);
     ASSERT_TRUE(write_file_bytes(path, bytes));
-    TestDatabase t(path, spec);
+    TestDatabase t(path, layout);
     EXPECT_EQ(r.expect, qbbeginquickread(t.handle())) << r.what;
     EXPECT_EQ(r.expect, qbgetlasterror(t.handle())) << r.what;
     EXPECT_EQ(r.expect == 0 ? 1 : 0, qbfileisopen(t.handle())) << r.what;
@@ -117,7 +117,7 @@ TEST(PageStore, OpenChecksVersionUserVersionAndHeader) {
   }
   // A dictionary with user version 0 accepts any file.
   ASSERT_TRUE(write_file_bytes(path, good));
-  DictSpec any = spec;
+  DictLayout any = layout;
   any.userVersion = 0;
   TestDatabase t(path, any);
   EXPECT_EQ(0, qbbeginquickread(t.handle()));
