@@ -433,20 +433,16 @@ KZS_CAPI qbstatus qbdeleteahm(qbhandle h, qbrecbuf rec) {
 KZS_CAPI qbstatus qbdeleterec(qbhandle h, const char* classId, const void* objectId) {
   QbDatabase* db = qb_database_of(h);
   if (!db) return QB_BAD_FILE_HANDLE;
-  uint8_t key[QB_MAX_KEY_LENGTH];
-  qb_make_key(*db, key, classId, objectId);
-  return static_cast<qbstatus>(qb_delete_raw_key(*db, key));
+  return static_cast<qbstatus>(qb_delete_key(*db, classId, objectId));
 }
 
 KZS_CAPI short qbexistrec(qbhandle h, const char* classId, const void* objectId) {
   QbDatabase* db = qb_database_of(h);
   if (!db) return 0;
-  uint8_t key[QB_MAX_KEY_LENGTH];
-  qb_make_key(*db, key, classId, objectId);
   // The test searches the tree; browsing continues where it was.
   short position[5];
   std::memcpy(position, db->position, sizeof position);
-  short exists = static_cast<short>(qb_key_exists_raw(*db, key));
+  short exists = static_cast<short>(qb_key_exists(*db, classId, objectId));
   std::memcpy(db->position, position, sizeof position);
   return exists;
 }
