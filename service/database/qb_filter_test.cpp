@@ -262,4 +262,27 @@ TEST_F(Filters, LongValuesAreCutTo199Bytes) {
   EXPECT_EQ(1251, t.db().filterItems.back().codePage);
 }
 
+// Reports and warnings go to a recorder, never to a box on the screen.
+std::vector<std::wstring> g_boxes;
+void record_box(const wchar_t* text, const wchar_t*) { g_boxes.push_back(text); }
+
+TEST_F(Filters, WarningModeReportsSyntaxErrorsAndLongUserTypes) {
+  t.userType(1701, 300);
+  g_boxes.clear();
+  qb_set_box_presenter(record_box);
+  qb_reset_warning_state();
+  qbsetwarningmode(1);
+  int32_t v = 1;
+  EXPECT_EQ(QB_FILTER_SYNTAX, qbsetfilter(t.h, 1200, "like", &v, 4));
+  EXPECT_EQ(0, qbsetfilter(t.h, 1701, "=", "A", 1));  // added all the same
+  qbresetfilter(t.h);
+  for (int i = 0; i < 100; ++i) qbsetfilter(t.h, 1200, "=", &v, 4);
+  EXPECT_EQ(QB_TOO_MANY_FILTER_ITEMS, qbsetfilter(t.h, 1200, "=", &v, 4));
+  qbsetwarningmode(0);
+  qb_set_box_presenter(nullptr);
+  ASSERT_EQ(2u, g_boxes.size());  // -26 is not reported
+  EXPECT_EQ(0u, g_boxes[0].find(L"Filter syntax - error"));
+  EXPECT_EQ(L"Too long attribute for filter!\r\nAttID=1701", g_boxes[1]);
+}
+
 }  // namespace

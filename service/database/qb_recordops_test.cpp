@@ -289,4 +289,15 @@ TEST(RecordOpsNumeric, NumericKeysOrderAsNumbers) {
   EXPECT_EQ(1, qbexistrec(t.h, nullptr, &(k = 2)));
 }
 
+TEST(RecordOpsMemory, ExhaustedMemoryAnswersNullWithStatus2) {
+  EngineDb t;
+  t.put("AA", "1");
+  qb_fail_allocations_after(0);
+  EXPECT_EQ(nullptr, qbfirstrec(t.h));
+  qb_fail_allocations_after(-1);
+  EXPECT_EQ(QB_OUT_OF_MEMORY, qbgetlasterror(t.h));
+  EXPECT_EQ("AA/1", key_of(t.h, qbfirstrec(t.h)));
+  EXPECT_EQ(0, qbgetlasterror(t.h));
+}
+
 }  // namespace

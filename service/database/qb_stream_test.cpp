@@ -437,4 +437,28 @@ TEST_F(DamagedStreams, EveryTruncationIsRefused) {
   }
 }
 
+// Layouts no database can have are refused when a new database is made.
+TEST(DamagedStreamLayouts, AreRefusedWithoutAHandle) {
+  const Bytes base = base_stream();
+  struct Row {
+    const char* name;
+    int offset;
+    short value;
+    int code;
+  } rows[] = {
+      {"page size", qbstream::kPageSizeOffset, 100, QB_BAD_DATAFILE},
+      {"negative page size", qbstream::kPageSizeOffset, -1024, QB_BAD_DATAFILE},
+      {"class id too long", qbstream::kClassIdLengthOffset, 9, QB_RECORD_ID_TOO_LONG},
+      {"key too long", qbstream::kObjectIdLengthOffset, 60, QB_RECORD_ID_TOO_LONG},
+      {"key kind", qbstream::kKeyKindOffset, 7, QB_IO_ERROR},
+  };
+  for (const Row& r : rows) {
+    Bytes s = base;
+    put16(&s[r.offset], r.value);
+    long open = qbgetnqb();
+    EXPECT_EQ(r.code, qbreadstreambuf(s.data(), static_cast<long>(s.size()))) << r.name;
+    EXPECT_EQ(open, qbgetnqb()) << r.name;
+  }
+}
+
 }  // namespace
