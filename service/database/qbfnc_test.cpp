@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "CByteBuffer.h"
 #include "CQbFnc.h"
 #include "qbfnc_testutil.h"
 
@@ -420,6 +421,44 @@ TEST(FncText, TooSmallOutput) {
   EXPECT_TRUE(fnc.toSz(text, 6));
   EXPECT_STREQ("12+34", text);
   EXPECT_FALSE(fnc.toSz(nullptr, 6));
+}
+
+// A formula built node by node, as a derived evaluator may build one.
+class NodeBuilder : public CQbFnc {
+public:
+  using CQbFnc::addNode;
+};
+
+TEST(FncText, IntoATextBuffer) {
+  CQbFnc fnc;
+  ASSERT_TRUE(fnc.fromSz(nullptr, "a and 2.50"));
+  CChBuffer out;
+  EXPECT_TRUE(fnc.toSz(out));
+  EXPECT_STREQ("A & 2.5", out.text());
+
+  // Longer texts take larger buffers, up to 20000 characters.
+  NodeBuilder built;
+  for (int i = 0; i < 300; ++i) {
+    ASSERT_EQ(0, built.addNode(CQbFnc::kindNumber, 0, 123456.5, nullptr, nullptr));
+  }
+  EXPECT_TRUE(built.toSz(out));
+  EXPECT_EQ(300 * 8, out.length());
+  for (int i = 300; i < 2500; ++i) {
+    ASSERT_EQ(0, built.addNode(CQbFnc::kindNumber, 0, 123456.5, nullptr, nullptr));
+  }
+  EXPECT_FALSE(built.toSz(out));  // 20000 characters and a terminator
+  EXPECT_EQ(0, out.length());
+}
+
+TEST(FncText, NodesAddedOneByOne) {
+  NodeBuilder built;
+  EXPECT_EQ(0, built.addNode(CQbFnc::kindSymbol, 0, 0, nullptr, "abcdefghijklm"));
+  EXPECT_EQ(0, built.addNode(CQbFnc::kindTimes, 40, 0, nullptr, nullptr));
+  EXPECT_EQ(0, built.addNode(CQbFnc::kindText, 0, 0, "0123456789AB", nullptr));
+  EXPECT_EQ(0, built.addNode(77, 0, 0, nullptr, nullptr));
+  char text[100];
+  EXPECT_TRUE(built.toSz(text, sizeof text));
+  EXPECT_STREQ("abcdefghij*\"0123456789\"??", text);  // names are not upper-cased here
 }
 
 TEST(FncCopy, CopiesAreIndependent) {

@@ -3,6 +3,9 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include "CByteBuffer.h"
 
 #include "qb_number_text.h"
 
@@ -60,4 +63,14 @@ bool CQbFnc::toSz(char* out, int size) const {
     used += piece.size();
   }
   return true;
+}
+
+// Formulas are short; the text is tried in growing buffers up to 20000.
+bool CQbFnc::toSz(CChBuffer& out) const {
+  out.reset();
+  for (int size = 1000; size <= 20000; size += 1000) {
+    std::vector<char> text(static_cast<size_t>(size));
+    if (toSz(text.data(), size)) return out.setText(text.data());
+  }
+  return false;
 }

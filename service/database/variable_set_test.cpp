@@ -3,7 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "CByteBuffer.h"
 #include "CQbVariableSet.h"
+#include "CWsz.h"
 #include "variable_set_text.h"
 
 namespace {
@@ -191,6 +193,58 @@ TEST(VariableSetText, WritesNameEqualsValue) {
   vars.setNmb("D", true, 1e25);  // does not fit 20 characters
   EXPECT_EQ("A=1|B=X1|C=|D=", qbVariableSetText(vars, '|'));
   EXPECT_EQ("", qbVariableSetText(CQbVariableSet(), ';'));
+}
+
+TEST(VariableSetText, WritesIntoBufferAndString) {
+  CQbVariableSet vars;
+  vars.setNmb("A", true, 1);
+  vars.setSmb("B", true, "X1");
+  vars.setNmb("C", false, 0);
+  CChBuffer buffer;
+  buffer.setText("old");
+  vars.writeTo(buffer, ';');
+  EXPECT_STREQ("A=1;B=X1;C=", buffer.text());
+  CWsz text(L"old");
+  vars.writeTo(text, L'\x013B');  // only the separator's low 8 bits count
+  EXPECT_STREQ(L"A=1;B=X1;C=", text.wsz());
+  CQbVariableSet().writeTo(buffer, ';');
+  EXPECT_EQ(0, buffer.length());
+
+  // What is written reads back, every item a symbol.
+  CQbVariableSet back;
+  vars.resetValue("C");
+  vars.delVariable("C");
+  vars.writeTo(text, L';');
+  EXPECT_TRUE(back.parseFrom(text.wsz(), L';'));
+  EXPECT_EQ("A:s=1 B:s=X1", dump(back));
+}
+
+TEST(VariableSet, ReadingIntoBuffers) {
+  CQbVariableSet vars;
+  vars.setNmb("N", true, 41.6);
+  vars.setSmb("S", true, "HELLO");
+  vars.setSmb("E", true, "");
+  vars.setSmb("U", false, "");
+  CChBuffer out;
+  out.setText("junk");
+  EXPECT_EQ(-1, vars.getSmb("N", out));
+  EXPECT_EQ(0, out.length());
+  EXPECT_EQ(1, vars.getSmb("s", out));
+  EXPECT_STREQ("HELLO", out.text());
+  EXPECT_EQ(1, vars.getSmbAt(2, out));
+  EXPECT_EQ(0, out.length());
+  EXPECT_EQ(0, vars.getSmb("U", out));
+  EXPECT_EQ(-1, vars.getSmb("MISSING", out));
+  EXPECT_EQ(1, vars.getValue("N", out));
+  EXPECT_STREQ("42", out.text());
+  EXPECT_EQ(1, vars.getValueAt(1, out));
+  EXPECT_STREQ("HELLO", out.text());
+  EXPECT_EQ(0, vars.getValue("U", out));
+  EXPECT_EQ(0, out.length());
+  vars.setNmb("HUGE", true, 1e120);  // more than 100 characters without decimals
+  out.setText("junk");
+  EXPECT_EQ(-1, vars.getValue("HUGE", out));
+  EXPECT_EQ(0, out.length());
 }
 
 struct ParseCase {
