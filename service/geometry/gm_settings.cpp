@@ -12,6 +12,7 @@ namespace {
 
 gm_settings g_settings;
 
+// Recomputes the squares, the cosine and the sine from the four tolerances.
 void setTolerances(gm_settings &k, double equPoint, double equAngle, double planeSide,
                    double shadowMargin) {
   k.equPoint = equPoint;
@@ -50,6 +51,10 @@ void Gm::initRuvekModule() {
   k.circleSegments = 16;
   k.circleStep = 0.39269908169872375;
   setTolerances(k, 1e-5, 0.0017453292519943279, 5e-5, 1e-5);
+  // The defaults of the squares are the exact decimal values, not products.
+  k.equPoint2 = 1e-10;
+  k.planeSide2 = 2.5e-9;
+  k.shadowMargin2 = 1e-10;
   k.hiddenLineType = GM_LT_HIDDEN;
   k.gap = 1.0;
   k.minLength = 1.0;
