@@ -71,21 +71,21 @@ int walkElement(const gm_model& m, int i, const ViewFrame& view, Search& s,
   const gm_node* nodes = m.nodes;
   const int count = m.count;
   const int kind = nodes[i].kind;
-  if (kind == 1001) {
+  if (kind == GM_POLY_START) {
     gm_point prev = view.in(nodePoint(nodes[i]));
     int j = i + 1;
-    for (; j < count && (nodes[j].kind == 1002 || nodes[j].kind == 1003); ++j) {
+    for (; j < count && (nodes[j].kind == GM_POLY_POINT || nodes[j].kind == GM_POLY_END); ++j) {
       const gm_point cur = view.in(nodePoint(nodes[j]));
       if (!s.chord(prev, cur)) {
         *go = false;
         return j + 1;
       }
       prev = cur;
-      if (nodes[j].kind == 1003) return j + 1;
+      if (nodes[j].kind == GM_POLY_END) return j + 1;
     }
     return j;
   }
-  if (kind == 1021 && i + 3 <= count) {
+  if (kind == GM_CIRCLE && i + 3 <= count) {
     const gm_point c = view.in(nodePoint(nodes[i]));
     const gm_vector n = view.in(nodePoint(nodes[i + 1]));
     gm_point pts[16];
@@ -93,7 +93,7 @@ int walkElement(const gm_model& m, int i, const ViewFrame& view, Search& s,
     *go = s.chords(pts, 16, true);
     return i + 3;
   }
-  if (kind == 1011 && i + 4 <= count) {
+  if (kind == GM_ELLIPSE && i + 4 <= count) {
     const gm_point c = view.in(nodePoint(nodes[i]));
     const gm_vector n = view.in(nodePoint(nodes[i + 1]));
     const gm_vector major = view.in(nodePoint(nodes[i + 2]));
