@@ -28,6 +28,7 @@ gm_point placeInFrame(const gm_ellipse_record& e, double x, double y) {
 
 // Brings an angle into [-pi, pi] by whole kernel turns.
 double toHalfTurns(double a) {
+  a = nearTurns(a);
   while (a > kPi) a -= kTwoPi;
   while (a < -kPi) a += kTwoPi;
   return a;
@@ -192,6 +193,7 @@ int gm_ellipse_classify_point(const gm_ellipse_record* e, const gm_point* p) {
 double gm_ellipse_quadrant_angle(double alpha, double k) {
   if (k < 1e-7 || std::fabs(std::cos(alpha)) < 1e-7) return alpha;
   const double e = std::atan(std::tan(alpha) / k);
+  alpha = nearTurns(alpha);
   while (alpha >= kTwoPi) alpha -= kTwoPi;
   while (alpha < 0) alpha += kTwoPi;
   if (alpha > kThreeHalfPi) return e + kTwoPi;

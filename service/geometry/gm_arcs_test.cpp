@@ -167,6 +167,14 @@ TEST_F(GmArcs, PointAtNormalAngle) {
   gm_ellipse_point_at_angle(&e, kHalfPi, &exact);
   EXPECT_EQ(gmPointText(exact), "(10,21,30)");
 
+  // Far-off angles are brought back by whole turns without endless looping.
+  gm_point far;
+  EXPECT_EQ(gm_ellipse_point_at_angle(&e, 1e300, &far), 0);
+  EXPECT_TRUE(AllFinite(&far, 1));
+  gm_ellipse_point_at_polar_angle(&e, -1e300, &far);
+  EXPECT_TRUE(AllFinite(&far, 1));
+  EXPECT_TRUE(std::isfinite(gm_ellipse_quadrant_angle(1e300, 0.5)));
+
   gm_ellipse_record flat = e;
   flat.a = 0;
   gm_point p = Pt(7, 7, 7);

@@ -226,7 +226,7 @@ int gm_poly_ellipse_nmax(const gm_point* centre, const gm_vector* normal,
                          double ratio, double step, gm_point* out, int nmax) {
   if (nmax < 3) return 0;
   if (step < kDeg01) step = kDefaultStep;
-  while (end < start + kDeg01) end += kTwoPi;
+  end = raiseEnd(start, end);
   const gm_point& c = *centre;
   const gm_vector& A = *major;
   const gm_vector B = ellipseMinor(*normal, A, ratio);
@@ -268,7 +268,7 @@ void gm_poly_ellipse_n(const gm_point* centre, const gm_vector* normal,
                        const gm_vector* major, double start, double end,
                        double ratio, int n, gm_point* out) {
   if (n <= 0) return;
-  while (end < start + kDeg01) end += kTwoPi;
+  end = raiseEnd(start, end);
   const gm_vector B = ellipseMinor(*normal, *major, ratio);
   const double delta = n > 1 ? (end - start) / (n - 1) : 0.0;
   double t = start;

@@ -313,6 +313,13 @@ TEST_F(GmPolyPoints, DegenerateInputNeverGivesNonNumbers) {
   EXPECT_TRUE(AllFinite(p, 1));
   gm_poly_arc_n(&kOrigin, &kZ, &a, &b, 1, p);
   EXPECT_TRUE(AllFinite(p, 1));
+
+  // Absurd angles end quickly with numbers (no endless turn counting).
+  n = gm_poly_ellipse(&kOrigin, &kZ, &kMajor, 0, -1e300, 0.5, kDefaultStep, p);
+  EXPECT_TRUE(AllFinite(p, n));
+  n = gm_poly_ellipse(&kOrigin, &kZ, &kMajor, 1e300, 0, 0.5, kDefaultStep, p);
+  EXPECT_TRUE(AllFinite(p, n));
+  gm_poly_ellipse_n(&kOrigin, &kZ, &kMajor, 0, -HUGE_VAL, 0.5, 3, p);
 }
 
 TEST_F(GmPolyPoints, ArcPointToleranceFollowsTheKernelSetting) {
