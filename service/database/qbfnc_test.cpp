@@ -299,6 +299,26 @@ TEST_F(FncVariables, OrAndAmpersandInNames) {
   EXPECT_EQ(4, result);
 }
 
+// Variable 999 binds to kind 1999, the kind of an unbound symbol: it must
+// still give its value.
+TEST(FncCalc, VariableNumber999IsBound) {
+  CQbVariableSet vars;
+  for (int i = 0; i < 1001; ++i) vars.setNmb(("V" + std::to_string(i)).c_str(), true, i);
+  vars.setSmb("V999", true, "X");  // a text, to show text mode too
+  CQbFnc fnc;
+  double result = 0;
+  EXPECT_EQ(0, fnc.calcSz(nullptr, "V998 + V1000 + NOSUCH", vars, result));
+  EXPECT_EQ(1998, result);
+  EXPECT_EQ(0, fnc.calcSz(nullptr, "V999 = \"x\"", vars, result));
+  EXPECT_EQ(1, result);
+  ASSERT_TRUE(fnc.fromSz(nullptr, "V999 + 7 + NOSUCH"));
+  CQbVariableSet::valueType value;
+  int type = -1;
+  EXPECT_EQ(0, fnc.evaluate(nullptr, vars, value, type));
+  EXPECT_EQ(1, type);
+  EXPECT_STREQ("X70", value.text);
+}
+
 TEST(FncCalc, EmptyFormulaHasNoValue) {
   CQbFnc fnc;
   EXPECT_TRUE(fnc.isEmpty());
