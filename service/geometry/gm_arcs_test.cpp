@@ -261,6 +261,17 @@ TEST_F(GmArcs, CommonTangentRefusesAnEllipseInsideTheOther) {
   EXPECT_EQ(gm_ellipse_common_tangent(&big, &inner, &t1, &u1, &t2, &u2), -1);
 }
 
+// An ellipse flattened to a stroke across the line of centres reaches
+// outside the other, but has no point for most normal angles: the
+// iteration fails instead of producing non-numbers.
+TEST_F(GmArcs, CommonTangentFailsWhenAnEllipsePointCannotBeFound) {
+  const gm_ellipse_record big = circle(0, 0, 2);
+  gm_ellipse_record flat = circle(5, 0, 1);
+  flat.a = 0;
+  gm_point t1, u1, t2, u2;
+  EXPECT_EQ(gm_ellipse_common_tangent(&big, &flat, &t1, &u1, &t2, &u2), -1);
+}
+
 TEST_F(GmArcs, TangentFromAPoint) {
   const gm_ellipse_record unit = circle(0, 0, 1);
   const gm_point q = Pt(2, 0, 0);
