@@ -27,8 +27,8 @@ class QbEngineLock {
 void qb_keep_thread(QbDatabase& db);
 
 // Run by qbcheckthreads for a database whose thread has ended, before its
-// entry is freed: an update in progress is written back and the data file
-// closed (qb_thread_end.cpp).
+// entry is freed: the data file is closed, nothing is written
+// (qb_thread_end.cpp).
 void qb_close_for_ended_thread(QbDatabase& db);
 
 // ---- Handle tables (qb_handles.cpp) ----

@@ -84,7 +84,8 @@ KZS_CAPI void qbenablethreadcheck(void);
 KZS_CAPI void qb_release_thread_lock(void);
 
 // When the thread check is on: frees every database whose opening thread has
-// ended (an update in progress is flushed and the data file closed first).
+// ended. Its data file is closed first; nothing is written, so changes the
+// thread left unsaved are lost.
 KZS_CAPI void qbcheckthreads(void);
 
 // Number of open databases.
