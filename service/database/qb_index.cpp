@@ -272,6 +272,11 @@ int qb_entry_attachment(QbDatabase& st, int slot, int pos, std::vector<uint8_t>&
 }
 
 int qb_key_exists_raw(QbDatabase& st, const uint8_t* key) {
+  // The end marker's key is never a stored record.
+  if (qb_is_end_key(st, key)) {
+    st.lastStatus = 0;
+    return 0;
+  }
   QbOperation op(st, 0);
   if (op.begin() < 0) return 0;
   int found = qb_search_data_page(st, key);

@@ -149,6 +149,7 @@ TEST_F(IndexTree, ReplacingKeepsTheCountAndEndMarkerKeyIsRefused) {
   EXPECT_EQ(1, qb_delete_key(db(), "AB", "B"));
   std::vector<uint8_t> end(22, 0xFF);
   EXPECT_EQ(1, qb_delete_raw_key(db(), end.data()));
+  EXPECT_EQ(0, qb_key_exists_raw(db(), end.data())) << "the end marker is no record";
   EXPECT_EQ(1u, all().size());
 }
 

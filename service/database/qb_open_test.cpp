@@ -152,7 +152,9 @@ TEST(OpenDatabase, SwitchingFilesAndTheUpdateVersion) {
 
   ASSERT_EQ(0, qbbeginquickread(h));
   EXPECT_EQ(-17, qbsetupdatevernmb(h, 7));
+  EXPECT_EQ(0, qbgetupdatevernmb(h)) << "a refused update version changes nothing";
   EXPECT_EQ(0, qbendquick(h));
+  EXPECT_EQ(0, le32(read_file_bytes(a), 26));
   EXPECT_EQ(0, qbsetupdatevernmb(h, 7));
   EXPECT_EQ(7, qbgetupdatevernmb(h));
   EXPECT_EQ(7, le32(read_file_bytes(a), 26));
@@ -175,6 +177,140 @@ TEST(OpenDatabase, SwitchingFilesAndTheUpdateVersion) {
   EXPECT_EQ(-21, qbclosedatabase(h));
   EXPECT_EQ(-21, qbgetupdatevernmb(h));
   EXPECT_EQ(-1, qbgetnrecs(h));
+}
+
+// A narrow path that does not fit its 300-character buffer is refused; it is
+// never taken as empty (which would make an in-memory database).
+TEST(OpenDatabase, NarrowPathsThatDoNotFitAreRefused) {
+  ScratchDir dir;
+  std::wstring ddq = dir.path(L"n.ddq");
+  ASSERT_TRUE(write_dictionary(ddq, DictLayout()));
+  const std::string tooLong = narrow(dir.dir()) + "\\" + std::string(300, 'x') + ".zan";
+  const short before = qbgetnqb();
+  struct Row { const char* what; std::string ddq; std::string data; short create; } rows[] = {
+      {"data path, create", narrow(ddq), tooLong, 1},
+      {"data path", narrow(ddq), tooLong, 0},
+      {"dictionary path", tooLong, "", 1},
+  };
+  for (const Row& r : rows) EXPECT_EQ(-5, qbopendatabase(r.ddq.c_str(), r.data.c_str(), r.create)) << r.what;
+  ddqhandle d = ddq_createdatabase("*.zan", 1024, 22, 1, 2, 20, 0);
+  ASSERT_GE(d, 0);
+  EXPECT_EQ(-5, ddq_initfile(d, tooLong.c_str(), 2));
+  EXPECT_EQ(before, qbgetnqb());
+
+  // The longest path a database takes is given back cut to 299 characters.
+  std::wstring longest = dir.dir() + L"\\" + std::wstring(300 - dir.dir().size() - 1, L'y');
+  ASSERT_EQ(300u, longest.size());
+  qbhandle h = ddq_initfilew(d, longest.c_str(), 2);
+  ASSERT_GE(h, 0);
+  char name[300];
+  ASSERT_EQ(0, qbgetfilename(h, name));
+  EXPECT_EQ(narrow(longest).substr(0, 299), name);
+  qbclosedatabase(h);
+  ddq_releasedatabase(d);
+}
+
+// Page 0's user types as (id, size) pairs.
+std::vector<std::pair<short, short>> user_types_of(const std::wstring& path) {
+  std::vector<uint8_t> f = read_file_bytes(path);
+  std::vector<std::pair<short, short>> types;
+  for (int i = 0; i < le16(f, 54); ++i) types.push_back({le16(f, 56 + 4 * i), le16(f, 58 + 4 * i)});
+  return types;
+}
+
+typedef std::vector<std::pair<short, short>> Types;
+
+// A dictionary with more user types than the file hands them to the file
+// with the next writing operation; a conflicting one leaves page 0 alone.
+TEST(OpenDatabase, UserTypesTheFileLacksAreWrittenByTheNextUpdate) {
+  ScratchDir dir;
+  std::wstring data = dir.path(L"t.zan");
+  struct Row { const char* what; Types dictionary; Types afterStore; } rows[] = {
+      {"one more type", {{1600, 20}, {1601, 32}}, {{1600, 20}, {1601, 32}}},
+      {"same types", {{1600, 20}}, {{1600, 20}}},
+      {"conflicting size", {{1600, 24}, {1601, 32}}, {{1600, 20}}},
+  };
+  for (const Row& r : rows) {
+    DictLayout first;
+    first.fixedTextTypes = {{1600, 20}};
+    ASSERT_TRUE(write_dictionary(dir.path(L"first.ddq"), first));
+    DeleteFileW(data.c_str());
+    qbhandle h = qbopendatabasew(dir.path(L"first.ddq").c_str(), data.c_str(), 1);
+    ASSERT_GE(h, 0) << r.what;
+    ASSERT_EQ(0, qbclosedatabase(h));
+
+    DictLayout second;
+    second.fixedTextTypes = r.dictionary;
+    ASSERT_TRUE(write_dictionary(dir.path(L"second.ddq"), second));
+    h = qbopendatabasew(dir.path(L"second.ddq").c_str(), data.c_str(), 0);
+    ASSERT_GE(h, 0) << r.what;
+    EXPECT_EQ(Types({{1600, 20}}), user_types_of(data)) << r.what << ": opening writes nothing";
+    QbDatabase& db = *qb_database_of_quiet(h);
+    std::vector<uint8_t> rec = make_record(db, "AB", "X", {1});
+    ASSERT_EQ(0, qb_store(db, rec.data(), nullptr, 0)) << r.what;
+    EXPECT_EQ(r.afterStore, user_types_of(data)) << r.what;
+    ASSERT_EQ(0, qbclosedatabase(h));
+  }
+}
+
+TEST(OpenDatabase, MergingUserTypesFromAnotherDatabase) {
+  ScratchDir dir;
+  DictLayout targetLayout;
+  targetLayout.fixedTextTypes = {{1600, 20}};
+  DictLayout sourceLayout;
+  sourceLayout.fixedTextTypes = {{1600, 20}, {1601, 32}, {1602, 8}};
+  DictLayout conflictLayout;
+  conflictLayout.fixedTextTypes = {{1601, 40}, {1603, 4}};
+  ASSERT_TRUE(write_dictionary(dir.path(L"target.ddq"), targetLayout));
+  ASSERT_TRUE(write_dictionary(dir.path(L"source.ddq"), sourceLayout));
+  ASSERT_TRUE(write_dictionary(dir.path(L"conflict.ddq"), conflictLayout));
+  std::wstring data = dir.path(L"target.zan");
+  qbhandle target = qbopendatabasew(dir.path(L"target.ddq").c_str(), data.c_str(), 1);
+  qbhandle source = qbopendatabasew(dir.path(L"source.ddq").c_str(), L"", 1);
+  qbhandle conflict = qbopendatabasew(dir.path(L"conflict.ddq").c_str(), L"", 1);
+  ASSERT_GE(target, 0);
+  ASSERT_GE(source, 0);
+  ASSERT_GE(conflict, 0);
+
+  EXPECT_EQ(0, qbmergeuserdatainfo(target, source));
+  const Types merged = {{1600, 20}, {1601, 32}, {1602, 8}};
+  EXPECT_EQ(merged, user_types_of(data));
+  EXPECT_EQ(8, ddq_datatypesize(qbgetddq(target), 1602));
+  EXPECT_EQ(0, qbmergeuserdatainfo(target, source)) << "nothing new";
+  EXPECT_EQ(merged, user_types_of(data));
+
+  // A type the target knows with another size stays as it is; the new one
+  // beside it is still added.
+  EXPECT_EQ(0, qbmergeuserdatainfo(target, conflict));
+  EXPECT_EQ(32, ddq_datatypesize(qbgetddq(target), 1601));
+  EXPECT_EQ(Types({{1600, 20}, {1601, 32}, {1602, 8}, {1603, 4}}), user_types_of(data));
+
+  // During a quick read the file cannot take them: -1, and the types reach
+  // page 0 once it can.
+  DictLayout laterLayout;
+  laterLayout.fixedTextTypes = {{1604, 2}};
+  ASSERT_TRUE(write_dictionary(dir.path(L"later.ddq"), laterLayout));
+  qbhandle later = qbopendatabasew(dir.path(L"later.ddq").c_str(), L"", 1);
+  ASSERT_GE(later, 0);
+  const Types four = {{1600, 20}, {1601, 32}, {1602, 8}, {1603, 4}};
+  ASSERT_EQ(0, qbbeginquickread(target));
+  EXPECT_EQ(-1, qbmergeuserdatainfo(target, later));
+  EXPECT_EQ(0, qbendquick(target));
+  EXPECT_EQ(four, user_types_of(data));
+  EXPECT_EQ(0, qbupdateuserrecsizes(target));
+  Types five = four;
+  five.push_back({1604, 2});
+  EXPECT_EQ(five, user_types_of(data));
+
+  // An in-memory target registers the types and writes nothing.
+  EXPECT_EQ(0, qbmergeuserdatainfo(source, target));
+  EXPECT_EQ(4, ddq_datatypesize(qbgetddq(source), 1603));
+  EXPECT_EQ(-21, qbmergeuserdatainfo(target, -1));
+  EXPECT_EQ(-21, qbmergeuserdatainfo(-1, source));
+  qbclosedatabase(later);
+  qbclosedatabase(conflict);
+  qbclosedatabase(source);
+  qbclosedatabase(target);
 }
 
 TEST(OpenDatabase, FileTypeFromTheFirstBytes) {

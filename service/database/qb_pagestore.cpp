@@ -463,8 +463,6 @@ short qb_flush(QbDatabase& st) {
   if (st.inMemory) return 0;
   if (!st.fileOpen) return st.lastStatus = -10;
   if (st.openMode == 0) return -17;
-  // Data and chain pages first, then the index level, then the root: a
-  // failure part-way leaves new children written before their parents.
   // Pages handed out since the last flush first (nothing on disk points to
   // them yet), then the root, the index level and the data pages: a failure
   // part-way then leaves new pages unreferenced rather than records lost.
@@ -597,7 +595,8 @@ int qb_create_file_pages(QbDatabase& st) {
 // ---- user types in page 0 -------------------------------------------------
 
 int qb_read_user_types(QbDatabase& st, QbUserType* out, int max) {
-  int opened = qb_ensure_open(st, 0);
+  // An in-memory database has no page 0 until its pages are made.
+  int opened = st.inMemory && st.memoryPages.empty() ? -1 : qb_ensure_open(st, 0);
   if (opened < 0) return 0;
   int count = 0;
   bool ok = true;

@@ -124,6 +124,30 @@ TEST(PageStore, OpenChecksVersionUserVersionAndHeader) {
   EXPECT_EQ(0, qbendquick(t.handle()));
 }
 
+TEST(PageStore, PageSizeComesFromTheFile) {
+  ScratchDir dir;
+  std::wstring path = dir.path(L"p.zan");
+  DictLayout large;
+  large.pageSize = 2048;
+  std::vector<std::vector<uint8_t>> records;
+  {
+    TestDatabase t(path, large);
+    ASSERT_EQ(0, qbcreatefile(t.handle()));
+    for (int i = 0; i < 20; ++i) {
+      records.push_back(make_record(t.db(), "AB", "R" + std::to_string(10 + i), pattern_bytes(i, 300)));
+      ASSERT_EQ(0, qb_store(t.db(), records.back().data(), nullptr, 0)) << i;
+    }
+  }
+  TestDatabase t(path);  // the dictionary says 1024
+  int status;
+  std::vector<Stored> all = walk_records(t.db(), &status);
+  EXPECT_EQ(0, status);
+  ASSERT_EQ(records.size(), all.size());
+  for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(records[i], all[i].record) << i;
+  EXPECT_EQ(2048, qb_buffer_size(t.db()));
+  EXPECT_EQ(2045, t.db().pageCapacity);
+}
+
 TEST(PageStore, QuickReadRefusesWrites) {
   ScratchDir dir;
   std::wstring path = dir.path(L"q.zan");
