@@ -28,16 +28,15 @@ void CQbStreamBuffer::reset() {
 }
 
 bool CQbStreamBuffer::copyDataFrom(const void* p, long n) {
-  // A source inside the held bytes must survive their release.
-  if (p && n > 0 && p == m_data && n <= m_length) {
-    m_length = n;
-    return true;
+  if (!p || n <= 0) {
+    reset();
+    return false;
   }
-  reset();
-  if (!p || n <= 0) return false;
+  // Copy before releasing the held bytes: the source may lie inside them.
   void* block = qb_alloc_mem(static_cast<unsigned>(n));
+  if (block) std::memcpy(block, p, static_cast<size_t>(n));
+  reset();
   if (!block) return false;
-  std::memcpy(block, p, static_cast<size_t>(n));
   m_data = static_cast<unsigned char*>(block);
   m_length = n;
   return true;

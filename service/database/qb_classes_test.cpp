@@ -89,6 +89,23 @@ TEST(StreamBuffer, AllocCopyAndAssign) {
   EXPECT_EQ(nullptr, b.m_data);
 }
 
+// Regression: a source inside the held bytes was read after their release.
+TEST(StreamBuffer, CopiesFromItsOwnBytesAndEmptiesWithoutMemory) {
+  CQbStreamBuffer b;
+  ASSERT_TRUE(b.copyDataFrom("TILSAOSTREAM", 12));
+  ASSERT_TRUE(b.copyDataFrom(b.m_data + 4, 6));
+  ASSERT_EQ(6, b.m_length);
+  EXPECT_EQ(0, std::memcmp(b.m_data, "AOSTRE", 6));
+  ASSERT_TRUE(b.copyDataFrom(b.m_data, 3));
+  EXPECT_EQ(0, std::memcmp(b.m_data, "AOS", 3));
+  qb_fail_allocations_after(0);
+  EXPECT_FALSE(b.copyDataFrom("xy", 2));
+  EXPECT_EQ(nullptr, b.allocBuf(8));
+  qb_fail_allocations_after(-1);
+  EXPECT_EQ(0, b.m_length);
+  EXPECT_EQ(nullptr, b.m_data);
+}
+
 TEST(StreamBuffer, ReadsAStreamFileForADatabase) {
   ScratchDir dir;
   EngineDb t;
