@@ -7,6 +7,7 @@
 #include "qb_frame.h"
 #include "qb_recbuf.h"
 #include "qb_records.h"
+#include "win32.h"
 
 EngineDb::EngineDb(const std::wstring& path, const DbLayout& l) {
   short keyLength = l.numeric ? -4 : (l.keyKind == 1 ? l.classIdLength + l.objectIdLength : l.objectIdLength);
@@ -73,4 +74,10 @@ std::string walk_backward(qbhandle h) {
   std::string out;
   for (char* r = qblastrec(h); r; r = qbprevrec(h, nullptr)) out += (out.empty() ? "" : " ") + key_of(h, r);
   return out;
+}
+
+std::string ansi_path(const std::wstring& path) {
+  char narrow[400] = {};
+  WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, narrow, sizeof narrow, nullptr, nullptr);
+  return narrow;
 }

@@ -48,3 +48,5 @@ std::string key_of(qbhandle h, char* rec, bool take = true);
 // by blanks.
 std::string walk_forward(qbhandle h);
 std::string walk_backward(qbhandle h);
+// A path in the ANSI code page, for the narrow forms of path functions.
+std::string ansi_path(const std::wstring& path);

@@ -298,6 +298,91 @@ TEST(Streams, AFailedWriteKeepsTheExistingFile) {
   EXPECT_EQ(stream_of(t.h), read_file_bytes(path));
 }
 
+TEST(Streams, NarrowPathsWorkAsTheWideOnes) {
+  ScratchDir dir;
+  EngineDb source;
+  fill(source, 12);
+  const std::string path = ansi_path(dir.path(L"narrow.tls"));
+  ASSERT_EQ(0, qbwritestream(source.h, path.c_str()));
+  EXPECT_EQ(stream_of(source.h), read_file_bytes(dir.path(L"narrow.tls")));
+  qbhandle h = qbreadstream(path.c_str());
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(content(source.h), content(h));
+  EXPECT_EQ(0, qbclosedatabase(h));
+  EngineDb target(dir.path(L"t.zan"));
+  ASSERT_EQ(0, qbreadstreamto(target.h, path.c_str()));
+  EXPECT_EQ(content(source.h), content(target.h));
+  // No path, or a handle that names no database.
+  EXPECT_EQ(QB_IO_ERROR, qbwritestream(source.h, nullptr));
+  EXPECT_EQ(QB_IO_ERROR, qbreadstream(nullptr));
+  EXPECT_EQ(QB_IO_ERROR, qbreadstreamto(target.h, nullptr));
+  EXPECT_EQ(QB_BAD_FILE_HANDLE, qbwritestream(-1, path.c_str()));
+  EXPECT_EQ(QB_BAD_FILE_HANDLE, qbreadstreamto(-1, path.c_str()));
+}
+
+// Reports go to a recorder, never to a box on the screen.
+std::vector<std::wstring> g_reports;
+void record_report(const wchar_t* text, const wchar_t*) { g_reports.push_back(text); }
+
+std::wstring message_of(int code) {
+  std::string m = qb_status_message(code);
+  return std::wstring(m.begin(), m.end());
+}
+
+// With warning mode on, each failure of a reader is reported with its own
+// status (a memory stream cut short with -32) and, for a file, its path.
+TEST(Streams, FailuresAreReportedWithTheirStatus) {
+  ScratchDir dir;
+  EngineDb source;
+  source.put("AB", "1", {1});
+  source.put("AB", "2", {2});
+  const Bytes good = stream_of(source.h);
+  const std::wstring path = dir.path(L"r.tls");
+  EngineDb target(dir.path(L"t.zan"));
+  enum Reader { kBuffer, kNewFromFile, kIntoTarget };
+  struct Row {
+    const char* name;
+    std::function<void(Bytes&)> damage;
+    Reader reader;
+    int answer;
+    int reported;
+  };
+  const Row rows[] = {
+      {"identity", [](Bytes& s) { s[0] = 'X'; }, kBuffer, QB_NOT_TILSA_FILE, QB_NOT_TILSA_FILE},
+      {"identity", [](Bytes& s) { s[0] = 'X'; }, kNewFromFile, QB_NOT_TILSA_FILE, QB_NOT_TILSA_FILE},
+      {"version", [](Bytes& s) { put16(&s[qbstream::kVersionOffset], 301); }, kIntoTarget, QB_INCOMPATIBLE_FORMAT,
+       QB_INCOMPATIBLE_FORMAT},
+      {"cut in a record", [](Bytes& s) { s.resize(qbstream::kHeaderSize + 6 + 4); }, kBuffer, QB_IO_ERROR,
+       QB_STREAM_OVERFLOW},
+      {"cut in a record", [](Bytes& s) { s.resize(qbstream::kHeaderSize + 6 + 4); }, kNewFromFile, QB_IO_ERROR,
+       QB_IO_ERROR},
+      {"object-id length", [](Bytes& s) { put16(&s[qbstream::kObjectIdLengthOffset], 10); }, kIntoTarget,
+       QB_DIFFERENT_STRUCTURES, QB_DIFFERENT_STRUCTURES},
+  };
+  qb_set_box_presenter(record_report);
+  for (const Row& r : rows) {
+    Bytes s = good;
+    r.damage(s);
+    ASSERT_TRUE(write_file_bytes(path, s));
+    g_reports.clear();
+    qbsetwarningmode(1);
+    int answer = r.reader == kBuffer       ? qbreadstreambuf(s.data(), static_cast<long>(s.size()))
+                 : r.reader == kNewFromFile ? qbreadstreamw(path.c_str())
+                                            : qbreadstreamtow(target.h, path.c_str());
+    qbsetwarningmode(0);
+    EXPECT_EQ(r.answer, answer) << r.name;
+    ASSERT_FALSE(g_reports.empty()) << r.name;
+    const std::wstring& box = g_reports.front();
+    ASSERT_FALSE(message_of(r.reported).empty()) << r.name;
+    EXPECT_EQ(0u, box.find(message_of(r.reported))) << r.name;
+    if (r.reader != kBuffer) {
+      EXPECT_NE(std::wstring::npos, box.find(path)) << r.name;
+    }
+  }
+  qb_set_box_presenter(nullptr);
+  EXPECT_EQ("", walk_forward(target.h));
+}
+
 // ---- corruption table ----------------------------------------------------------
 
 // The base stream: user types, three records (the second with an
@@ -398,6 +483,12 @@ class DamagedStreams : public ::testing::Test {
     EXPECT_EQ(code, qbreadstreamw(streamPath.c_str())) << what;
     EXPECT_EQ(open, qbgetnqb()) << what;
     EXPECT_EQ(code, qbreadstreamtow(target.h, streamPath.c_str())) << what;
+    EXPECT_EQ(targetBytes, read_file_bytes(targetPath)) << what;
+    // The narrow forms answer the same.
+    const std::string narrow = ansi_path(streamPath);
+    EXPECT_EQ(code, qbreadstream(narrow.c_str())) << what;
+    EXPECT_EQ(open, qbgetnqb()) << what;
+    EXPECT_EQ(code, qbreadstreamto(target.h, narrow.c_str())) << what;
     EXPECT_EQ(targetBytes, read_file_bytes(targetPath)) << what;
   }
 
