@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,10 @@ TEST(RecordOpsFile, UpdatesDuringAQuickReadAnswer17) {
   EXPECT_EQ(QB_READ_ONLY, qbdeleteahm(t.h, r));
   EXPECT_EQ(QB_READ_ONLY, qbgetlasterror(t.h));
   EXPECT_EQ(QB_READ_ONLY, qbdeleterec(t.h, "AA", "1"));
+  EXPECT_EQ(QB_READ_ONLY, qbsaverecwithahm(t.h, r, "att", 3));
+  int16_t s = 1;
+  EXPECT_EQ(QB_READ_ONLY, qbsaveatt(t.h, "AA", "1", 1100, &s, 1));
+  EXPECT_EQ(QB_READ_ONLY, qbdeleteatt(t.h, "AA", "1", 1100));
   EXPECT_EQ("AA/1", key_of(t.h, qbfirstrec(t.h)));
   EXPECT_EQ(0, qbendquick(t.h));
   qbreleaserec(r);
@@ -259,6 +264,55 @@ TEST(RecordOpsFile, MissingDataFileAnswersNullWithTheOpenStatus) {
   ASSERT_EQ(0, qbswitchfilew(t.h, dir.path(L"missing.zan").c_str()));
   EXPECT_EQ(nullptr, qbfirstrec(t.h));
   EXPECT_EQ(QB_LOCKED_RETRY, qbgetlasterror(t.h));
+}
+
+// Damage inside a data page ends every walk of the record functions with
+// null and status -20, with the file opened per call or held by a quick read
+// (where the walk goes on from the kept position).
+TEST(RecordOpsFile, ADamagedDataPageEndsEveryWalkWith20) {
+  ScratchDir dir;
+  const std::wstring path = dir.path(L"damaged.zan");
+  EngineDb t(path);
+  for (int i = 0; i < 200; ++i) {
+    char obj[16];
+    std::snprintf(obj, sizeof obj, "%05d", i);
+    ASSERT_EQ(0, t.put("AA", obj, std::vector<int32_t>(10, i)));
+  }
+  std::vector<uint8_t> bytes = read_file_bytes(path);
+  const size_t P = 1024;
+  size_t page = 0;  // a data page in the middle of the file
+  for (size_t p = 4; (p + 1) * P <= bytes.size() && page == 0; ++p)
+    if (bytes[p * P] == 2 && p * P * 2 >= bytes.size()) page = p;
+  ASSERT_NE(0u, page);
+  bytes[page * P + 3] = 0;  // its first entry claims a length of 0
+  bytes[page * P + 4] = 0;
+  ASSERT_TRUE(write_file_bytes(path, bytes));
+  auto members = [&](bool last) {
+    char* r = last ? qblastmember(t.h, "AA") : qbfirstmember(t.h, "AA");
+    while (r) {
+      qbreleaserec(r);
+      r = last ? qbprevmember(t.h, nullptr) : qbnextmember(t.h, nullptr);
+    }
+  };
+  const struct {
+    const char* name;
+    std::function<void()> walk;
+  } rows[] = {
+      {"records forward", [&] { walk_forward(t.h); }},
+      {"records backward", [&] { walk_backward(t.h); }},
+      {"members forward", [&] { members(false); }},
+      {"members backward", [&] { members(true); }},
+  };
+  for (bool quick : {false, true}) {
+    for (const auto& r : rows) {
+      if (quick) {
+        ASSERT_EQ(0, qbbeginquickread(t.h));
+      }
+      r.walk();
+      EXPECT_EQ(QB_BAD_DATAFILE, qbgetlasterror(t.h)) << r.name << (quick ? " in a quick read" : "");
+      if (quick) qbendquick(t.h);
+    }
+  }
 }
 
 TEST(RecordOpsHandles, BadHandlesAnswerNullOr21) {
