@@ -528,6 +528,29 @@ TEST_F(DamagedStreams, EveryTruncationIsRefused) {
   }
 }
 
+// A user type listed twice with two sizes cannot be registered in a new
+// database (-28, no handle left); reading into an existing database
+// registers no user types and stores the records.
+TEST(DamagedStreamUserTypes, ASizeConflictAnswers28ForANewDatabase) {
+  Bytes s = base_stream();
+  const Block types = blocks_of(s)[0];
+  ASSERT_EQ(qbstream::kTagUserTypes, types.tag);
+  ASSERT_EQ(4, types.length);
+  const uint8_t again[] = {0xA4, 0x06, 8, 0};  // type 1700 again, 8 bytes
+  s.insert(s.begin() + types.at + 6 + 4, again, again + 4);
+  put32(&s[types.at + 2], 8);
+  long open = qbgetnqb();
+  EXPECT_EQ(QB_USER_RECSIZE_CONFLICT, qbreadstreambuf(s.data(), static_cast<long>(s.size())));
+  EXPECT_EQ(open, qbgetnqb());
+  ScratchDir dir;
+  ASSERT_TRUE(write_file_bytes(dir.path(L"s.tls"), s));
+  EXPECT_EQ(QB_USER_RECSIZE_CONFLICT, qbreadstreamw(dir.path(L"s.tls").c_str()));
+  EXPECT_EQ(open, qbgetnqb());
+  EngineDb target(dir.path(L"t.zan"));
+  EXPECT_EQ(0, qbreadstreamtow(target.h, dir.path(L"s.tls").c_str()));
+  EXPECT_EQ("AB/1 AB/2 AB/3", walk_forward(target.h));
+}
+
 // Layouts no database can have are refused when a new database is made.
 TEST(DamagedStreamLayouts, AreRefusedWithoutAHandle) {
   const Bytes base = base_stream();
