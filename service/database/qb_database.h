@@ -78,6 +78,9 @@ struct QbDatabase {
   short inMemory;
   std::vector<std::vector<unsigned char>> memoryPages;
   std::vector<QbCacheSlot> slots;
+  // Page store: pages freed since the last flush; they join the free list
+  // once the pages that still point to them have been written.
+  std::vector<short> pendingFrees;
 };
 
 // True when the database's object id is a 4-byte number.

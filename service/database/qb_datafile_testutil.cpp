@@ -1,0 +1,109 @@
+#include "qb_datafile_testutil.h"
+
+#include <cstring>
+
+#include "qb_bytes.h"
+#include "qb_datafile.h"
+#include "qb_frame.h"
+#include "qb_index.h"
+#include "qb_pagestore.h"
+
+bool write_dictionary(const std::wstring& path, const DictSpec& spec) {
+  ByteWriter w;
+  int keyLength = spec.keyKind == 1 ? spec.classIdLength + spec.objectIdLength : spec.objectIdLength;
+  w.i32(12).text("*.zan", 14).i16(keyLength).i16(spec.classIdLength).i16(spec.objectIdLength).i16(0);
+  w.i16(spec.pageSize).i32(spec.userVersion).i16(spec.keyKind).zeros(10).i32(0).zeros(16);
+  w.i16(static_cast<int>(spec.fixedTextTypes.size()));
+  for (auto& t : spec.fixedTextTypes) {
+    w.i16(t.first).text("TYPE", 22);
+    uint8_t lengthAndFormat[2] = {static_cast<uint8_t>(t.second), 1};
+    w.raw(lengthAndFormat, 2);
+  }
+  w.i16(0).i16(0);
+  return write_file_bytes(path, w.bytes);
+}
+
+std::vector<uint8_t> make_key(const QbDatabase& db, const std::string& classId, const std::string& objectId) {
+  std::vector<uint8_t> header(2 + db.classIdLength + db.objectIdLength, ' ');
+  std::memcpy(header.data() + 2, classId.data(), std::min<size_t>(classId.size(), db.classIdLength));
+  std::memcpy(header.data() + 2 + db.classIdLength, objectId.data(),
+              std::min<size_t>(objectId.size(), db.objectIdLength));
+  int offset = db.keyKind == 1 ? 2 : 2 + db.classIdLength;
+  return std::vector<uint8_t>(header.begin() + offset, header.begin() + offset + db.keyLength);
+}
+
+std::vector<uint8_t> make_record(const QbDatabase& db, const std::string& classId, const std::string& objectId,
+                                 const std::vector<uint8_t>& body) {
+  std::vector<uint8_t> r(2 + db.classIdLength + db.objectIdLength, ' ');
+  std::memcpy(r.data() + 2, classId.data(), std::min<size_t>(classId.size(), db.classIdLength));
+  std::memcpy(r.data() + 2 + db.classIdLength, objectId.data(), std::min<size_t>(objectId.size(), db.objectIdLength));
+  r.insert(r.end(), body.begin(), body.end());
+  qbbytes::put16(r.data(), static_cast<int>(r.size()));
+  return r;
+}
+
+std::vector<Stored> walk_records(QbDatabase& db, int* status) {
+  std::vector<Stored> out;
+  *status = 0;
+  QbOperation op(db, 0);
+  if (op.begin() < 0) {
+    *status = op.begin();
+    return out;
+  }
+  std::vector<uint8_t> zero(db.keyLength, 0);
+  int rc = qb_search_data_page(db, zero.data());
+  if (rc < 0) {
+    *status = rc;
+    return out;
+  }
+  QbPosition p = qb_get_position(db);
+  int pos = 0;
+  for (;;) {
+    int slot = p.dataSlot;
+    while (pos < qb_page_used(qb_slot_page(db, slot))) {
+      QbEntry e;
+      if (qb_entry_at(db, slot, pos, &e) != 0) {
+        *status = -20;
+        return out;
+      }
+      const uint8_t* k = qb_entry_key(db, slot, pos);
+      if (qb_is_end_key(db, k)) return out;
+      Stored s;
+      s.key.assign(k, k + db.keyLength);
+      if (qb_entry_record(db, slot, pos, s.record) != 0 || qb_entry_attachment(db, slot, pos, s.attachment) != 0) {
+        *status = db.lastStatus;
+        return out;
+      }
+      out.push_back(std::move(s));
+      pos += e.size;
+    }
+    int moved = qb_next_leaf(db, p);
+    if (moved <= 0) {
+      *status = moved < 0 ? moved : -20;  // the end marker was never met
+      return out;
+    }
+    pos = 0;
+  }
+}
+
+std::vector<uint8_t> pattern_bytes(uint32_t seed, int n) {
+  std::vector<uint8_t> b(n);
+  uint32_t x = seed * 2654435761u + 1;
+  for (int i = 0; i < n; ++i) {
+    x = x * 1103515245u + 12345u;
+    b[i] = static_cast<uint8_t>(x >> 16);
+  }
+  return b;
+}
+
+TestDatabase::TestDatabase(const std::wstring& path, const DictSpec& spec, short cacheSetting) {
+  int keyLength = spec.keyKind == 1 ? spec.classIdLength + spec.objectIdLength : spec.objectIdLength;
+  h_ = qb_init_database(-1, path.c_str(), spec.pageSize, static_cast<short>(keyLength), spec.keyKind,
+                        spec.classIdLength, spec.objectIdLength, cacheSetting, spec.userVersion, false);
+}
+
+TestDatabase::~TestDatabase() {
+  if (h_ >= 0) qb_release_database(h_);
+}
+
+QbDatabase& TestDatabase::db() const { return *qb_database_of_quiet(h_); }
