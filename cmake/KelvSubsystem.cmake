@@ -24,7 +24,7 @@ function(kelv_subsystem name)
   add_library(svc_${name} OBJECT ${sources})
   target_include_directories(svc_${name} PUBLIC ${dir}/include PRIVATE ${dir})
   target_compile_definitions(svc_${name} PRIVATE KELVZAN_BUILD)
-  target_link_libraries(svc_${name} PUBLIC kelv_service_common)
+  target_link_libraries(svc_${name} PUBLIC kelv_service_common ${K_LIBS})
   # A subsystem it depends on that has no code yet contributes nothing.
   set(deps)
   foreach(dep IN LISTS K_DEPENDS)

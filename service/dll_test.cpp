@@ -9,7 +9,14 @@
 #include "CWsz.h"
 #include "gm_model.h"
 #include "gm_vector.h"
+#include "ddq.h"
+#include "qb_classes.h"
 #include "qb_engine.h"
+#include "qb_files.h"
+#include "qb_filters.h"
+#include "qb_recbuf.h"
+#include "qb_records.h"
+#include "qb_streams.h"
 
 TEST(KelvZanDll, ExportsWideStringClass) {
   CWsz text(L"Radiator");
@@ -72,4 +79,40 @@ TEST(KelvZanDll, ReleaseFunctionsShareOneHeap) {
   void* block = qb_alloc_mem(32);
   ASSERT_NE(nullptr, block);
   qb_free_mem(block);
+}
+
+// Records, filters and streams of an in-memory database, and the holder
+// classes, through the DLL's exports.
+TEST(KelvZanDll, ExportsRecordFilterAndStreamFunctions) {
+  ddqhandle d = ddq_createdatabase("*.*", 1024, 10, 1, 2, 8, 0);
+  ASSERT_GE(d, 0);
+  qbhandle h = ddq_initfile(d, nullptr, 2);
+  ASSERT_GE(h, 0);
+  ASSERT_EQ(0, qbcreatefile(h));
+  for (int32_t v : {1, 2, 1}) {
+    char obj[8] = {static_cast<char>('0' + qbgetnrecs(h)), 0};
+    qbrecbuf rec = qbcreaterec(h, "AB", obj);
+    qbinsertatt(h, &rec, 1200, &v, 1);
+    EXPECT_EQ(0, qbsaverec(h, rec));
+    qbreleaserec(rec);
+  }
+  int32_t one = 1;
+  EXPECT_EQ(0, qbsetfilter(h, 1200, "=", &one, 4));
+  CQbStreamBuffer stream;
+  long n = 0;
+  char* bytes = qbcreatestreambuf(h, &n);
+  ASSERT_NE(nullptr, bytes);
+  EXPECT_TRUE(stream.copyDataFrom(bytes, n));
+  qbreleasestreambuf(bytes);
+  qbhandle copy = qbreadstreambuf(stream.m_data, stream.m_length);
+  ASSERT_GE(copy, 0);
+  EXPECT_EQ(2, qbgetnrecs(copy));
+  CQbRec first;
+  first.m_rec = qbfirstrec(copy);
+  ASSERT_NE(nullptr, first.m_rec);
+  EXPECT_EQ(1, qbismember(copy, first.m_rec, "AB"));
+  EXPECT_GE(QbEngine::countOfDatabases(), 2);
+  EXPECT_EQ(0, qbclosedatabase(copy));
+  EXPECT_EQ(0, qbclosedatabase(h));
+  ddq_releasedatabase(d);
 }

@@ -186,6 +186,28 @@ TEST_F(ByteBufferFile, EmptyOrMissingFilesFail) {
   EXPECT_FALSE(b.readFile(nullptr));
 }
 
+TEST_F(ByteBufferFile, FileLockedByAWriterFailsAndEveryReadClosesTheFile) {
+  write("data");
+  CByteBuffer b;
+  b.set("x", 1);
+  HANDLE writer = CreateFileW(path_, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, writer);
+  EXPECT_FALSE(b.readFile(path_));  // readers share only with readers
+  EXPECT_EQ("0/0", sizes(b));
+  CloseHandle(writer);
+  ASSERT_TRUE(b.readFile(path_));
+  EXPECT_EQ("data", bytes(b));
+  // Neither read kept the file open: it can be opened without sharing.
+  HANDLE exclusive = CreateFileW(path_, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_NE(INVALID_HANDLE_VALUE, exclusive);
+  CloseHandle(exclusive);
+  write("");
+  EXPECT_FALSE(b.readFile(path_));
+  exclusive = CreateFileW(path_, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_NE(INVALID_HANDLE_VALUE, exclusive);
+  CloseHandle(exclusive);
+}
+
 TEST(ChBuffer, TextsAndSizes) {
   CChBuffer t;
   EXPECT_STREQ("", t.text());

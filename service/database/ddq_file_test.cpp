@@ -304,6 +304,26 @@ TEST_F(Dictionaries, MissingUnreadableAndForeignFiles) {
   EXPECT_EQ(0, qb_dictionary_table_count());
 }
 
+// The narrow forms take ANSI paths and behave as the wide ones.
+TEST_F(Dictionaries, NarrowPathFormsOpenAndSave) {
+  auto ansi = [](const std::wstring& wide) {
+    char out[MAX_PATH * 2] = {};
+    WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, out, sizeof out, nullptr, nullptr);
+    return std::string(out);
+  };
+  std::wstring in = dir.path(L"narrow.ddq"), out = dir.path(L"narrow_out.ddq");
+  ASSERT_TRUE(write_file_bytes(in, DdqSource().bytes()));
+  ddqhandle h = ddq_opendatabase(ansi(in).c_str(), 1, nullptr);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(0, ddq_savedatabase(h, ansi(out).c_str()));
+  EXPECT_EQ(DdqSource().bytes(), read_file_bytes(out));
+  EXPECT_EQ(QB_FILE_NOT_FOUND, ddq_opendatabase(ansi(dir.path(L"none.ddq")).c_str(), 1, nullptr));
+  const std::string tooLong = "C:\\" + std::string(320, 'a') + ".ddq";
+  EXPECT_EQ(QB_FILE_NOT_FOUND, ddq_opendatabase(tooLong.c_str(), 1, nullptr));
+  EXPECT_EQ(QB_IO_ERROR, ddq_savedatabase(h, tooLong.c_str()));
+  EXPECT_EQ(QB_IO_ERROR, ddq_savedatabase(h, nullptr));
+}
+
 TEST_F(Dictionaries, BadHandlesGiveTheDocumentedEmptyAnswers) {
   char out[30];
   EXPECT_EQ(-1, ddq_getupdatevernmb(5));

@@ -1,5 +1,5 @@
 // The engine's data types: attribute id to data type, item sizes, the user
-// data types and charsets a dictionary keeps, and the password transform.
+// data types and charsets a dictionary keeps.
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -100,23 +100,4 @@ unsigned qb_charset_codepage(int32_t charset) {
     return 0;  // CP_ACP
   }
   return kCodePages[charset];
-}
-
-// A fixed, deterministic mix of the 10 bytes: each output byte depends on
-// every byte before it. It only keeps the password from standing in the file
-// as plain text; it is no protection against a determined reader. A stored
-// password never starts with a zero byte, which marks "no password".
-void qb_scramble_password(unsigned char bytes[DDQ_PASSWORD_SIZE]) {
-  static const unsigned char kKey[DDQ_PASSWORD_SIZE] = {0x5B, 0xC3, 0x27, 0x91, 0x6E,
-                                                         0xD4, 0x38, 0xAF, 0x72, 0x1D};
-  unsigned carry = 0xA7;
-  for (int i = 0; i < DDQ_PASSWORD_SIZE; ++i) {
-    unsigned v = (bytes[i] ^ kKey[i]) & 0xFFu;
-    v = (v + carry) & 0xFFu;
-    int r = i % 7 + 1;
-    v = ((v << r) | (v >> (8 - r))) & 0xFFu;
-    bytes[i] = static_cast<unsigned char>(v);
-    carry = (carry * 31u + v + static_cast<unsigned>(i)) & 0xFFu;
-  }
-  if (bytes[0] == 0) bytes[0] = 0x5A;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -37,6 +38,7 @@ class RecordList : public CObjArray {
     return append(&r);
   }
   const Record* at(int i) const { return static_cast<const Record*>(objAt(i)); }
+  void forget() { hardInit(); }
 
   long idAt(int index) const override { return at(index) ? at(index)->id : 0; }
   const wchar_t* nameAt(int index) const override {
@@ -164,6 +166,42 @@ TEST(ObjArray, AFailedCloneLeavesTheListUnchanged) {
   EXPECT_FALSE(list.insertAt(0, &refused));
   EXPECT_FALSE(list.updateAt(0, &refused));
   EXPECT_EQ((Ids{1, 2}), ids(list));
+}
+
+TEST(ObjArray, AppendingAListSkipsItemsThatCannotBeCloned) {
+  RecordList source = withIds({1, 2, 3});
+  const_cast<Record*>(source.at(1))->rank = -1;  // item 2 now refuses to be cloned
+  RecordList target = withIds({9});
+  EXPECT_TRUE(target.append(source));
+  EXPECT_EQ((Ids{9, 1, 3}), ids(target));
+}
+
+// hardInit empties a list without freeing anything, for lists set up over memory they do not
+// own; here the test frees what the list forgot.
+TEST(ObjArray, HardInitForgetsWithoutFreeing) {
+  RecordList::live = 0;
+  RecordList list = withIds({1, 2});
+  list.setSortId(5);
+  std::vector<void*> items = {const_cast<void*>(list.objAt(0)), const_cast<void*>(list.objAt(1))};
+  void* pointers;  // the pointer array, at its fixed place after the count and sort id
+  memcpy(&pointers, reinterpret_cast<const char*>(&list) + sizeof(void*) + 8, sizeof pointers);
+  list.forget();
+  EXPECT_EQ(0, list.length());
+  EXPECT_EQ(0, list.sortId());
+  EXPECT_EQ(nullptr, list.objAt(0));
+  EXPECT_EQ(2, RecordList::live);  // nothing was freed
+  for (void* item : items) list.objDelete(item);
+  free(pointers);
+  EXPECT_EQ(0, RecordList::live);
+
+  struct SizedBinArray : CBinArray {
+    void init(int itemSize) { hardInit(itemSize); }
+  } bin;
+  bin.init(static_cast<int>(sizeof(int)));
+  int value = 7, back = 0;
+  ASSERT_TRUE(bin.append(&value));
+  ASSERT_TRUE(bin.getAt(0, &back));
+  EXPECT_EQ(7, back);
 }
 
 TEST(ObjArray, AppendingAListToItself) {

@@ -81,6 +81,9 @@ struct QbDatabase {
   // Page store: pages freed since the last flush; they join the free list
   // once the pages that still point to them have been written.
   std::vector<short> pendingFrees;
+  // Page store: pages handed out since the last flush; written first, before
+  // the pages that come to point to them.
+  std::vector<short> freshPages;
 };
 
 // True when the database's object id is a 4-byte number.

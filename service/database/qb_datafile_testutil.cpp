@@ -8,13 +8,13 @@
 #include "qb_index.h"
 #include "qb_pagestore.h"
 
-bool write_dictionary(const std::wstring& path, const DictSpec& spec) {
+bool write_dictionary(const std::wstring& path, const DictLayout& layout) {
   ByteWriter w;
-  int keyLength = spec.keyKind == 1 ? spec.classIdLength + spec.objectIdLength : spec.objectIdLength;
-  w.i32(12).text("*.zan", 14).i16(keyLength).i16(spec.classIdLength).i16(spec.objectIdLength).i16(0);
-  w.i16(spec.pageSize).i32(spec.userVersion).i16(spec.keyKind).zeros(10).i32(0).zeros(16);
-  w.i16(static_cast<int>(spec.fixedTextTypes.size()));
-  for (auto& t : spec.fixedTextTypes) {
+  int keyLength = layout.keyKind == 1 ? layout.classIdLength + layout.objectIdLength : layout.objectIdLength;
+  w.i32(12).text("*.zan", 14).i16(keyLength).i16(layout.classIdLength).i16(layout.objectIdLength).i16(0);
+  w.i16(layout.pageSize).i32(layout.userVersion).i16(layout.keyKind).zeros(10).i32(0).zeros(16);
+  w.i16(static_cast<int>(layout.fixedTextTypes.size()));
+  for (auto& t : layout.fixedTextTypes) {
     w.i16(t.first).text("TYPE", 22);
     uint8_t lengthAndFormat[2] = {static_cast<uint8_t>(t.second), 1};
     w.raw(lengthAndFormat, 2);
@@ -96,10 +96,10 @@ std::vector<uint8_t> pattern_bytes(uint32_t seed, int n) {
   return b;
 }
 
-TestDatabase::TestDatabase(const std::wstring& path, const DictSpec& spec, short cacheSetting) {
-  int keyLength = spec.keyKind == 1 ? spec.classIdLength + spec.objectIdLength : spec.objectIdLength;
-  h_ = qb_init_database(-1, path.c_str(), spec.pageSize, static_cast<short>(keyLength), spec.keyKind,
-                        spec.classIdLength, spec.objectIdLength, cacheSetting, spec.userVersion, false);
+TestDatabase::TestDatabase(const std::wstring& path, const DictLayout& layout, short cacheSetting) {
+  int keyLength = layout.keyKind == 1 ? layout.classIdLength + layout.objectIdLength : layout.objectIdLength;
+  h_ = qb_init_database(-1, path.c_str(), layout.pageSize, static_cast<short>(keyLength), layout.keyKind,
+                        layout.classIdLength, layout.objectIdLength, cacheSetting, layout.userVersion, false);
 }
 
 TestDatabase::~TestDatabase() {

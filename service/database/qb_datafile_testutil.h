@@ -10,7 +10,7 @@
 #include "qb_database.h"
 #include "qb_engine.h"
 
-struct DictSpec {
+struct DictLayout {
   short pageSize = 1024;
   short keyKind = 1;
   short classIdLength = 2;
@@ -19,8 +19,8 @@ struct DictSpec {
   std::vector<std::pair<short, short>> fixedTextTypes;  // user types: id, length
 };
 
-// Writes a version 12 dictionary file of the spec.
-bool write_dictionary(const std::wstring& path, const DictSpec& spec);
+// Writes a version 12 dictionary file with this layout.
+bool write_dictionary(const std::wstring& path, const DictLayout& layout);
 
 // A record: length, class id and object id blank-padded, then body bytes.
 std::vector<uint8_t> make_record(const QbDatabase& db, const std::string& classId, const std::string& objectId,
@@ -43,7 +43,7 @@ std::vector<uint8_t> pattern_bytes(uint32_t seed, int n);
 // A database handle on a data file made with the page store alone.
 class TestDatabase {
  public:
-  TestDatabase(const std::wstring& path, const DictSpec& spec = DictSpec(), short cacheSetting = 2);
+  TestDatabase(const std::wstring& path, const DictLayout& layout = DictLayout(), short cacheSetting = 2);
   ~TestDatabase();
   TestDatabase(const TestDatabase&) = delete;
   TestDatabase& operator=(const TestDatabase&) = delete;

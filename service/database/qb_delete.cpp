@@ -7,6 +7,7 @@
 #include "qb_bytes.h"
 #include "qb_index.h"
 #include "qb_index_internal.h"
+#include "qb_record.h"
 
 using namespace qbfile;
 using namespace qbtree;
@@ -155,4 +156,10 @@ int qb_delete_raw_key(QbDatabase& st, const uint8_t* key) {
   }
   int fin = op.finish();
   return fin != 0 ? fin : rc;
+}
+
+int qb_delete_key(QbDatabase& db, const char* classId, const void* objectId) {
+  unsigned char key[kMaxKeyLength];
+  qb_make_key(db, key, classId, objectId);
+  return qb_delete_raw_key(db, key);
 }

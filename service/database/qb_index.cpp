@@ -6,13 +6,14 @@
 
 #include "qb_bytes.h"
 #include "qb_index_internal.h"
+#include "qb_record.h"
 
 using namespace qbfile;
 using qbbytes::get16;
 using qbbytes::get32;
 
 int qb_compare_keys(const QbDatabase& st, const uint8_t* a, const uint8_t* b) {
-  if (qb_key_is_numeric(st)) {
+  if (qb_numeric_key(st)) {
     uint32_t x = static_cast<uint32_t>(get32(a));
     uint32_t y = static_cast<uint32_t>(get32(b));
     return x < y ? -1 : (x > y ? 1 : 0);
@@ -271,9 +272,20 @@ int qb_entry_attachment(QbDatabase& st, int slot, int pos, std::vector<uint8_t>&
 }
 
 int qb_key_exists_raw(QbDatabase& st, const uint8_t* key) {
+  // The end marker's key is never a stored record.
+  if (qb_is_end_key(st, key)) {
+    st.lastStatus = 0;
+    return 0;
+  }
   QbOperation op(st, 0);
   if (op.begin() < 0) return 0;
   int found = qb_search_data_page(st, key);
   op.finish();
   return found == 0 ? 1 : 0;
+}
+
+int qb_key_exists(QbDatabase& db, const char* classId, const void* objectId) {
+  unsigned char key[kMaxKeyLength];
+  qb_make_key(db, key, classId, objectId);
+  return qb_key_exists_raw(db, key);
 }

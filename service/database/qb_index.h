@@ -47,6 +47,10 @@ int qb_split_data_page(QbDatabase& st, const QbPosition& pos);
 int qb_delete_raw_key(QbDatabase& st, const uint8_t* key);
 // 1 when the key is stored, else 0.
 int qb_key_exists_raw(QbDatabase& st, const uint8_t* key);
+// The same from a class id text and an object id text (a pointer to the
+// number for numeric keys).
+int qb_delete_key(QbDatabase& db, const char* classId, const void* objectId);
+int qb_key_exists(QbDatabase& db, const char* classId, const void* objectId);
 
 // Entries of a data page.
 struct QbEntry {

@@ -1,13 +1,46 @@
 #include "qb_number_text.h"
 
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
 namespace {
+
 const size_t kMaxNumberLen = 39;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Length of the decimal number at the start of text: blanks, a sign, digits
+// with at most one decimal point (and at least one digit), an exponent. The
+// run-time library would also read hexadecimal numbers, "INF" and "NAN",
+// which no product value means: "0X10" is the number 0 followed by ignored
+// characters, "NAN" is no number.
+size_t decimalPrefix(const char* text, char point) {
+  size_t i = 0;
+  while (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')) ++i;
+  if (text[i] == '+' || text[i] == '-') ++i;
+  size_t digits = 0;
+  while (isDigit(text[i])) ++i, ++digits;
+  if (text[i] == point) {
+    ++i;
+    while (isDigit(text[i])) ++i, ++digits;
+  }
+  if (digits == 0) return 0;
+  size_t end = i;
+  if (text[i] == 'e' || text[i] == 'E') {
+    ++i;
+    if (text[i] == '+' || text[i] == '-') ++i;
+    if (isDigit(text[i])) {
+      while (isDigit(text[i])) ++i;
+      end = i;
+    }
+  }
+  return end;
 }
+
+}  // namespace
 
 bool fncReadNumber(const char* text, double& x) {
   x = 0;
@@ -22,9 +55,12 @@ bool fncReadNumber(const char* text, double& x) {
   for (size_t i = 0; i <= n; ++i) {
     local[i] = (text[i] == ',' || text[i] == '.') ? point : text[i];
   }
+  const size_t length = decimalPrefix(local, point);
+  if (length == 0) return false;
+  local[length] = '\0';
   char* end = nullptr;
   const double value = std::strtod(local, &end);
-  if (end == local) return false;
+  if (end == local || !std::isfinite(value)) return false;  // "1E999" is out of range
   x = value;
   return true;
 }

@@ -7,7 +7,8 @@
 // both serve as the decimal separator (product data are written in either
 // convention); the text is read as a decimal floating-point number in the
 // current locale, and characters after a valid beginning are ignored. False,
-// with x = 0, when no number can be read.
+// with x = 0, when no number can be read (hexadecimal, INF and NAN texts and
+// values out of the double range are no numbers).
 bool fncReadNumber(const char* text, double& x);
 
 // x formatted with a printf format of the C runtime taking one double, such

@@ -71,7 +71,8 @@ ddqhandle qb_dictionary_from_file(const wchar_t* path) {
   return ddq_createdatabase("*.*", pageSize, keyLength, keyOffset == 2 ? 1 : 2, classIdLength, objectIdLength, 0);
 }
 
-// Step 5 of opening: the user types of page 0 join the dictionary.
+// The user types of page 0 join the dictionary; when the file lacks some of
+// the dictionary's, the next flush in update mode writes them.
 int take_user_types(QbDatabase& db, QbDictionary& dict) {
   int rc = qb_open_file(db, 0);
   if (rc != 0) return rc;
@@ -133,8 +134,12 @@ KZS_CAPI qbhandle qbopendatabasew(const wchar_t* ddqPath, const wchar_t* dataPat
 KZS_CAPI qbhandle qbopendatabase(const char* ddqPath, const char* dataPath, short create) {
   wchar_t ddq[kPathChars + 1];
   wchar_t data[kPathChars + 1];
-  qb_widen_path(ddqPath, ddq);
-  qb_widen_path(dataPath, data);
+  // A path that does not fit its buffer is refused: taken as empty it would
+  // turn into an in-memory database or a dictionary built from the header.
+  if (ddqPath && !qb_widen_path(ddqPath, ddq)) return qb_report_error(QB_FILENAME_TOO_LONG, ddqPath);
+  if (dataPath && !qb_widen_path(dataPath, data)) return qb_report_error(QB_FILENAME_TOO_LONG, dataPath);
+  if (!ddqPath) ddq[0] = 0;
+  if (!dataPath) data[0] = 0;
   return qbopendatabasew(ddq, data, create);
 }
 
@@ -147,7 +152,8 @@ KZS_CAPI qbhandle ddq_initfilew(ddqhandle d, const wchar_t* path, short cacheSet
 
 KZS_CAPI qbhandle ddq_initfile(ddqhandle d, const char* path, short cacheSetting) {
   wchar_t wide[kPathChars + 1];
-  return ddq_initfilew(d, widen_or_null(path, wide), cacheSetting);
+  if (path && !qb_widen_path(path, wide)) return qb_report_error(QB_FILENAME_TOO_LONG, path);
+  return ddq_initfilew(d, path ? wide : nullptr, cacheSetting);
 }
 
 KZS_CAPI qbstatus qbswitchfilew(qbhandle h, const wchar_t* path) {
@@ -183,8 +189,12 @@ KZS_CAPI qbstatus qbgetfilename(qbhandle h, char* out) {
   QbDatabase* db = qb_database_of(h);
   if (!db) return QB_BAD_FILE_HANDLE;
   if (!out) return 0;
-  int n = WideCharToMultiByte(CP_ACP, 0, db->path, -1, out, kPathChars, nullptr, nullptr);
-  out[n > 0 ? n - 1 : 0] = 0;
+  // Converted in full first, then cut: a path that needs more than 299
+  // bytes in the ANSI code page still yields its first 299.
+  char whole[4 * QB_PATH_CHARS];
+  int n = WideCharToMultiByte(CP_ACP, 0, db->path, -1, whole, sizeof whole, nullptr, nullptr);
+  whole[n > 0 ? n - 1 : 0] = 0;
+  std::strncpy(out, whole, kPathChars - 1);
   out[kPathChars - 1] = 0;
   return 0;
 }

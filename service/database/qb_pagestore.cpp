@@ -61,7 +61,6 @@ void qb_set_page_count(QbDatabase& db, short n) { put16(db.header + kHdrPageCoun
 void qb_set_free_head(QbDatabase& db, short page) { put16(db.header + kHdrFreeList, page); }
 void qb_set_record_count(QbDatabase& db, int32_t n) { put32(db.header + kHdrRecordCount, n); }
 void qb_set_update_version(QbDatabase& db, int32_t v) { put32(db.header + kHdrUpdateVersion, v); }
-bool qb_key_is_numeric(const QbDatabase& db) { return qb_header_key_length(db) == kNumericKeyLength; }
 short qb_key_offset(const QbDatabase& db) { return db.keyKind == 1 ? 2 : db.objectIdOffset; }
 int qb_entry_header_length(const QbDatabase& db) { return qb_key_offset(db) + db.keyLength; }
 
@@ -175,6 +174,7 @@ void qb_read_page(QbDatabase& st, int slot, int page) {
 }
 
 void qb_write_page(QbDatabase& st, int slot) {
+  if (slot < 0 || slot >= static_cast<int>(st.slots.size())) return;
   QbCacheSlot& s = st.slots[slot];
   if (st.lastStatus != 0 || !s.dirty || s.page < 1 || s.page >= qb_page_count(st)) return;
   bool ok;
@@ -225,10 +225,29 @@ static int find_slot(QbDatabase& st, int page, int first, int last) {
   return -1;
 }
 
+static bool is_fresh(const QbDatabase& st, int page) {
+  return std::find(st.freshPages.begin(), st.freshPages.end(), page) != st.freshPages.end();
+}
+
+// Writing back a changed page before its time keeps the flush order: new
+// pages first, then the root and the index level above the victim.
+static void write_back_in_order(QbDatabase& st, int victim) {
+  QbCacheSlot& v = st.slots[victim];
+  if (!v.dirty) return;
+  if (!is_fresh(st, v.page)) {
+    for (int i = 0; i < static_cast<int>(st.slots.size()); ++i)
+      if (st.slots[i].dirty && is_fresh(st, st.slots[i].page)) qb_write_page(st, i);
+    qb_write_page(st, 0);
+    if (victim >= st.firstDataSlot)
+      for (int i = 1; i < st.firstDataSlot; ++i) qb_write_page(st, i);
+  }
+  qb_write_page(st, victim);
+}
+
 static int pick_slot(QbDatabase& st, short& cursor, int first, int last, int spare) {
   if (st.lastStatus != 0) return -1;
   int victim = take_victim(cursor, first, last, spare);
-  qb_write_page(st, victim);
+  write_back_in_order(st, victim);
   if (st.lastStatus != 0) return -1;
   st.slots[victim].page = 0;
   st.slots[victim].dirty = 0;
@@ -267,6 +286,7 @@ void qb_shift_page(QbDatabase& st, int slot, int newPos, int oldPos) {
   int newUsed = used + newPos - oldPos;
   if (newUsed < used) std::memset(area + newUsed, 0, used - newUsed);
   qb_set_page_used(page, newUsed);
+  st.slots[slot].dirty = 1;
 }
 
 // Writes the allocation fields at once, so that a page handed out is
@@ -300,6 +320,7 @@ int qb_alloc_page(QbDatabase& st) {
     short next = get16(first + kPageNextFree);
     qb_set_free_head(st, valid_free_head(st, next) ? next : -1);
     if (!write_allocation_fields(st)) return -1;
+    st.freshPages.push_back(static_cast<short>(head));
     return head;
   }
   int count = qb_page_count(st);
@@ -316,6 +337,7 @@ int qb_alloc_page(QbDatabase& st) {
   }
   qb_set_page_count(st, static_cast<short>(count + 1));
   if (!write_allocation_fields(st)) return -1;
+  st.freshPages.push_back(static_cast<short>(count));
   return count;
 }
 
@@ -363,6 +385,7 @@ void qb_close_file(QbDatabase& st) {
   st.file = nullptr;
   st.fileOpen = 0;
   st.pendingFrees.clear();
+  st.freshPages.clear();
 }
 
 static int open_failed(QbDatabase& st, short code) {
@@ -440,11 +463,18 @@ short qb_flush(QbDatabase& st) {
   if (st.inMemory) return 0;
   if (!st.fileOpen) return st.lastStatus = -10;
   if (st.openMode == 0) return -17;
-  // Data and chain pages first, then the index level, then the root: a
-  // failure part-way leaves new children written before their parents.
-  for (int i = st.firstDataSlot; i < st.slotCount; ++i) qb_write_page(st, i);
-  for (int i = 1; i < st.firstDataSlot; ++i) qb_write_page(st, i);
-  qb_write_page(st, 0);
+  // Pages handed out since the last flush first (nothing on disk points to
+  // them yet), then the root, the index level and the data pages: a failure
+  // part-way then leaves new pages unreferenced rather than records lost.
+  const int slots = static_cast<int>(st.slots.size());
+  for (int i = 0; i < slots; ++i) {
+    short page = st.slots[i].page;
+    if (is_fresh(st, page)) qb_write_page(st, i);
+  }
+  if (slots > 0) qb_write_page(st, 0);
+  for (int i = 1; i < st.firstDataSlot && i < slots; ++i) qb_write_page(st, i);
+  for (int i = st.firstDataSlot; i < slots; ++i) qb_write_page(st, i);
+  if (st.lastStatus == 0) st.freshPages.clear();
   if (st.lastStatus == 0) {
     for (short p : st.pendingFrees)
       if (st.lastStatus == 0) link_free_page(st, p);
@@ -565,7 +595,8 @@ int qb_create_file_pages(QbDatabase& st) {
 // ---- user types in page 0 -------------------------------------------------
 
 int qb_read_user_types(QbDatabase& st, QbUserType* out, int max) {
-  int opened = qb_ensure_open(st, 0);
+  // An in-memory database has no page 0 until its pages are made.
+  int opened = st.inMemory && st.memoryPages.empty() ? -1 : qb_ensure_open(st, 0);
   if (opened < 0) return 0;
   int count = 0;
   bool ok = true;

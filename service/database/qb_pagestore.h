@@ -53,7 +53,6 @@ void qb_set_page_count(QbDatabase& db, short n);
 void qb_set_free_head(QbDatabase& db, short page);
 void qb_set_record_count(QbDatabase& db, int32_t n);
 void qb_set_update_version(QbDatabase& db, int32_t v);
-bool qb_key_is_numeric(const QbDatabase& db);
 short qb_key_offset(const QbDatabase& db);
 // h: key offset + key length, where a long entry's trailer starts.
 int qb_entry_header_length(const QbDatabase& db);
@@ -118,6 +117,8 @@ void qb_write_header(QbDatabase& db);
 // Pages. qb_alloc_page answers a page number or a negative status.
 int qb_alloc_page(QbDatabase& db);
 void qb_free_page(QbDatabase& db, int slot);
+// Moves the bytes from oldPos to the end of the used bytes to newPos, zeroes
+// what is freed at the end and marks the slot dirty.
 void qb_shift_page(QbDatabase& db, int slot, int newPos, int oldPos);
 int qb_page_used(const uint8_t* page);
 void qb_set_page_used(uint8_t* page, int used);

@@ -62,11 +62,11 @@ TEST(PageStore, NewFileIsFourPagesByteExact) {
 TEST(PageStore, KeyKindTwoLeavesTheClassIdOfTheEndMarkerZero) {
   ScratchDir dir;
   std::wstring path = dir.path(L"k2.zan");
-  DictSpec spec;
-  spec.keyKind = 2;
-  spec.classIdLength = 4;
-  spec.objectIdLength = 10;
-  TestDatabase t(path, spec);
+  DictLayout layout;
+  layout.keyKind = 2;
+  layout.classIdLength = 4;
+  layout.objectIdLength = 10;
+  TestDatabase t(path, layout);
   ASSERT_EQ(0, qbcreatefile(t.handle()));
   std::vector<uint8_t> f = read_file_bytes(path);
   EXPECT_EQ(6, le16(f, 12));   // key offset 2 + class-id length
@@ -86,10 +86,10 @@ TEST(PageStore, SlotCountFollowsTheCacheSetting) {
 TEST(PageStore, OpenChecksVersionUserVersionAndHeader) {
   ScratchDir dir;
   std::wstring path = dir.path(L"v.zan");
-  DictSpec spec;
-  spec.userVersion = 7;
+  DictLayout layout;
+  layout.userVersion = 7;
   {
-    TestDatabase t(path, spec);
+    TestDatabase t(path, layout);
     ASSERT_EQ(0, qbcreatefile(t.handle()));
   }
   std::vector<uint8_t> good = read_file_bytes(path);
@@ -109,7 +109,7 @@ TEST(PageStore, OpenChecksVersionUserVersionAndHeader) {
     std::vector<uint8_t> bytes = good;
     qbbytes::put16(&bytes[r.offset], r.value);
     ASSERT_TRUE(write_file_bytes(path, bytes));
-    TestDatabase t(path, spec);
+    TestDatabase t(path, layout);
     EXPECT_EQ(r.expect, qbbeginquickread(t.handle())) << r.what;
     EXPECT_EQ(r.expect, qbgetlasterror(t.handle())) << r.what;
     EXPECT_EQ(r.expect == 0 ? 1 : 0, qbfileisopen(t.handle())) << r.what;
@@ -117,11 +117,35 @@ TEST(PageStore, OpenChecksVersionUserVersionAndHeader) {
   }
   // A dictionary with user version 0 accepts any file.
   ASSERT_TRUE(write_file_bytes(path, good));
-  DictSpec any = spec;
+  DictLayout any = layout;
   any.userVersion = 0;
   TestDatabase t(path, any);
   EXPECT_EQ(0, qbbeginquickread(t.handle()));
   EXPECT_EQ(0, qbendquick(t.handle()));
+}
+
+TEST(PageStore, PageSizeComesFromTheFile) {
+  ScratchDir dir;
+  std::wstring path = dir.path(L"p.zan");
+  DictLayout large;
+  large.pageSize = 2048;
+  std::vector<std::vector<uint8_t>> records;
+  {
+    TestDatabase t(path, large);
+    ASSERT_EQ(0, qbcreatefile(t.handle()));
+    for (int i = 0; i < 20; ++i) {
+      records.push_back(make_record(t.db(), "AB", "R" + std::to_string(10 + i), pattern_bytes(i, 300)));
+      ASSERT_EQ(0, qb_store(t.db(), records.back().data(), nullptr, 0)) << i;
+    }
+  }
+  TestDatabase t(path);  // the dictionary says 1024
+  int status;
+  std::vector<Stored> all = walk_records(t.db(), &status);
+  EXPECT_EQ(0, status);
+  ASSERT_EQ(records.size(), all.size());
+  for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(records[i], all[i].record) << i;
+  EXPECT_EQ(2048, qb_buffer_size(t.db()));
+  EXPECT_EQ(2045, t.db().pageCapacity);
 }
 
 TEST(PageStore, QuickReadRefusesWrites) {

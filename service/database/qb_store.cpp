@@ -50,7 +50,7 @@ void move_to_left(QbDatabase& st, int slot, int nbSlot, int n) {
   qb_mark_dirty(st, nbSlot);
 }
 
-// Step 9: shifts leading entries of the data page into its left neighbour
+// Shifts leading entries of the data page into its left neighbour
 // so that the entry fits without a split. Answers true with the slot and
 // position where the entry goes.
 bool shift_into_left(QbDatabase& st, const QbPosition& p, const Plan& plan, int* outSlot, int* outPos) {
@@ -116,7 +116,7 @@ bool shift_into_left(QbDatabase& st, const QbPosition& p, const Plan& plan, int*
   return false;
 }
 
-// Writes the entry at pos of the data page in slot (step 11).
+// Writes the entry at pos of the data page in slot, with its chains.
 int write_entry(QbDatabase& st, int slot, int pos, const Plan& plan, const uint8_t* record,
                 const uint8_t* attachment, int32_t attachmentLength) {
   const int h = plan.h;
@@ -208,8 +208,8 @@ int store_in_tree(QbDatabase& st, const uint8_t* record, const uint8_t* attachme
   return qb_fail(st, -20);
 }
 
-// Makes room for one more entry in the index page in slot is (step 5 of the
-// split). Answers the slot and position where the separator now goes.
+// Makes room for one more entry in the index page in slot is during a
+// split. Answers the slot and position where the separator now goes.
 int make_index_room(QbDatabase& st, const QbPosition& p, int is, int* insSlot, int* insPos) {
   const int E = st.indexEntrySize;
   const int cap = st.pageCapacity;
@@ -253,6 +253,7 @@ int make_index_room(QbDatabase& st, const QbPosition& p, int is, int* insSlot, i
   qb_shift_page(st, 0, p.rootPos + E, p.rootPos);
   std::memcpy(area(st, 0) + p.rootPos, area(st, ns) + moved - E, st.keyLength);
   put16(area(st, 0) + p.rootPos + st.keyLength, newPage);
+  qb_mark_dirty(st, 0);
   qb_mark_dirty(st, ns);
   qb_mark_dirty(st, is);
   if (*insPos < moved) {
@@ -292,6 +293,23 @@ int qb_split_data_page(QbDatabase& st, const QbPosition& p) {
     cut = at;
   }
   if (cut == 0) return qb_fail(st, -20);  // one entry cannot be split
+  // Refuse before anything moves when the index level has no room left or
+  // the file no page to give, so that a refused split changes nothing.
+  int pagesNeeded = 1;
+  if (used(st, is) + E > cap) {
+    bool neighbourHasRoom = false;
+    if (p.rootPos > 0) {
+      int nbPage = index_child(st, 0, p.rootPos - E);
+      int nb = nbPage < 0 ? -1 : qb_load_index_page(st, nbPage, is);
+      if (nb < 0) return st.lastStatus;
+      neighbourHasRoom = cap - used(st, nb) >= 2 * E;
+    }
+    if (!neighbourHasRoom) {
+      if (used(st, 0) + E > cap) return qb_fail(st, -9);
+      pagesNeeded = 2;
+    }
+  }
+  if (qb_free_head(st) == -1 && qb_page_count(st) + pagesNeeded > kMaxPages) return qb_fail(st, -9);
   int newPage = qb_alloc_page(st);
   if (newPage < 0) return st.lastStatus;
   int ns = qb_pick_data_slot(st, ds);
@@ -305,6 +323,7 @@ int qb_split_data_page(QbDatabase& st, const QbPosition& p) {
   std::memcpy(area(st, ns), area(st, ds), cut);
   qb_set_page_used(pg, cut);
   qb_shift_page(st, ds, 0, cut);
+  qb_mark_dirty(st, ns);
   uint8_t separator[kMaxKeyLength];
   std::memcpy(separator, area(st, ns) + lastStart + qb_key_offset(st), st.keyLength);
   int insSlot = is;

@@ -1,6 +1,7 @@
 // Clean-up of a database whose opening thread has ended, run by
-// qbcheckthreads before the entry is freed: nothing the thread changed may
-// be lost, and the data file must not stay open (and locked) for ever.
+// qbcheckthreads before the entry is freed. A database open for update is
+// written back first, so that what the thread stored is not lost, and the
+// data file is closed so that it does not stay open (and locked) for ever.
 #include "qb_frame.h"
 #include "qb_pagestore.h"
 

@@ -110,18 +110,19 @@ bool Calculation::operand(const CQbFnc::node& n) {
     fncMessage(m_owner, "Calculation fnc - syntax error 1");
     return false;
   }
+  const int bound = fncBoundIndex(n, m_vars);
   if (n.kind == CQbFnc::kindText) {
     m_current = FncValue::ofText(n.payload.text);
   } else if (n.kind == CQbFnc::kindNumber) {
     m_current = FncValue::ofNumber(n.payload.value);
-  } else if (n.kind == CQbFnc::kindSymbol) {
+  } else if (bound < 0) {
     // Unknown names count as empty: "$" names as texts, others as numbers.
     m_current = n.payload.text[0] == '$' ? FncValue::ofText("") : FncValue::ofNumber(0);
   } else {
     char type = 0;
     bool set = false;
     CQbVariableSet::valueType value;
-    m_vars.getDataAt(n.kind - CQbFnc::kindVariable, type, set, value);  // zeroed unless set
+    m_vars.getDataAt(bound, type, set, value);  // zeroed unless set
     m_current = type == 1 ? FncValue::ofText(value.text) : FncValue::ofNumber(value.number);
   }
   m_hasCurrent = true;

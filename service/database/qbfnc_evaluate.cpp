@@ -20,9 +20,10 @@ bool CQbFnc::isTextFormula(const CQbVariableSet& vars) const {
     const int kind = m_nodes[i].kind;
     if (kind == kindText) {
       hasText = true;
-    } else if (kind >= kindVariable && kind != kindSymbol) {
-      if (vars.typeAt(kind - kindVariable) == 1) hasText = true;
-    } else if (kind != kindNumber && kind != kindPlus && kind != kindSymbol) {
+    } else if (kind >= kindVariable) {
+      const int bound = fncBoundIndex(m_nodes[i], vars);
+      if (bound >= 0 && vars.typeAt(bound) == 1) hasText = true;
+    } else if (kind != kindNumber && kind != kindPlus) {
       return false;
     }
   }
@@ -38,12 +39,15 @@ int CQbFnc::joinText(const CQbVariableSet& vars, CQbVariableSet::valueType& valu
       piece = n.payload.text;
     } else if (n.kind == kindNumber) {
       piece = qbFormatNumber("%0.0lf", n.payload.value);
-    } else if (n.kind == kindSymbol) {
-      if (n.payload.text[0] != '$') piece = "0";
     } else if (n.kind >= kindVariable) {
-      char text[kValueTextSize];
-      if (vars.getValueAt(n.kind - kindVariable, text, kValueTextSize) < 0) return retFailed;
-      piece = text;
+      const int bound = fncBoundIndex(n, vars);
+      if (bound < 0) {
+        if (n.payload.text[0] != '$') piece = "0";
+      } else {
+        char text[kValueTextSize];
+        if (vars.getValueAt(bound, text, kValueTextSize) < 0) return retFailed;
+        piece = text;
+      }
     }
     if (!piece.empty() && joined.size() + piece.size() > CQbVariableSet::maxTextLen) {
       return retFailed;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "CByteBuffer.h"
 #include "CQbFnc.h"
@@ -220,6 +222,39 @@ TEST(FncMessagesTest, ShownOnlyWhileBothWarningModesAreOn) {
   EXPECT_EQ("Devide by zero / 7 / 0", messages.joined());
 }
 
+// In a locale with a decimal comma both separators still read, the written
+// form uses the locale's separator, and formulas are upper-cased by the
+// locale while variable names fold only a to z.
+TEST(FncLocale, DecimalCommaAndLocaleUpperCase) {
+  struct Locale {
+    Locale() { ok = setlocale(LC_ALL, "German_Germany.1252") != nullptr; }
+    ~Locale() { setlocale(LC_ALL, "C"); }
+    bool ok;
+  } german;
+  ASSERT_TRUE(german.ok);
+  CQbVariableSet vars;
+  vars.setNmb("\xC4", true, 3);  // A with diaeresis, upper case
+  vars.setNmb("N", true, 0);
+  CQbFnc fnc;
+  double result = 0;
+  EXPECT_EQ(0, fnc.calcSz(nullptr, "1.5 + 1,25", vars, result));
+  EXPECT_EQ(2.75, result);
+  EXPECT_EQ(0, fnc.calcSz(nullptr, "\xE4 * 2", vars, result));  // lower case
+  EXPECT_EQ(6, result);
+  EXPECT_EQ(-1, vars.indexOf("\xE4"));
+  ASSERT_TRUE(fnc.fromSz(nullptr, "2.50 * \xE4"));
+  char text[100];
+  ASSERT_TRUE(fnc.toSz(text, sizeof text));
+  EXPECT_STREQ("2,5*\xC4", text);
+  vars.updateValue("N", "2.5");
+  double x = 0;
+  EXPECT_EQ(1, vars.getNmb("N", x));
+  EXPECT_EQ(2.5, x);
+  vars.updateValue("N", "1234.4");
+  EXPECT_EQ(1, vars.getValue("N", text, sizeof text));
+  EXPECT_STREQ("1234", text);
+}
+
 // Variables: names upper-cased and bound by name on every calculation.
 class FncVariables : public testing::Test {
 protected:
@@ -297,6 +332,26 @@ TEST_F(FncVariables, OrAndAmpersandInNames) {
   set.setNmb(".5", true, 3);
   EXPECT_EQ(0, fnc.calcSz(nullptr, ".5 + 1", set, result));
   EXPECT_EQ(4, result);
+}
+
+// Variable 999 binds to kind 1999, the kind of an unbound symbol: it must
+// still give its value.
+TEST(FncCalc, VariableNumber999IsBound) {
+  CQbVariableSet vars;
+  for (int i = 0; i < 1001; ++i) vars.setNmb(("V" + std::to_string(i)).c_str(), true, i);
+  vars.setSmb("V999", true, "X");  // a text, to show text mode too
+  CQbFnc fnc;
+  double result = 0;
+  EXPECT_EQ(0, fnc.calcSz(nullptr, "V998 + V1000 + NOSUCH", vars, result));
+  EXPECT_EQ(1998, result);
+  EXPECT_EQ(0, fnc.calcSz(nullptr, "V999 = \"x\"", vars, result));
+  EXPECT_EQ(1, result);
+  ASSERT_TRUE(fnc.fromSz(nullptr, "V999 + 7 + NOSUCH"));
+  CQbVariableSet::valueType value;
+  int type = -1;
+  EXPECT_EQ(0, fnc.evaluate(nullptr, vars, value, type));
+  EXPECT_EQ(1, type);
+  EXPECT_STREQ("X70", value.text);
 }
 
 TEST(FncCalc, EmptyFormulaHasNoValue) {
@@ -428,6 +483,38 @@ class NodeBuilder : public CQbFnc {
 public:
   using CQbFnc::addNode;
 };
+
+// Node lists that the parser never writes (a derived evaluator's, or the
+// nodes left by a failed parse) fail in the calculation with its messages.
+TEST(FncCalc, MalformedNodeLists) {
+  const int N = CQbFnc::kindNumber, O = CQbFnc::kindOpen, C = CQbFnc::kindClose;
+  const int P = CQbFnc::kindPlus, T = CQbFnc::kindTimes;
+  const struct {
+    std::vector<int> kinds;  // numbers hold 1
+    const char* messages;
+  } cases[] = {
+      {{N, O, N, C}, "Calculation fnc - error before ("},
+      {{C}, "Calculation fnc - erroneous )"},
+      {{O, C}, "Calculation fnc - erroneous )"},
+      {{N, C}, "Calculation fnc - erroneous )"},
+      {{P, N, C}, "Calculation fnc - erroneous )"},
+      {{N, P, T, N}, "Calculation fnc - syntax error 3"},
+      {{O, N}, ""},
+      {{77}, ""},
+  };
+  for (const auto& c : cases) {
+    FncMessages messages;
+    NodeBuilder built;
+    for (int kind : c.kinds) {
+      const short precedence = kind == P ? 30 : kind == T ? 40 : 0;
+      ASSERT_EQ(0, built.addNode(static_cast<short>(kind), precedence, 1, nullptr, nullptr));
+    }
+    double result = -99;
+    EXPECT_EQ(-1, built.calc(nullptr, CQbVariableSet(), result)) << c.messages;
+    EXPECT_EQ(0, result);
+    EXPECT_EQ(c.messages, messages.joined());
+  }
+}
 
 TEST(FncText, IntoATextBuffer) {
   CQbFnc fnc;

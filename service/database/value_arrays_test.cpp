@@ -1,6 +1,8 @@
 // CInt16Array, CInt32Array, CFloatArray, CDoubleArray: growth, editing, finding and sorting.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "CValueArrays.h"
@@ -28,6 +30,61 @@ TEST(ValueArrays, GrowByFiftyValuesWhenFull) {
   const long* grown = a.arrayPtr();
   EXPECT_TRUE(a.preAlloc(100));
   EXPECT_EQ(grown, a.arrayPtr());
+}
+
+// "count/allocated", the allocated count read from the arrays' fixed layout (count, allocated,
+// block pointer), so that the growth rules show exactly.
+template <typename A>
+std::string sizes(const A& a) {
+  int allocated;
+  memcpy(&allocated, reinterpret_cast<const char*>(&a) + 4, sizeof allocated);
+  return std::to_string(a.length()) + "/" + std::to_string(allocated);
+}
+
+TEST(ValueArrays, AllocatedCountFollowsTheGrowthRules) {
+  CInt32Array hundred;
+  for (long i = 0; i < 100; ++i) hundred.append(i);
+  CInt32Array a;
+  const struct {
+    const char* step;
+    bool (*apply)(CInt32Array&, const CInt32Array&);
+    const char* sizes;
+  } steps[] = {
+      {"first append", [](CInt32Array& x, const CInt32Array&) { return x.append(1L); }, "1/50"},
+      {"50th append",
+       [](CInt32Array& x, const CInt32Array&) {
+         for (long i = 0; i < 48; ++i) x.append(i);
+         return x.append(2L);
+       },
+       "50/50"},
+      {"51st append", [](CInt32Array& x, const CInt32Array&) { return x.append(3L); }, "51/100"},
+      {"delete keeps the block", [](CInt32Array& x, const CInt32Array&) { return x.deleteAt(0); },
+       "50/100"},
+      {"preAlloc below", [](CInt32Array& x, const CInt32Array&) { return x.preAlloc(80); },
+       "50/100"},
+      {"preAlloc above", [](CInt32Array& x, const CInt32Array&) { return x.preAlloc(130); },
+       "50/130"},
+      {"whole array", [](CInt32Array& x, const CInt32Array& h) { return x.append(h); },
+       "150/150"},
+      {"insert into full",
+       [](CInt32Array& x, const CInt32Array&) { return x.insertAt(0, 4L); }, "151/200"},
+      {"reset", [](CInt32Array& x, const CInt32Array&) { x.reset(); return true; }, "0/0"},
+  };
+  EXPECT_EQ("0/0", sizes(a));
+  for (const auto& s : steps) {
+    EXPECT_TRUE(s.apply(a, hundred)) << s.step;
+    EXPECT_EQ(s.sizes, sizes(a)) << s.step;
+  }
+  // The same step for the other three arrays.
+  CInt16Array shorts;
+  shorts.append(static_cast<short>(1));
+  CFloatArray floats;
+  floats.append(1.0f);
+  CDoubleArray doubles;
+  doubles.insertAt(0, 1.0);
+  EXPECT_EQ("1/50", sizes(shorts));
+  EXPECT_EQ("1/50", sizes(floats));
+  EXPECT_EQ("1/50", sizes(doubles));
 }
 
 TEST(ValueArrays, PreAllocAndWholeArrayAppendAllocateExactly) {

@@ -179,6 +179,26 @@ TEST(WszArrayMemo, WriteJoinsWithCrLfWhileItFits) {
   EXPECT_TRUE(b.isEqualTo(a));
 }
 
+// Each item needs its length plus 2 units besides what is written, within outBytes / 2 - 1.
+TEST(WszArrayMemo, WriteStopsAtTheByteLimit) {
+  const struct {
+    int outBytes;
+    bool ok;
+    const wchar_t* text;
+  } cases[] = {
+      {10, true, L"a\r\nb"},  // limit 4: "a" needs 3, "b" 1 + 1 + 2 = 4
+      {9, false, L"a"},       // limit 3
+      {6, false, L""},        // limit 2: not even "a" with its 2
+      {2, true, L""},         // an empty list fits any buffer
+  };
+  for (const auto& c : cases) {
+    CWszArray a = c.outBytes == 2 ? CWszArray() : listOf({L"a", L"b"});
+    wchar_t out[8] = {L'#', L'#', 0};
+    EXPECT_EQ(c.ok, a.writeMemo(out, c.outBytes)) << c.outBytes;
+    EXPECT_STREQ(c.text, out) << c.outBytes;
+  }
+}
+
 TEST(WszClipboard, PutsTheTextAsUnicode) {
   CWsz s(L"Clip ä €");
   ASSERT_TRUE(s.toClipboard());

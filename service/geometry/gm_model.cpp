@@ -67,10 +67,11 @@ int gm_model_prealloc(gm_model *model, int n) {
 
 int gm_model_append_node(gm_model *model, const gm_node *node) {
   if (!gmModelValid(model) || !node) return -1;
+  const gm_node copy = *node;  // the node may live inside the model's own array
   if (model->count == model->capacity &&
       !gmModelGrowTo(model, static_cast<long long>(model->capacity) + kAppendGrowth))
     return -2;
-  model->nodes[model->count++] = *node;
+  model->nodes[model->count++] = copy;
   return 0;
 }
 

@@ -1,11 +1,16 @@
 #include <limits.h>
 #include <string.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "gm_memory.h"
 #include "gm_model.h"
 #include "gm_nodekind.h"
 #include "gm_settings.h"
 #include "gm_testutil.h"
+#include "qb_engine.h"
+#include "win32.h"
 
 namespace {
 
@@ -30,6 +35,32 @@ struct FailingAllocator {
   static void *fail(void *, size_t) { return nullptr; }
   FailingAllocator() : old(gmSetReallocForTest(fail)) {}
   ~FailingAllocator() { gmSetReallocForTest(old); }
+  GmReallocFn old;
+};
+
+// Every growth moves the array and scribbles over the old one, which stays
+// allocated (and unread by correct code) until this object goes.
+struct MovingAllocator {
+  static std::vector<void *> &oldBlocks() {
+    static std::vector<void *> blocks;
+    return blocks;
+  }
+  static void *move(void *block, size_t bytes) {
+    void *fresh = qb_realloc_mem(nullptr, static_cast<unsigned>(bytes));
+    if (fresh && block) {
+      const size_t oldBytes = HeapSize(GetProcessHeap(), 0, block);
+      memcpy(fresh, block, std::min(oldBytes, bytes));
+      memset(block, 0xEE, oldBytes);
+      oldBlocks().push_back(block);
+    }
+    return fresh;
+  }
+  MovingAllocator() : old(gmSetReallocForTest(move)) {}
+  ~MovingAllocator() {
+    gmSetReallocForTest(old);
+    for (void *b : oldBlocks()) qbreleaserec(b);
+    oldBlocks().clear();
+  }
   GmReallocFn old;
 };
 
@@ -86,6 +117,28 @@ TEST_F(GmModel, InsertIntoAFullModelGrowsByTen) {
   // A node taken from the model itself is copied before anything moves.
   ASSERT_EQ(gm_model_insert_node(&m, 0, &m.nodes[100]), 0);
   EXPECT_EQ(gmNodeText(m.nodes[0]), "1002/0 (99,0,0)");
+}
+
+// Appending a node of the full model itself (closing a polyline with its
+// first point) used to read it from the array the growth had just freed.
+TEST_F(GmModel, OwnNodeSurvivesTheGrowth) {
+  struct Case {
+    const char *what;
+    int (*add)(gm_model *, const gm_node *);
+    int at;  // where the copy lands
+  } cases[] = {
+      {"append", [](gm_model *m, const gm_node *n) { return gm_model_append_node(m, n); }, 100},
+      {"insert", [](gm_model *m, const gm_node *n) { return gm_model_insert_node(m, 0, n); }, 0},
+  };
+  for (const Case &c : cases) {
+    gm_model_release(&m);
+    fill(100);
+    ASSERT_EQ(m.capacity, 100) << c.what;
+    MovingAllocator moving;
+    ASSERT_EQ(c.add(&m, &m.nodes[7]), 0) << c.what;
+    EXPECT_GT(m.capacity, 100) << c.what;
+    EXPECT_EQ(gmNodeText(m.nodes[c.at]), "1002/0 (7,0,0)") << c.what;
+  }
 }
 
 TEST_F(GmModel, AppendModel) {

@@ -53,7 +53,8 @@ KZS_CAPI short qbequalrecs(qbrecbuf a, qbrecbuf b);
 // Copies the raw key parts (class-id length and object-id length bytes, no
 // terminator; either out may be null); 0, -21 for a missing database or record.
 KZS_CAPI qbstatus qbgetID(qbhandle h, qbrecbuf rec, char* classId, void* objectId);
-// Writes the given key parts (null parts stay); 0, -21, -24.
+// Writes the given key parts (null parts stay); 0, -21 for a missing database
+// or record.
 KZS_CAPI qbstatus qbsetID(qbhandle h, qbrecbuf rec, const char* classId, const void* objectId);
 // -4 for a numeric key, else 0.
 KZS_CAPI short qbgetIDtype(qbhandle h);
