@@ -8,21 +8,6 @@
 #include "qb_record.h"
 #include "tilsa_internal.h"
 
-namespace {
-
-// The key bytes of a class id and an object id (text, or the 4-byte number).
-struct KeyBytes {
-  unsigned char bytes[QB_MAX_KEY_LENGTH];
-};
-
-KeyBytes make_key(const QbDatabase& db, const char* classId, const void* objId) {
-  KeyBytes key{};
-  qb_make_key(db, key.bytes, classId, objId);
-  return key;
-}
-
-}  // namespace
-
 // ---- Making a current record ----
 
 bool CTilsa::createRec(const char* classId, const char* objId) {
@@ -81,22 +66,6 @@ bool CTilsa::createRec(const char* classId, unsigned long objId) {
 
 // ---- Testing and deleting stored keys (the current record is untouched) ----
 
-namespace {
-
-// 1 stored, 0 not stored; the engine's status of the search stays in the database.
-bool key_exists(QbDatabase& db, const char* classId, const void* objId) {
-  KeyBytes key = make_key(db, classId, objId);
-  return qb_key_exists_raw(db, key.bytes) == 1;
-}
-
-// 0 deleted, 1 no such key, or a negative status.
-int delete_key(QbDatabase& db, const char* classId, const void* objId) {
-  KeyBytes key = make_key(db, classId, objId);
-  return qb_delete_raw_key(db, key.bytes);
-}
-
-}  // namespace
-
 bool CTilsa::existRec(const char* classId, const char* objId) {
   if (!initStatus(false)) return false;
   QbDatabase* db = tilsa_database(m_hQb);
@@ -104,7 +73,7 @@ bool CTilsa::existRec(const char* classId, const char* objId) {
     m_status = QB_BAD_FILE_HANDLE;
     return false;
   }
-  return key_exists(*db, classId, objId);
+  return qb_key_exists(*db, classId, objId) == 1;
 }
 
 bool CTilsa::existRec(const char* classId, const wchar_t* objId, int charset) {
@@ -121,7 +90,7 @@ bool CTilsa::existRec(const char* classId, unsigned long objId) {
     return false;
   }
   uint32_t number = static_cast<uint32_t>(objId);
-  return key_exists(*db, classId, &number);
+  return qb_key_exists(*db, classId, &number) == 1;
 }
 
 namespace {
@@ -133,7 +102,7 @@ int delete_rec(qbhandle h, const char* classId, const void* objId, bool numericF
   QbDatabase* db = tilsa_database(h);
   if (!db) return QB_BAD_FILE_HANDLE;
   if (qb_numeric_key(*db) != numericForm) return QB_DATATYPE_CONFLICT;
-  return delete_key(*db, classId, objId);
+  return qb_delete_key(*db, classId, objId);
 }
 
 // A key that is not stored finds nothing: status 0, but nothing was deleted.

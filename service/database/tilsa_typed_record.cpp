@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "CTilsa.h"
+#include "qb_classes.h"
 #include "qb_recbuf.h"
 #include "qb_record.h"
 #include "tilsa_internal.h"
@@ -57,4 +58,28 @@ bool CTilsa::removeAllAttributes() {
   }
   m_status = qbresetrec(m_hQb, m_curRec);
   return m_status == QB_OK;
+}
+
+bool CTilsa::getAttributeInfo(CQbAttributeInfo& info) {
+  info.reset();
+  if (!initStatus(true)) return false;
+  QbDatabase* db = tilsa_database(m_hQb);
+  if (!db) {
+    m_status = QB_BAD_FILE_HANDLE;
+    return false;
+  }
+  int header = qb_record_header_length(*db);
+  int length = qb_rec_length(m_curRec);
+  for (int pos = length > header ? header : 0; pos > 0;) {
+    QbAttView att;
+    if (qb_att_at(*db, m_curRec, pos, att) != QB_ATT_OK) break;
+    short id = static_cast<short>(std::abs(static_cast<int>(att.id)));
+    short type = static_cast<short>(att.dataType > 999 ? QB_TYPE_STRUCTURE : att.dataType);
+    if (!info.addItem(id, type, static_cast<short>(att.itemSize), static_cast<short>(att.count))) {
+      m_status = QB_OUT_OF_MEMORY;
+      return false;
+    }
+    pos = att.end < length ? att.end : 0;
+  }
+  return true;
 }
