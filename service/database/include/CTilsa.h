@@ -258,7 +258,6 @@ class KZS_API CTilsa {
 
  private:
   struct Layout;
-  friend struct CTilsaAccess;  // the engine-side helpers of this class
 
   qbhandle m_hQb;
   qbstatus m_status;
