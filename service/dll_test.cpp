@@ -5,8 +5,10 @@
 
 #include "CByteBuffer.h"
 #include "CObjArray.h"
+#include "CTilsa.h"
 #include "CValueArrays.h"
 #include "CWsz.h"
+#include "CYlt.h"
 #include "gm_model.h"
 #include "gm_vector.h"
 #include "ddq.h"
@@ -115,4 +117,26 @@ TEST(KelvZanDll, ExportsRecordFilterAndStreamFunctions) {
   EXPECT_EQ(0, qbclosedatabase(copy));
   EXPECT_EQ(0, qbclosedatabase(h));
   ddq_releasedatabase(d);
+}
+
+TEST(KelvZanDll, ExportsDatabaseAndCatalogueClasses) {
+  ddqhandle d = ddq_createdatabase("*.*", 1024, 22, 1, 2, 20, 0);
+  qbhandle h = ddq_initfilew(d, nullptr, 2);
+  {
+    CTilsa db(h);
+    ASSERT_TRUE(db.createRec("A0", "Panel 22"));
+    EXPECT_TRUE(db.setLong(1212, 900L));
+    long watts = 0;
+    EXPECT_TRUE(db.getLong(1212, watts));
+    EXPECT_EQ(900L, watts);
+    short wrong = 1;
+    EXPECT_FALSE(db.getShort(1212, wrong));
+    EXPECT_EQ(-18, db.getStatus());
+  }
+  qbclosedatabase(h);
+  ddq_releasedatabase(d);
+  CYlt texts;
+  EXPECT_FALSE(texts.ok());
+  Ylt_setBinFolder(L"");
+  EXPECT_EQ(1512, texts.activeLanguageId());
 }

@@ -62,6 +62,8 @@ void qb_warn(short number, const char* text);
 // Formats a warning text with one "%hd" argument into a 128-byte buffer and
 // warns; does nothing while warning mode is off.
 void qb_warn_id(short number, const char* format, short id);
+// Shows a message of the engine's classes (caption "Tilsa") in warning mode.
+void qb_show_message_w(const wchar_t* text);
 
 // Warning numbers and texts.
 constexpr short QB_WARN_UNKNOWN_TYPE = 101;

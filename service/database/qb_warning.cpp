@@ -107,3 +107,10 @@ void qb_warn_id(short number, const char* format, short id) {
   snprintf(text, sizeof text, format, id);
   qb_warn(number, text);
 }
+
+// A plain message of the engine's classes: the same box as the reports, with
+// the text alone, only in warning mode.
+void qb_show_message_w(const wchar_t* text) {
+  if (!qb_warning_mode_on()) return;
+  present(text ? text : L"");
+}
