@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "qb_frame.h"
+#include "qb_replace_file.h"
 
 namespace {
 
@@ -278,19 +279,10 @@ std::vector<unsigned char> serialize_version12(const QbDictionary& d) {
   return std::move(out.bytes);
 }
 
-// The folder part of a path ("." when it has none).
-std::wstring folder_of(const wchar_t* path) {
-  std::wstring p(path);
-  size_t cut = p.find_last_of(L"\\/");
-  if (cut == std::wstring::npos) return L".";
-  if (cut == 0 || (cut == 2 && p[1] == L':')) return p.substr(0, cut + 1);
-  return p.substr(0, cut);
-}
-
 bool write_all(HANDLE file, const std::vector<unsigned char>& bytes) {
   DWORD put = 0;
   return WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr) &&
-         put == bytes.size() && FlushFileBuffers(file);
+         put == bytes.size();
 }
 
 short cannot_create() {
@@ -313,19 +305,8 @@ short qb_save_dictionary_file(const QbDictionary& dict, const wchar_t* path) {
     return qb_report_error_w(QB_OUT_OF_MEMORY, path);
   }
 
-  wchar_t temp[MAX_PATH];
-  std::wstring folder = folder_of(path);
-  if (!GetTempFileNameW(folder.c_str(), L"ddq", 0, temp)) return cannot_create();
-  HANDLE file = CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    DeleteFileW(temp);
-    return cannot_create();
-  }
-  bool written = write_all(file, bytes);
-  CloseHandle(file);
-  if (!written || !MoveFileExW(temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    DeleteFileW(temp);
-    return qb_report_error_w(QB_IO_ERROR, path);
-  }
+  QbReplacementFile file(path, L"ddq");
+  if (!file.isOpen()) return cannot_create();
+  if (!write_all(file.handle(), bytes) || !file.commit()) return qb_report_error_w(QB_IO_ERROR, path);
   return QB_OK;
 }

@@ -7,6 +7,7 @@
 #include "qb_file_io.h"
 #include "qb_frame.h"
 #include "qb_pagestore.h"
+#include "qb_replace_file.h"
 #include "qb_stream.h"
 #include "qb_streams.h"
 #include "win32.h"
@@ -14,15 +15,6 @@
 namespace {
 
 constexpr int kPathChars = 300;
-
-// The folder part of a path ("." when it has none).
-std::wstring folder_of(const wchar_t* path) {
-  std::wstring p(path);
-  size_t cut = p.find_last_of(L"\\/");
-  if (cut == std::wstring::npos) return L".";
-  if (cut == 0 || (cut == 2 && p[1] == L':')) return p.substr(0, cut + 1);
-  return p.substr(0, cut);
-}
 
 // An open stream file for reading, with its size; false after reporting -1.
 bool open_for_reading(const wchar_t* path, QbStream* s) {
@@ -60,34 +52,17 @@ KZS_CAPI qbstatus qbwritestreamw(qbhandle h, const wchar_t* path) {
   if (!path || !*path) return qb_report_error_w(QB_IO_ERROR, path);
   // The stream goes into a new file beside the target first, so that a
   // failure never costs the file that is there.
-  wchar_t temp[MAX_PATH];
-  if (!GetTempFileNameW(folder_of(path).c_str(), L"tls", 0, temp)) return qb_report_error_w(QB_IO_ERROR, path);
-  qbio::File file = qbio::create(temp);
-  if (file == qbio::kNoFile) {
-    DeleteFileW(temp);
-    return qb_report_error_w(QB_IO_ERROR, path);
-  }
+  QbReplacementFile file(path, L"tls");
+  if (!file.isOpen()) return qb_report_error_w(QB_IO_ERROR, path);
   int rc;
   {
     QbOperation op(*db, 0);
-    if (op.begin() < 0) {
-      qbio::close(file);
-      DeleteFileW(temp);
-      return static_cast<qbstatus>(op.begin());
-    }
-    QbStream s = qb_file_stream(file, path, 0);
+    if (op.begin() < 0) return static_cast<qbstatus>(op.begin());
+    QbStream s = qb_file_stream(file.handle(), path, 0);
     rc = qb_write_stream(h, *db, s);
   }
-  bool written = rc == 0 && FlushFileBuffers(file);
-  qbio::close(file);
-  if (!written) {
-    DeleteFileW(temp);
-    return QB_IO_ERROR;
-  }
-  if (!MoveFileExW(temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    DeleteFileW(temp);
-    return qb_report_error_w(QB_IO_ERROR, path);
-  }
+  if (rc != 0) return QB_IO_ERROR;
+  if (!file.commit()) return qb_report_error_w(QB_IO_ERROR, path);
   return 0;
 }
 
