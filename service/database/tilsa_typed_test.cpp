@@ -326,7 +326,8 @@ TEST_F(TypedAccess, UserTypeItemSizesAreChecked) {
   EXPECT_EQ(2, three[1][5]);
   CByteBuffer one;
   EXPECT_TRUE(t.getBinary(kStructAtt, one));
-  EXPECT_EQ(1, one.data()[0]);
+  EXPECT_EQ(6, one.dataLen());  // the first item, item size bytes
+  EXPECT_EQ(0, memcmp(items[0], one.data(), 6));
 }
 
 TEST_F(TypedAccess, RemovingAttributes) {
