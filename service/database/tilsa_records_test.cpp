@@ -112,6 +112,8 @@ TEST_F(TilsaRecords, AFetchThatFailsForARealErrorKeepsItsStatus) {
   EXPECT_EQ(-20, t.getStatus());
   EXPECT_FALSE(t.fetchEqualRec("A0", "a"));
   EXPECT_EQ(-20, t.getStatus());
+  EXPECT_FALSE(t.existRec("A0", "a"));  // not "no such key"
+  EXPECT_EQ(-20, t.getStatus());
 }
 
 TEST_F(TilsaRecords, PendingAttachmentsAreSavedAndDeleted) {
