@@ -66,6 +66,18 @@ bool CTilsa::createRec(const char* classId, unsigned long objId) {
 
 // ---- Testing and deleting stored keys (the current record is untouched) ----
 
+namespace {
+
+// A key that is not stored leaves status 0; a search that failed for a real
+// error (a damaged file) keeps the engine's status, as fetches do.
+bool key_found(const QbDatabase& db, int exists, qbstatus* status) {
+  if (exists == 1) return true;
+  if (db.lastStatus < 0) *status = db.lastStatus;
+  return false;
+}
+
+}  // namespace
+
 bool CTilsa::existRec(const char* classId, const char* objId) {
   if (!initStatus(false)) return false;
   QbDatabase* db = tilsa_database(m_hQb);
@@ -73,7 +85,7 @@ bool CTilsa::existRec(const char* classId, const char* objId) {
     m_status = QB_BAD_FILE_HANDLE;
     return false;
   }
-  return qb_key_exists(*db, classId, objId) == 1;
+  return key_found(*db, qb_key_exists(*db, classId, objId), &m_status);
 }
 
 bool CTilsa::existRec(const char* classId, const wchar_t* objId, int charset) {
@@ -90,7 +102,7 @@ bool CTilsa::existRec(const char* classId, unsigned long objId) {
     return false;
   }
   uint32_t number = static_cast<uint32_t>(objId);
-  return qb_key_exists(*db, classId, &number) == 1;
+  return key_found(*db, qb_key_exists(*db, classId, &number), &m_status);
 }
 
 namespace {

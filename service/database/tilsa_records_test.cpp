@@ -112,6 +112,8 @@ TEST_F(TilsaRecords, AFetchThatFailsForARealErrorKeepsItsStatus) {
   EXPECT_EQ(-20, t.getStatus());
   EXPECT_FALSE(t.fetchEqualRec("A0", "a"));
   EXPECT_EQ(-20, t.getStatus());
+  EXPECT_FALSE(t.existRec("A0", "a"));  // not "no such key"
+  EXPECT_EQ(-20, t.getStatus());
 }
 
 TEST_F(TilsaRecords, PendingAttachmentsAreSavedAndDeleted) {
@@ -147,6 +149,14 @@ TEST_F(TilsaRecords, PendingAttachmentsAreSavedAndDeleted) {
   EXPECT_EQ(0UL, length);
   EXPECT_FALSE(t.getAttachment(back));
   EXPECT_EQ(0, t.getStatus());
+
+  // An empty attachment drops the one pending before it: nothing is stored.
+  ASSERT_TRUE(t.setAttachment(bytes.data(), 10));
+  EXPECT_FALSE(t.setAttachment(bytes.data(), 0));
+  ASSERT_TRUE(t.saveRec());
+  ASSERT_TRUE(t.fetchEqualRec("A0", "a"));
+  EXPECT_TRUE(t.getAttachmentLength(length));
+  EXPECT_EQ(0UL, length);
 }
 
 TEST_F(TilsaRecords, RecordCopies) {

@@ -186,6 +186,41 @@ TEST(Tilsa, EmptyObjectAnswersMinus15) {
   EXPECT_EQ(0, t.charsetId(1500));
 }
 
+// A handle whose database was closed under the object (with the function
+// interface) names no database: each operation that needs it answers -21.
+TEST(Tilsa, AHandleThatNamesNoDatabaseAnswersMinus21) {
+  struct Case {
+    const char* what;
+    bool (*run)(CTilsa&);
+  };
+  const Case cases[] = {
+      {"getDdq", [](CTilsa& c) { short d = 0; return c.getDdq(d) || d != -1; }},
+      {"isFileOpen", [](CTilsa& c) { return c.isFileOpen(); }},
+      {"getFileName", [](CTilsa& c) { wchar_t n[300]; return c.getFileName(n, sizeof n); }},
+      {"getNmbOfRecs", [](CTilsa& c) { long n = 1; return c.getNmbOfRecs(n) || n != 0; }},
+      {"lockForRead", [](CTilsa& c) { return c.lockForRead(); }},
+      {"fetchFirstRec", [](CTilsa& c) { return c.fetchFirstRec(); }},
+      {"fetchNextRec", [](CTilsa& c) { return c.fetchNextRec(); }},
+      {"fetchEqualRec", [](CTilsa& c) { return c.fetchEqualRec("A0", "a"); }},
+      {"existRec", [](CTilsa& c) { return c.existRec("A0", "a"); }},
+      {"createRec", [](CTilsa& c) { return c.createRec("A0", "b"); }},
+      {"deleteRec", [](CTilsa& c) { return c.deleteRec("A0", "a"); }},
+      {"saveRec", [](CTilsa& c) { return c.saveRec(); }},
+      {"getClassId", [](CTilsa& c) { char cls[5] = {}; return c.getClassId(cls); }},
+      {"setObjId", [](CTilsa& c) { return c.setObjId("b"); }},
+      {"setShort", [](CTilsa& c) { return c.setShort(kShortAtt, 1); }},
+      {"removeAllAttributes", [](CTilsa& c) { return c.removeAllAttributes(); }},
+  };
+  for (const Case& c : cases) {
+    MemoryDatabase db;
+    CTilsa t(db.handle());
+    ASSERT_TRUE(t.createRec("A0", "a"));
+    qbclosedatabase(db.handle());
+    EXPECT_FALSE(c.run(t)) << c.what;
+    EXPECT_EQ(-21, t.getStatus()) << c.what;
+  }
+}
+
 TEST(Tilsa, KeysOfTheCurrentRecord) {
   MemoryDatabase db;
   CTilsa t(db.handle());

@@ -57,9 +57,10 @@ bool qb_check_binary_att(qbhandle h, qbrecbuf rec, short id, qbstatus* status);
 // the charset's code page (-1: the attribute's charset in the dictionary).
 bool qb_get_fixed_texts(qbhandle h, qbrecbuf rec, short id, CWszArray& out, int charset);
 // Writes one fixed-length text per list item (cut or zero-padded to the
-// type's size). *status gets the engine's code when the insertion fails.
+// type's size). A given status gets the engine's code when the insertion
+// fails; data-model callers pass none.
 bool qb_set_fixed_texts(qbhandle h, qbrecbuf* rec, short id, const CWszArray& texts, int charset,
-                        qbstatus* status);
+                        qbstatus* status = nullptr);
 
 // Item size of the user type whose id is the attribute id; 0 when none.
 int qb_user_type_size(const QbDatabase& db, short id);

@@ -51,6 +51,7 @@ bool CTilsa::getBinary(short id, CByteBuffer& out) {
     out.reset();
     return false;
   }
+  out.setDataLen(itemSize);  // alloc reserves the bytes; the item is the used part
   return true;
 }
 

@@ -53,7 +53,7 @@ bool qb_set_fixed_texts(qbhandle h, qbrecbuf* rec, short id, const CWszArray& te
   int count = texts.length();
   if (size <= 0 || count < 1) return false;
   if (static_cast<long long>(size) * count > QB_MAX_RECORD_LENGTH) {
-    *status = QB_BAD_RECSIZE;
+    if (status) *status = QB_BAD_RECSIZE;
     return false;
   }
   unsigned codePage = fixed_code_page(*db, id, charset);
@@ -69,6 +69,6 @@ bool qb_set_fixed_texts(qbhandle h, qbrecbuf* rec, short id, const CWszArray& te
     memcpy(items.data() + static_cast<size_t>(i) * size, narrow.data(), static_cast<size_t>(length));
   }
   short rc = qbinsertatt(h, rec, id, items.data(), static_cast<short>(count));
-  if (rc != QB_OK) *status = rc;
+  if (rc != QB_OK && status) *status = rc;
   return rc == QB_OK;
 }

@@ -11,7 +11,10 @@
 #include "CTilsa.h"
 #include "CValueArrays.h"
 #include "CWsz.h"
+#include "qb_record.h"
 #include "tilsa_testutil.h"
+#include "tilsa_typed.h"
+#include "win32.h"
 
 namespace {
 
@@ -232,6 +235,82 @@ TEST_F(TypedAccess, TextsThroughCharsets) {
   EXPECT_STREQ("\xC6\xE0", two);
 }
 
+// The charset argument: for a text attribute every negative id takes the
+// attribute's charset (here 8, code page 1251); for the fixed-length texts of
+// a user type only -1 does, and another id outside 0 to 8 is the ANSI page.
+TEST_F(TypedAccess, NegativeCharsetIdsFollowTheDataType) {
+  const wchar_t zhe[] = L"\x0416";
+  char ansi = 0;
+  WideCharToMultiByte(CP_ACP, 0, zhe, 1, &ansi, 1, nullptr, nullptr);
+  struct Case {
+    short att;
+    int charset;
+    unsigned char stored;
+  };
+  const Case cases[] = {
+      {kCyrillicTextAtt, -1, 0xC6},
+      {kCyrillicTextAtt, -5, 0xC6},
+      {kCyrillicTextAtt, 8, 0xC6},
+      {kCyrillicTextAtt, 0, '?'},  // code page 1252 has no such letter
+      {kFixedTextAtt, -1, 0xC6},
+      {kFixedTextAtt, -5, static_cast<unsigned char>(ansi)},
+      {kFixedTextAtt, 9, static_cast<unsigned char>(ansi)},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(t.setWsz(c.att, zhe, c.charset)) << c.att << " " << c.charset;
+    unsigned char raw[8] = {};
+    if (c.att == kFixedTextAtt) {
+      ASSERT_TRUE(t.getBinary(c.att, raw, sizeof raw));
+    } else {
+      ASSERT_TRUE(t.getSz(c.att, reinterpret_cast<char*>(raw), sizeof raw));
+    }
+    EXPECT_EQ(c.stored, raw[0]) << c.att << " " << c.charset;
+    if (c.stored == 0xC6) {
+      CWsz back;
+      EXPECT_TRUE(t.getWsz(c.att, back, c.charset));
+      EXPECT_STREQ(zhe, back.wsz()) << c.att << " " << c.charset;
+    }
+  }
+}
+
+// The typed routines the data-model code calls on records it holds itself.
+TEST_F(TypedAccess, RoutinesOnARecordTheCallerHolds) {
+  qbhandle h = db.handle();
+  qbrecbuf rec = qb_dup_rec(t.curRecPtr());
+  qbstatus status = 1;
+  const short values[3] = {4, 5, 6};
+  EXPECT_TRUE(qb_insert_typed_att(h, &rec, &status, kShortAtt, 211, values, 3));
+  EXPECT_EQ(0, status);
+  short one = 0;
+  EXPECT_TRUE(qb_get_att_value(h, rec, &status, kShortAtt, 211, sizeof one, &one));
+  EXPECT_EQ(4, one);
+  short two[2] = {};
+  int count = -1;
+  EXPECT_TRUE(qb_get_att_array(h, rec, &status, kShortAtt, 211, sizeof(short), 2, &count, two));
+  EXPECT_EQ(2, count);
+  EXPECT_EQ(5, two[1]);
+  EXPECT_TRUE(qb_get_att_array(h, rec, &status, kShortAtt, 211, sizeof(short), 0, &count, two));
+  EXPECT_EQ(0, count);  // no room: nothing copied, but the attribute exists
+  long wrong = 7;
+  EXPECT_FALSE(qb_get_att_value(h, rec, &status, kShortAtt, 212, sizeof wrong, &wrong));
+  EXPECT_EQ(-18, status);
+  EXPECT_EQ(0, wrong);
+
+  CWszArray texts;
+  texts.append(L"ab");
+  texts.append(L"cd");
+  EXPECT_TRUE(qb_set_fixed_texts(h, &rec, kFixedTextAtt, texts, -1));
+  EXPECT_TRUE(qb_check_binary_att(h, rec, kFixedTextAtt, &status));
+  EXPECT_EQ(0, status);
+  EXPECT_FALSE(qb_check_binary_att(h, rec, kShortAtt, &status));
+  EXPECT_EQ(-18, status);
+  CWszArray back;
+  EXPECT_TRUE(qb_get_fixed_texts(h, rec, kFixedTextAtt, back, -1));
+  ASSERT_EQ(2, back.length());
+  EXPECT_STREQ(L"cd", back.wszAt(1));
+  qbreleaserec(rec);
+}
+
 TEST_F(TypedAccess, EmptyTextsRemoveTheAttribute) {
   int n = 0;
   ASSERT_TRUE(t.setSz(kTextAtt, "abc"));
@@ -326,7 +405,8 @@ TEST_F(TypedAccess, UserTypeItemSizesAreChecked) {
   EXPECT_EQ(2, three[1][5]);
   CByteBuffer one;
   EXPECT_TRUE(t.getBinary(kStructAtt, one));
-  EXPECT_EQ(1, one.data()[0]);
+  EXPECT_EQ(6, one.dataLen());  // the first item, item size bytes
+  EXPECT_EQ(0, memcmp(items[0], one.data(), 6));
 }
 
 TEST_F(TypedAccess, RemovingAttributes) {

@@ -197,6 +197,23 @@ TEST_F(TextCatalogue, WindowsAndMenus) {
   EXPECT_FALSE(ylt.setWndHeader(window, L"Varno", 999));
   GetWindowTextW(window, label, 64);
   EXPECT_STREQ(L"Varno", label);
+
+  // Dialog items: a found text replaces the item's text, a missing one leaves it.
+  CreateWindowExW(0, L"STATIC", L"#5", WS_CHILD, 0, 0, 5, 5, window, reinterpret_cast<HMENU>(5), nullptr, nullptr);
+  CreateWindowExW(0, L"STATIC", L"#6", WS_CHILD, 0, 0, 5, 5, window, reinterpret_cast<HMENU>(6), nullptr, nullptr);
+  EXPECT_TRUE(ylt.setDlgItemText(window, 5, 100));
+  GetDlgItemTextW(window, 5, label, 64);
+  EXPECT_STREQ(L"Hello", label);
+  EXPECT_FALSE(ylt.setDlgItemText(window, 5, 999));
+  GetDlgItemTextW(window, 5, label, 64);
+  EXPECT_STREQ(L"Hello", label);
+  const CYlt::idPairType pairs[2] = {{5, 101}, {6, 999}};
+  ylt.setDlgItemTexts(window, pairs, 2);
+  GetDlgItemTextW(window, 5, label, 64);
+  EXPECT_STREQ(L"Only English", label);
+  GetDlgItemTextW(window, 6, label, 64);
+  EXPECT_STREQ(L"#6", label);
+  EXPECT_FALSE(ylt.qb().isFileOpen());  // the bracket's quick read has ended
   DestroyWindow(window);
 }
 

@@ -21,7 +21,8 @@
 //   assignment changes nothing (both show a message in the engine's warning mode).
 // - Fetches release the current record first (except where noted); a fetch that finds
 //   nothing answers false with status 0 and no current record, while a fetch that fails for
-//   a real error (an I/O error, a damaged file) answers false and keeps that negative status.
+//   a real error (an I/O error, a damaged file) answers false and keeps that negative status
+//   (existRec likewise).
 // - Typed access checks the attribute's data type (from the attribute id) against the value
 //   type asked for and answers -18 on a mismatch; a failed read always leaves its output
 //   empty (zero bytes, count 0, an empty container); a failed write leaves the record as it
