@@ -10,6 +10,7 @@
 #include "qb_frame.h"
 #include "qb_index.h"
 #include "qb_pagestore.h"
+#include "qb_records.h"
 
 namespace {
 
@@ -57,6 +58,17 @@ class Corruption : public ::testing::Test {
     qb_delete_raw_key(db, key.data());
     EXPECT_LE(-34, db.lastStatus);
     EXPECT_GE(0, db.lastStatus);
+    // Stepping back by key from the last record must reach the start; a
+    // clean walk answers how that ended (1 when it went round in circles).
+    qbbeginquickread(t.handle());
+    int steps = 0;
+    for (char* rec = qblastrec(t.handle()); rec && steps < 5000; ++steps) {
+      char* prev = qbprevrec(t.handle(), rec);
+      qbreleaserec(rec);
+      rec = prev;
+    }
+    if (status == 0) status = steps < 5000 ? qbgetlasterror(t.handle()) : 1;
+    qbendquick(t.handle());
     return status;
   }
 
@@ -96,6 +108,7 @@ TEST_F(Corruption, TableOfDamages) {
       {"root child is the root", 1, 3 + 22, 2, 1, -20},
       {"index child outside the file", 2, 3 + 22, 2, -5, -20},
       {"index child is a chain page", 2, 3 + 22, 2, c, -20},
+      {"index key lowered: stepping back by key returned the same record", 2, 3 + 2, 2, 0, -20},
       {"data page uses more than the page", d, 1, 2, 1022, -20},
       {"data entry of length 0", d, 3, 2, 0, -20},
       {"data entry shorter than its key", d, 3, 2, 5, -20},

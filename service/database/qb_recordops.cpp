@@ -72,6 +72,15 @@ int step_previous(QbDatabase& db, QbPosition& p) {
   return 1;
 }
 
+// A step must reach a key beyond the one it started from (direction 1 up,
+// -1 down): in a damaged index the neighbouring leaf can hand back the same
+// or an earlier record, and a caller walking by key would never get to the
+// end. 1 when it did, else the damage status.
+int moved_past(QbDatabase& db, const QbPosition& p, const uint8_t* key, int direction) {
+  const int c = qb_compare_keys(db, qb_entry_key(db, p.dataSlot, p.dataPos), key);
+  return c * direction > 0 ? 1 : qbtree::damaged(db);
+}
+
 // Positions on the entry the mode answers. 1 on it, 0 none, <0 failure.
 int position_for(QbDatabase& db, int mode, const uint8_t* key, QbPosition& p) {
   int found;
@@ -100,9 +109,12 @@ int position_for(QbDatabase& db, int mode, const uint8_t* key, QbPosition& p) {
     case QB_FETCH_NEXT:
       r = found == 0 ? step_next(db, p) : settle_forward(db, p);
       if (r <= 0) return r;
-      return qb_is_end_key(db, qb_entry_key(db, p.dataSlot, p.dataPos)) ? 0 : 1;
+      if (qb_is_end_key(db, qb_entry_key(db, p.dataSlot, p.dataPos))) return 0;
+      return moved_past(db, p, key, 1);
     case QB_FETCH_PREVIOUS:
-      return step_previous(db, p);
+      r = step_previous(db, p);
+      if (r <= 0) return r;
+      return moved_past(db, p, key, -1);
     default:
       return 0;
   }
