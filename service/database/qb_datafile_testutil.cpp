@@ -19,7 +19,10 @@ bool write_dictionary(const std::wstring& path, const DictLayout& layout) {
     uint8_t lengthAndFormat[2] = {static_cast<uint8_t>(t.second), 1};
     w.raw(lengthAndFormat, 2);
   }
-  w.i16(0).i16(0);
+  w.i16(static_cast<int>(layout.classes.size()));
+  for (auto& c : layout.classes) w.text(c.first.c_str(), 4).text(c.second.c_str(), 22);
+  w.i16(static_cast<int>(layout.charsets.size()));
+  for (auto& c : layout.charsets) w.i16(c.first).i32(c.second);
   return write_file_bytes(path, w.bytes);
 }
 

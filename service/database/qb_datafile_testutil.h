@@ -17,6 +17,8 @@ struct DictLayout {
   short objectIdLength = 20;
   int32_t userVersion = 0;
   std::vector<std::pair<short, short>> fixedTextTypes;  // user types: id, length
+  std::vector<std::pair<std::string, std::string>> classes;  // class id, symbol
+  std::vector<std::pair<short, int32_t>> charsets;           // attribute id, charset
 };
 
 // Writes a version 12 dictionary file with this layout.
