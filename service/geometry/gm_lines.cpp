@@ -59,9 +59,11 @@ int gm_line_p_at_dist_from_line(const gm_point* p, const gm_vector* d,
   const gm_point foot = addScaled(*q, *e, dot(sub(*p, *q), *e));
   gm_vector w;
   const double u = gm_unitvector_build(p, &foot, &w);
+  // A distance of 0 asks for the nearest point even under a zero tolerance.
+  const bool nearestOnly = a < t0 || a == 0;
   if (u < t0) {  // p lies on line 2
     *x = *p;
-    return a < t0 ? 0 : -2;
+    return nearestOnly ? 0 : -2;
   }
   gm_vector m;
   gm_vector_crossproduct_normalized(d, e, &m);
@@ -69,7 +71,7 @@ int gm_line_p_at_dist_from_line(const gm_point* p, const gm_vector* d,
   const double rest = u * u - r * r;
   if (rest < 1e-10) {  // p already is the point nearest to line 2
     *x = *p;
-    if (a < t0) return 0;
+    if (nearestOnly) return 0;
     return a <= r ? 1 : -2;
   }
   const double t = std::sqrt(rest) / s;
@@ -79,9 +81,9 @@ int gm_line_p_at_dist_from_line(const gm_point* p, const gm_vector* d,
     toward = scale(*d, -1);
     nearest = addScaled(*p, *d, -t);
   }
-  if (a < t0 || r >= a) {
+  if (nearestOnly || r >= a) {
     *x = nearest;
-    return a < t0 ? 0 : 1;
+    return nearestOnly ? 0 : 1;
   }
   *x = addScaled(*p, toward, t - std::sqrt(a * a - r * r) / s);
   return 0;
@@ -384,7 +386,8 @@ int gm_lineseg_intersection_xy_ex(const gm_point* a, const gm_point* b,
   else if ((tC < -t0 && tD < -t0) || (tC > len + t0 && tD > len + t0))
     code = 1;
   if (flag && code) return code;
-  if (std::fabs(kD - kC) < t0) return -1;  // parallel
+  // Parallel; exactly parallel segments count even under a zero tolerance.
+  if (std::fabs(kD - kC) < t0 || kD == kC) return -1;
 
   const double rho = tC + (-kC) / (kD - kC) * (tD - tC);
   if (std::fabs(tD - tC) >= t0) {

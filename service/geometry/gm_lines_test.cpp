@@ -36,6 +36,7 @@ TEST_F(GmLines, PointAtDistanceFromALine) {
     double a;
     int code;
     gm_point x;
+    double pointTol = 1e-5;
   } cases[] = {
       {"nearest point", {-3, 0, 0}, 0, 0, {0, 0, 0}},
       {"closer than the lines are", {-3, 0, 0}, 1, 1, {0, 0, 0}},
@@ -44,13 +45,16 @@ TEST_F(GmLines, PointAtDistanceFromALine) {
       {"p is the nearest point, a = 0", {0, 0, 0}, 0, 0, {0, 0, 0}},
       {"p is the nearest point, a = 1", {0, 0, 0}, 1, 1, {0, 0, 0}},
       {"p is the nearest point, a = 3", {0, 0, 0}, 3, -2, {0, 0, 0}},
+      {"distance 0 under a zero tolerance is the nearest point", {-3, 0, 0}, 0, 0, {0, 0, 0}, 0},
   };
   for (const Case& c : cases) {
+    setPointTolerance(c.pointTol);
     gm_point x;
     EXPECT_EQ(gm_line_p_at_dist_from_line(&c.p, &kX, &q, &kY, c.a, &x), c.code) << c.what;
     EXPECT_TRUE(PointNear(x, c.x, 1e-12)) << c.what;
   }
 
+  setPointTolerance(1e-5);
   // p on line 2: only distance 0 can be served.
   const gm_point onLine2 = Pt(0, 5, 2);
   gm_point x;
@@ -245,6 +249,7 @@ TEST_F(GmLines, PlanCrossingOfSegments) {
     int code;
     gm_point x;
     short endAb, endCd;
+    double pointTol = 1e-5;
   } cases[] = {
       {"crossing", {1, -1, 0}, {1, 1, 0}, 0, {1, 0, 2}, 0, 0},
       {"at the start of ab", {0, -1, 0}, {0, 1, 0}, 0, {0, 0, 0}, 1, 0},
@@ -254,8 +259,10 @@ TEST_F(GmLines, PlanCrossingOfSegments) {
       {"cd wholly on one side", {1, 1, 0}, {1, 2, 0}, 2, {1, 0, 2}, 0, 0},
       {"overlapping on one line", {1, 0, 0}, {3, 0, 0}, -1, {0, 0, 0}, 0, 0},
       {"cd a point", {1, 1, 0}, {1, 1 + 1e-6, 0}, -1, {0, 0, 0}, 0, 0},
+      {"parallel under a zero tolerance: no division by zero", {1, 1, 0}, {3, 1, 0}, -1, {0, 0, 0}, 0, 0, 0},
   };
   for (const Case& c : cases) {
+    setPointTolerance(c.pointTol);
     gm_point x = Pt(9, 9, 9);
     short ea = 7, ec = 7;
     EXPECT_EQ(gm_lineseg_intersection_xy_ex(&a, &b, &c.c, &c.d, &x, 0, &ea, &ec), c.code) << c.what;
@@ -266,6 +273,7 @@ TEST_F(GmLines, PlanCrossingOfSegments) {
     EXPECT_EQ(gm_lineseg_intersection_xy(&a, &b, &c.c, &c.d, &y), c.code) << c.what;
   }
 
+  setPointTolerance(1e-5);
   // With the flag a miss returns at once and leaves x alone.
   const gm_point c = Pt(6, -1, 0), d = Pt(6, 1, 0);
   gm_point x = Pt(9, 9, 9);

@@ -260,7 +260,8 @@ void gm_point_copy_sum(gm_point *out, const gm_point *a, const gm_point *b) {
 
 void gm_point_move_v(gm_point *out, const gm_point *p, const gm_vector *v, double distance) {
   const double s = len2(*v);
-  if (s < gmSettings().equPoint2) {
+  // A zero tolerance would let a zero vector through to the division.
+  if (s < gmSettings().equPoint2 || s == 0.0) {
     *out = *p;
     return;
   }
@@ -276,7 +277,8 @@ void gm_point_move_p(gm_point *out, const gm_point *p, const gm_point *q, double
   const gm_vector d{q->x - p->x, q->y - p->y, q->z - p->z};
   const double s = len2(d);
   const double l = s <= 1e-10 ? 0.0 : sqrt(s);
-  if (l < gmSettings().equPoint) {
+  // A zero tolerance would let a zero length through to the division.
+  if (l < gmSettings().equPoint || l == 0.0) {
     *out = *p;
     return;
   }

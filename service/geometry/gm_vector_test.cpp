@@ -10,6 +10,13 @@ class GmVector : public GmKernelTest {};
 
 gm_vector V(double x, double y, double z) { return gm_vector{x, y, z}; }
 
+void setPointTolerance(double t) {
+  gm_tolerances tol;
+  gm_tolerances_get(&tol);
+  tol.equpoint = t;
+  gm_tolerances_set(&tol);
+}
+
 TEST_F(GmVector, UnitVectorBuild) {
   struct Case {
     gm_point from, to;
@@ -269,21 +276,29 @@ TEST_F(GmVector, MovePoints) {
     gm_point q;
     double d;
     const char *out;
+    double pointTol = 1e-5;
   } towards[] = {
       {{1, 1, 1 + 5e-6}, 3, "(1,1,1)"},   // target closer than the tolerance
       {{1, 1, 11}, 3, "(1,1,4)"},
       {{1, 1, 11}, -2, "(1,1,-1)"},       // negative moves away
       {{4, 5, 1}, 10, "(7,9,1)"},
+      {{1, 1, 1}, 3, "(1,1,1)", 0},  // coincident under a zero tolerance: no division by zero
   };
   for (const Case &c : towards) {
+    setPointTolerance(c.pointTol);
     gm_point out;
     gm_point_move_p(&out, &p, &c.q, c.d);
     EXPECT_EQ(gmPointText(out), c.out) << gmPointText(c.q);
   }
+  setPointTolerance(1e-5);
   gm_point out;
   const gm_vector zero = V(0, 0, 0), tiny = V(0, 5e-6, 0), v = V(0, 0, 2);
   gm_point_move_v(&out, &p, &zero, 3);
   EXPECT_EQ(gmPointText(out), "(1,1,1)");
+  setPointTolerance(0);  // a zero vector under a zero tolerance: no division by zero
+  gm_point_move_v(&out, &p, &zero, 3);
+  EXPECT_EQ(gmPointText(out), "(1,1,1)");
+  setPointTolerance(1e-5);
   gm_point_move_v(&out, &p, &tiny, 3);
   EXPECT_EQ(gmPointText(out), "(1,1,1)");
   gm_point_move_v(&out, &p, &v, 3);
