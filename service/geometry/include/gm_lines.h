@@ -93,7 +93,8 @@ KZS_CAPI int gm_lineseg_p_nearest_to_line(const gm_point* a, const gm_point* b,
                                           const gm_vector* e, gm_point* x);
 
 // The point of segment ab nearest to segment cd: 0, or -1 with x = a (ab
-// shorter than tol, or parallel segments).
+// shorter than tol, or parallel segments). When cd is shorter than tol it
+// answers as gm_lineseg_p_nearest_to_p(a, b, c), which may also be 1 or 2.
 KZS_CAPI int gm_lineseg_p_nearest_to_lineseg(const gm_point* a,
                                              const gm_point* b,
                                              const gm_point* c,
