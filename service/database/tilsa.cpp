@@ -14,6 +14,12 @@ constexpr int kMaxSharers = 127;
 
 QbDatabase* tilsa_database(qbhandle h) { return h < 0 ? nullptr : qb_database_of_quiet(h); }
 
+QbDatabase* tilsa_database(qbhandle h, qbstatus* status) {
+  QbDatabase* db = tilsa_database(h);
+  if (!db) *status = QB_BAD_FILE_HANDLE;
+  return db;
+}
+
 bool tilsa_add_sharer(qbhandle h) {
   QbDatabase* db = tilsa_database(h);
   if (!db || db->sharerCount >= kMaxSharers) return false;
@@ -143,11 +149,8 @@ CTilsa::operator short() { return hQb(); }
 bool CTilsa::getDdq(short& h) {
   h = -1;
   if (!initStatus(false)) return false;
-  QbDatabase* db = tilsa_database(m_hQb);
-  if (!db) {
-    m_status = QB_BAD_FILE_HANDLE;
-    return false;
-  }
+  QbDatabase* db = tilsa_database(m_hQb, &m_status);
+  if (!db) return false;
   if (db->dictionary < 0) {
     m_status = db->dictionary;
     return false;

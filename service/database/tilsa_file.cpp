@@ -33,11 +33,8 @@ bool CTilsa::isFileOpen() {
 bool CTilsa::getFileName(char* buffer, int length) {
   if (buffer && length > 0) buffer[0] = 0;
   if (!initStatus(false)) return false;
-  QbDatabase* db = tilsa_database(m_hQb);
-  if (!db) {
-    m_status = QB_BAD_FILE_HANDLE;
-    return false;
-  }
+  QbDatabase* db = tilsa_database(m_hQb, &m_status);
+  if (!db) return false;
   int chars = static_cast<int>(wcsnlen(db->path, kNarrowPathChars));
   char narrow[kNarrowPathChars * 2 + 1] = {};
   int n = chars > 0 ? WideCharToMultiByte(CP_ACP, 0, db->path, chars, narrow, sizeof narrow - 1, nullptr, nullptr) : 0;
@@ -55,11 +52,8 @@ bool CTilsa::getFileName(wchar_t* buffer, int sizeInBytes) {
   int units = sizeInBytes / static_cast<int>(sizeof(wchar_t));
   if (buffer && units > 0) buffer[0] = 0;
   if (!initStatus(false)) return false;
-  QbDatabase* db = tilsa_database(m_hQb);
-  if (!db) {
-    m_status = QB_BAD_FILE_HANDLE;
-    return false;
-  }
+  QbDatabase* db = tilsa_database(m_hQb, &m_status);
+  if (!db) return false;
   int chars = static_cast<int>(wcsnlen(db->path, QB_PATH_CHARS - 1));
   if (!buffer || units <= chars) {
     m_status = kNameBufferTooSmall;

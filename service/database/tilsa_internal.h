@@ -10,6 +10,8 @@ constexpr int QB_WIDE_OBJID_BYTES = 200;
 
 // The database a handle names, or null; nothing is reported.
 QbDatabase* tilsa_database(qbhandle h);
+// The same, setting *status to -21 ("Bad file handle") when there is none.
+QbDatabase* tilsa_database(qbhandle h, qbstatus* status);
 
 // Adds one sharer to the database h names. False when h names no database,
 // or when the count is at its limit (the share is refused: a wrapped count

@@ -28,11 +28,8 @@ bool qb_objid_from_wide(qbhandle h, const wchar_t* text, char out[QB_WIDE_OBJID_
 bool CTilsa::getClassId(char* classId) {
   if (classId) classId[0] = 0;
   if (!initStatus(true)) return false;
-  QbDatabase* db = tilsa_database(m_hQb);
-  if (!db) {
-    m_status = QB_BAD_FILE_HANDLE;
-    return false;
-  }
+  QbDatabase* db = tilsa_database(m_hQb, &m_status);
+  if (!db) return false;
   if (classId) memcpy(classId, m_curRec + 2, static_cast<size_t>(db->classIdLength));
   return true;
 }
@@ -40,11 +37,8 @@ bool CTilsa::getClassId(char* classId) {
 bool CTilsa::getObjId(char* objId) {
   if (objId) objId[0] = 0;
   if (!initStatus(true)) return false;
-  QbDatabase* db = tilsa_database(m_hQb);
-  if (!db) {
-    m_status = QB_BAD_FILE_HANDLE;
-    return false;
-  }
+  QbDatabase* db = tilsa_database(m_hQb, &m_status);
+  if (!db) return false;
   if (qb_numeric_key(*db)) {
     m_status = QB_DATATYPE_CONFLICT;
     return false;
@@ -64,11 +58,8 @@ bool CTilsa::getObjId(CWsz& objId, int charset) {
 bool CTilsa::getObjId(unsigned long& objId) {
   objId = 0;
   if (!initStatus(true)) return false;
-  QbDatabase* db = tilsa_database(m_hQb);
-  if (!db) {
-    m_status = QB_BAD_FILE_HANDLE;
-    return false;
-  }
+  QbDatabase* db = tilsa_database(m_hQb, &m_status);
+  if (!db) return false;
   if (!qb_numeric_key(*db)) {
     m_status = QB_DATATYPE_CONFLICT;
     return false;
@@ -114,11 +105,8 @@ static QbDatabase* key_write_checks(qbhandle h, qbrecbuf rec, qbstatus* status, 
 
 bool CTilsa::setClassId(const char* classId) {
   if (!initStatus(true)) return false;
-  QbDatabase* db = tilsa_database(m_hQb);
-  if (!db) {
-    m_status = QB_BAD_FILE_HANDLE;
-    return false;
-  }
+  QbDatabase* db = tilsa_database(m_hQb, &m_status);
+  if (!db) return false;
   if (classId) qb_set_key_parts(*db, m_curRec, classId, nullptr);
   return true;
 }

@@ -13,11 +13,8 @@
 bool CTilsa::createRec(const char* classId, const char* objId) {
   releaseCurRec();
   if (!initStatus(false)) return false;
-  QbDatabase* db = tilsa_database(m_hQb);
-  if (!db) {
-    m_status = QB_BAD_FILE_HANDLE;
-    return false;
-  }
+  QbDatabase* db = tilsa_database(m_hQb, &m_status);
+  if (!db) return false;
   if (qb_numeric_key(*db)) {
     m_status = QB_DATATYPE_CONFLICT;
     return false;
@@ -30,11 +27,8 @@ bool CTilsa::createRec(const char* classId, const char* objId) {
 bool CTilsa::createRec(const char* classId, const wchar_t* objId, int charset) {
   releaseCurRec();
   if (!initStatus(false)) return false;
-  QbDatabase* db = tilsa_database(m_hQb);
-  if (!db) {
-    m_status = QB_BAD_FILE_HANDLE;
-    return false;
-  }
+  QbDatabase* db = tilsa_database(m_hQb, &m_status);
+  if (!db) return false;
   if (qb_numeric_key(*db)) {
     m_status = QB_DATATYPE_CONFLICT;
     return false;
@@ -49,11 +43,8 @@ bool CTilsa::createRec(const char* classId, const wchar_t* objId, int charset) {
 bool CTilsa::createRec(const char* classId, unsigned long objId) {
   releaseCurRec();
   if (!initStatus(false)) return false;
-  QbDatabase* db = tilsa_database(m_hQb);
-  if (!db) {
-    m_status = QB_BAD_FILE_HANDLE;
-    return false;
-  }
+  QbDatabase* db = tilsa_database(m_hQb, &m_status);
+  if (!db) return false;
   if (!qb_numeric_key(*db)) {
     m_status = QB_DATATYPE_CONFLICT;
     return false;
@@ -80,11 +71,8 @@ bool key_found(const QbDatabase& db, int exists, qbstatus* status) {
 
 bool CTilsa::existRec(const char* classId, const char* objId) {
   if (!initStatus(false)) return false;
-  QbDatabase* db = tilsa_database(m_hQb);
-  if (!db) {
-    m_status = QB_BAD_FILE_HANDLE;
-    return false;
-  }
+  QbDatabase* db = tilsa_database(m_hQb, &m_status);
+  if (!db) return false;
   return key_found(*db, qb_key_exists(*db, classId, objId), &m_status);
 }
 
@@ -96,11 +84,8 @@ bool CTilsa::existRec(const char* classId, const wchar_t* objId, int charset) {
 
 bool CTilsa::existRec(const char* classId, unsigned long objId) {
   if (!initStatus(false)) return false;
-  QbDatabase* db = tilsa_database(m_hQb);
-  if (!db) {
-    m_status = QB_BAD_FILE_HANDLE;
-    return false;
-  }
+  QbDatabase* db = tilsa_database(m_hQb, &m_status);
+  if (!db) return false;
   uint32_t number = static_cast<uint32_t>(objId);
   return key_found(*db, qb_key_exists(*db, classId, &number), &m_status);
 }
@@ -149,11 +134,8 @@ bool CTilsa::deleteRec(const char* classId, unsigned long objId) {
 
 bool CTilsa::isRecMember(const char* classId) {
   if (!initStatus(true)) return false;
-  QbDatabase* db = tilsa_database(m_hQb);
-  if (!db) {
-    m_status = QB_BAD_FILE_HANDLE;
-    return false;
-  }
+  QbDatabase* db = tilsa_database(m_hQb, &m_status);
+  if (!db) return false;
   if (!classId) return false;
   // Compare over the class-id length without reading past a shorter text.
   for (int i = 0; i < db->classIdLength; ++i) {

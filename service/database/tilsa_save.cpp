@@ -22,11 +22,8 @@ bool CTilsa::saveRec() {
   if (m_attachment && m_attachmentLength > 0) {
     rc = qbsaverecwithahm(m_hQb, m_curRec, m_attachment, m_attachmentLength);
   } else {
-    QbDatabase* db = tilsa_database(m_hQb);
-    if (!db) {
-      m_status = QB_BAD_FILE_HANDLE;
-      return false;
-    }
+    QbDatabase* db = tilsa_database(m_hQb, &m_status);
+    if (!db) return false;
     db->positionValid = 0;
     rc = static_cast<qbstatus>(qb_store(*db, reinterpret_cast<const uint8_t*>(m_curRec), nullptr, 0));
   }

@@ -63,11 +63,8 @@ bool CTilsa::removeAllAttributes() {
 bool CTilsa::getAttributeInfo(CQbAttributeInfo& info) {
   info.reset();
   if (!initStatus(true)) return false;
-  QbDatabase* db = tilsa_database(m_hQb);
-  if (!db) {
-    m_status = QB_BAD_FILE_HANDLE;
-    return false;
-  }
+  QbDatabase* db = tilsa_database(m_hQb, &m_status);
+  if (!db) return false;
   int header = qb_record_header_length(*db);
   int length = qb_rec_length(m_curRec);
   for (int pos = length > header ? header : 0; pos > 0;) {
