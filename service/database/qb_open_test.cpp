@@ -313,6 +313,35 @@ TEST(OpenDatabase, MergingUserTypesFromAnotherDatabase) {
   qbclosedatabase(target);
 }
 
+TEST(OpenDatabase, HandlesThatNameNoDatabase) {
+  const qbhandle none[] = {-1, 31999};
+  for (qbhandle h : none) {
+    struct Row { const char* what; long got; long expect; } rows[] = {
+        {"qbcreatefile", qbcreatefile(h), -21},
+        {"qbopenfile", qbopenfile(h, 0), -21},
+        {"qbbeginquickread", qbbeginquickread(h), -21},
+        {"qbbeginquickupdate", qbbeginquickupdate(h), -21},
+        {"qbendquick", qbendquick(h), -21},
+        {"qbclosefile", qbclosefile(h), -21},
+        {"qbflush", qbflush(h), -21},
+        {"qbreleasefile", qbreleasefile(h), -21},
+        {"qbupdateuserrecsizes", qbupdateuserrecsizes(h), -21},
+        {"qbswitchfile", qbswitchfile(h, "x.zan"), -21},
+        {"qbswitchfilew", qbswitchfilew(h, L"x.zan"), -21},
+        {"qbgetddq", qbgetddq(h), -21},
+        {"qbsetupdatevernmb", qbsetupdatevernmb(h, 1), -21},
+        {"qbfileisopen", qbfileisopen(h), 0},
+        {"qbgetuserversID", qbgetuserversID(h), 0},
+    };
+    for (const Row& r : rows) EXPECT_EQ(r.expect, r.got) << r.what << " " << h;
+    char name[300] = "unchanged";
+    wchar_t wideName[260] = L"unchanged";
+    EXPECT_EQ(-21, qbgetfilename(h, name));
+    EXPECT_EQ(-21, qbgetfilenamew(h, wideName));
+    EXPECT_STREQ("unchanged", name);
+  }
+}
+
 TEST(OpenDatabase, FileTypeFromTheFirstBytes) {
   ScratchDir dir;
   struct Row { const char* what; std::vector<uint8_t> bytes; short expect; } rows[] = {
