@@ -6,6 +6,7 @@
 #include "qb_files.h"
 #include "qb_frame.h"
 #include "qb_recbuf.h"
+#include "qb_record.h"
 #include "qb_records.h"
 #include "win32.h"
 
@@ -80,4 +81,19 @@ std::string ansi_path(const std::wstring& path) {
   char narrow[400] = {};
   WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, narrow, sizeof narrow, nullptr, nullptr);
   return narrow;
+}
+
+std::string record_contents(qbhandle h, int maxRecords) {
+  std::string out;
+  int n = 0;
+  for (char* r = qbfirstrec(h); r && n < maxRecords; r = qbnextrec(h, nullptr), ++n) {
+    out.append(r, static_cast<size_t>(qb_rec_length(r)));
+    long length = 0;
+    char* a = qbgetahm(h, r, &length);
+    out += "|" + std::to_string(length) + "|";
+    if (a) out.append(a, static_cast<size_t>(length));
+    qbreleaseahm(a);
+    qbreleaserec(r);
+  }
+  return out;
 }

@@ -50,3 +50,7 @@ std::string walk_forward(qbhandle h);
 std::string walk_backward(qbhandle h);
 // A path in the ANSI code page, for the narrow forms of path functions.
 std::string ansi_path(const std::wstring& path);
+// Every record and attachment, byte for byte, in key order: records joined
+// with "|length|attachment|". The walk stops after maxRecords records, so a
+// damaged file cannot keep it going.
+std::string record_contents(qbhandle h, int maxRecords = 100000);

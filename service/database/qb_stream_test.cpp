@@ -42,19 +42,7 @@ Bytes stream_of(qbhandle h) {
 }
 
 // Every record and attachment, byte for byte, in key order.
-std::string content(qbhandle h) {
-  std::string out;
-  for (char* r = qbfirstrec(h); r; r = qbnextrec(h, nullptr)) {
-    out.append(r, static_cast<size_t>(qb_rec_length(r)));
-    long n = 0;
-    char* a = qbgetahm(h, r, &n);
-    out += "|" + std::to_string(n) + "|";
-    if (a) out.append(a, static_cast<size_t>(n));
-    qbreleaseahm(a);
-    qbreleaserec(r);
-  }
-  return out;
-}
+std::string content(qbhandle h) { return record_contents(h); }
 
 // A database with user types, charsets, attachments and records enough to
 // fill many pages.

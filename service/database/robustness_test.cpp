@@ -158,20 +158,7 @@ std::string unending_walk(qbhandle h, const std::string& what) {
 }
 
 // Every record and attachment, byte for byte, in key order.
-std::string content(qbhandle h) {
-  std::string out;
-  int n = 0;
-  for (char* r = qbfirstrec(h); r && n < kWalkCap; r = qbnextrec(h, nullptr), ++n) {
-    out.append(r, static_cast<size_t>(qb_rec_length(r)));
-    long len = 0;
-    char* a = qbgetahm(h, r, &len);
-    out += "|" + std::to_string(len) + "|";
-    if (a) out.append(a, static_cast<size_t>(len));
-    qbreleaseahm(a);
-    qbreleaserec(r);
-  }
-  return out;
-}
+std::string content(qbhandle h) { return record_contents(h, kWalkCap); }
 
 class Robust : public ::testing::Test {
  protected:
