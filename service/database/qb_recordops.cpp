@@ -120,13 +120,15 @@ int position_for(QbDatabase& db, int mode, const uint8_t* key, QbPosition& p) {
   }
 }
 
+char* out_of_memory(QbDatabase& db) {
+  qb_report_error_w(QB_OUT_OF_MEMORY, db.path);
+  qb_fail(db, QB_OUT_OF_MEMORY);
+  return nullptr;
+}
+
 char* heap_copy(QbDatabase& db, const std::vector<uint8_t>& bytes) {
   char* block = static_cast<char*>(qb_alloc_mem(static_cast<unsigned>(bytes.empty() ? 1 : bytes.size())));
-  if (!block) {
-    qb_report_error_w(QB_OUT_OF_MEMORY, db.path);
-    qb_fail(db, QB_OUT_OF_MEMORY);
-    return nullptr;
-  }
+  if (!block) return out_of_memory(db);
   if (!bytes.empty()) std::memcpy(block, bytes.data(), bytes.size());
   return block;
 }
@@ -145,9 +147,7 @@ char* deliver(QbDatabase& db, const QbPosition& p, int what, int32_t* outLength)
     try {
       if (qb_entry_attachment(db, p.dataSlot, p.dataPos, bytes) != 0) return nullptr;
     } catch (const std::bad_alloc&) {
-      qb_report_error_w(QB_OUT_OF_MEMORY, db.path);
-      qb_fail(db, QB_OUT_OF_MEMORY);
-      return nullptr;
+      return out_of_memory(db);
     }
     return heap_copy(db, bytes);
   }
@@ -155,9 +155,7 @@ char* deliver(QbDatabase& db, const QbPosition& p, int what, int32_t* outLength)
   try {
     if (qb_entry_record(db, p.dataSlot, p.dataPos, record) != 0) return nullptr;
   } catch (const std::bad_alloc&) {
-    qb_report_error_w(QB_OUT_OF_MEMORY, db.path);
-    qb_fail(db, QB_OUT_OF_MEMORY);
-    return nullptr;
+    return out_of_memory(db);
   }
   char* rec = heap_copy(db, record);
   if (!rec) return nullptr;
