@@ -23,6 +23,12 @@ int fail(char* buffer, int length) {
   return -1;
 }
 
+// The module's file path; false when it cannot be found or is too long.
+bool module_path(HMODULE module, char (&path)[MAX_PATH + 1]) {
+  DWORD n = GetModuleFileNameA(module, path, sizeof path);
+  return n > 0 && n < sizeof path;
+}
+
 }  // namespace
 
 int gwinit(HINSTANCE module) {
@@ -33,8 +39,7 @@ int gwinit(HINSTANCE module) {
 int GetProgramDirectory(HMODULE module, char* buffer, int length) {
   if (!buffer || length <= 0) return -1;
   char path[MAX_PATH + 1];
-  DWORD n = GetModuleFileNameA(module, path, sizeof path);
-  if (n == 0 || n >= sizeof path) return fail(buffer, length);
+  if (!module_path(module, path)) return fail(buffer, length);
   char* slash = strrchr(path, '\\');
   if (!slash) return fail(buffer, length);
   size_t folder = static_cast<size_t>(slash - path);
@@ -47,8 +52,7 @@ int GetProgramDirectory(HMODULE module, char* buffer, int length) {
 int GetVersionStr(HMODULE module, char* buffer, int length) {
   if (!buffer || length <= 0) return -1;
   char path[MAX_PATH + 1];
-  DWORD n = GetModuleFileNameA(module, path, sizeof path);
-  if (n == 0 || n >= sizeof path) return fail(buffer, length);
+  if (!module_path(module, path)) return fail(buffer, length);
   DWORD ignored = 0;
   DWORD size = GetFileVersionInfoSizeA(path, &ignored);
   if (size == 0) return fail(buffer, length);

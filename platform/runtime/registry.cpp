@@ -122,54 +122,43 @@ int Registry::DeleteKey(const char* path) {
   return kRegOk;
 }
 
-int Registry::queryValue(const char* name, DWORD* type, DWORD* size) {
+// Runs one registry call on the opened key; its Windows result becomes ours.
+template <typename Call>
+int Registry::onKey(REGSAM access, Call call) const {
   HKEY key = nullptr;
-  int rc = openKey(KEY_QUERY_VALUE, &key);
+  int rc = openKey(access, &key);
   if (rc != kRegOk) return rc;
-  LONG q = RegQueryValueExA(key, name ? name : "", nullptr, type, nullptr, size);
+  LONG result = call(key);
   RegCloseKey(key);
-  if (q == ERROR_FILE_NOT_FOUND) return kRegNoValue;
-  return q == ERROR_SUCCESS ? kRegOk : kRegCallFailed;
+  if (result == ERROR_FILE_NOT_FOUND) return kRegNoValue;
+  return result == ERROR_SUCCESS ? kRegOk : kRegCallFailed;
 }
 
-bool Registry::ValueExists(const char* name) {
+int Registry::valueInfo(const char* name, bool wantType) {
   DWORD type = 0;
   DWORD size = 0;
-  return queryValue(name, &type, &size) == kRegOk;
+  int rc = onKey(KEY_QUERY_VALUE,
+                 [&](HKEY key) { return RegQueryValueExA(key, name ? name : "", nullptr, &type, nullptr, &size); });
+  if (rc != kRegOk) return rc;
+  return static_cast<int>(wantType ? type : size);
 }
+
+bool Registry::ValueExists(const char* name) { return valueInfo(name, false) >= 0; }
 
 int Registry::DeleteValue(const char* name) {
-  HKEY key = nullptr;
-  int rc = openKey(KEY_SET_VALUE | KEY_QUERY_VALUE, &key);
-  if (rc != kRegOk) return rc;
-  LONG d = RegDeleteValueA(key, name ? name : "");
-  RegCloseKey(key);
-  if (d == ERROR_FILE_NOT_FOUND) return kRegNoValue;
-  return d == ERROR_SUCCESS ? kRegOk : kRegCallFailed;
+  return onKey(KEY_SET_VALUE | KEY_QUERY_VALUE, [&](HKEY key) { return RegDeleteValueA(key, name ? name : ""); });
 }
 
-int Registry::GetValueSize(const char* name) {
-  DWORD type = 0;
-  DWORD size = 0;
-  int rc = queryValue(name, &type, &size);
-  return rc == kRegOk ? static_cast<int>(size) : rc;
-}
+int Registry::GetValueSize(const char* name) { return valueInfo(name, false); }
 
-int Registry::GetValueType(const char* name) {
-  DWORD type = 0;
-  DWORD size = 0;
-  int rc = queryValue(name, &type, &size);
-  return rc == kRegOk ? static_cast<int>(type) : rc;
-}
+int Registry::GetValueType(const char* name) { return valueInfo(name, true); }
 
 int Registry::setValue(const char* name, DWORD type, const void* data, DWORD size) {
-  HKEY key = nullptr;
-  int rc = openKey(KEY_SET_VALUE, &key);
-  if (rc != kRegOk) return rc;
-  LONG s = RegSetValueExA(key, name ? name : "", 0, type, static_cast<const BYTE*>(data), size);
-  if (s == ERROR_SUCCESS) RegFlushKey(key);
-  RegCloseKey(key);
-  return s == ERROR_SUCCESS ? kRegOk : kRegCallFailed;
+  return onKey(KEY_SET_VALUE, [&](HKEY key) {
+    LONG rc = RegSetValueExA(key, name ? name : "", 0, type, static_cast<const BYTE*>(data), size);
+    if (rc == ERROR_SUCCESS) RegFlushKey(key);
+    return rc;
+  });
 }
 
 int Registry::SetIntValue(const char* name, int value) {

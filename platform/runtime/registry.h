@@ -49,8 +49,11 @@ class Registry {
   // Opens the stored key with the given rights: kRegOk, kRegNoKey or
   // kRegOpenFailed.
   int openKey(REGSAM access, HKEY* key) const;
-  // Size and type of a value of the stored key.
-  int queryValue(const char* name, DWORD* type, DWORD* size);
+  // Opens the stored key, runs call(key) and closes it again.
+  template <typename Call>
+  int onKey(REGSAM access, Call call) const;
+  // The size or the type of a value, or a negative result.
+  int valueInfo(const char* name, bool wantType);
   int setValue(const char* name, DWORD type, const void* data, DWORD size);
 
   HKEY m_root;
