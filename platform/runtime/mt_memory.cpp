@@ -4,6 +4,7 @@
 #include "MT_Memory.h"
 
 #include <stdint.h>
+#include <malloc.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -17,6 +18,8 @@ namespace {
 constexpr uint32_t kLiveTag = 0x4D54424Bu;  // a live block
 constexpr uint32_t kDeadTag = 0x4D544446u;  // a freed block
 constexpr size_t kFileChars = 28;           // of the source name kept
+// The heap gives 8-byte alignment on x86; doubles and SSE data want 16.
+constexpr size_t kAlign = 16;
 
 struct BlockInfo {
   uint32_t tag;
@@ -95,7 +98,7 @@ void MT_SetMode(bool track, bool dumpAtUnload) {
 
 void* MT_Alloc(size_t size, const char* file, int line) {
   if (size > SIZE_MAX - sizeof(Header)) return nullptr;
-  Header* h = static_cast<Header*>(malloc(sizeof(Header) + size));
+  Header* h = static_cast<Header*>(_aligned_malloc(sizeof(Header) + size, kAlign));
   if (!h) return nullptr;
   memset(h, 0, sizeof(Header));
   h->info.tag = kLiveTag;
@@ -121,7 +124,7 @@ void* MT_Realloc(void* block, size_t size, const char* file, int line) {
   Header* old = header_of(block);
   bool listed = old->info.listed;
   if (listed) unlink(s, old);
-  Header* h = static_cast<Header*>(realloc(old, sizeof(Header) + size));
+  Header* h = static_cast<Header*>(_aligned_realloc(old, sizeof(Header) + size, kAlign));
   if (!h) {
     if (listed) link(s, old);  // the old block stays as it was
     return nullptr;
@@ -141,7 +144,7 @@ void MT_Free(void* block, const char* file, int line) {
     if (h->info.listed) unlink(s, h);
     h->info.tag = kDeadTag;
   }
-  free(h);
+  _aligned_free(h);
 }
 
 long MT_DumpUnfreed(void) {

@@ -120,6 +120,10 @@ int TextAPI_OpenCatalogue(const char* databasePath, const char* dictionaryPath) 
     qbclosedatabase(db);
     return 0;
   }
+  // The file stays open for reading while the catalogue lives, so that a
+  // dialog's hundred look-ups do not open it a hundred times; without it
+  // each look-up opens the file itself.
+  qbbeginquickread(db);
   auto c = std::make_unique<Catalogue>();
   c->db = db;
   auto& list = catalogues();
@@ -136,6 +140,7 @@ int TextAPI_OpenCatalogue(const char* databasePath, const char* dictionaryPath) 
 int TextAPI_CloseCatalogue(int handle) {
   Catalogue* c = find(handle);
   if (!c) return -1;
+  qbendquick(c->db);
   qbclosedatabase(c->db);
   catalogues()[static_cast<size_t>(handle - 1)].reset();
   return 0;

@@ -9,9 +9,10 @@
 //   MT_Free frees a block; NULL does nothing.
 // - `file` and `line` name the caller's source (NULL and 0 from global new
 //   and delete); they are kept only for the report of unfreed blocks.
-// - Every block carries a tag: freeing or resizing a pointer that is not a
-//   live block of this allocator (a foreign pointer, a second free) changes
-//   nothing and is reported to the debug log (PDebug::Error).
+// - Every block carries a tag in front of it: freeing or resizing a pointer
+//   whose tag is not that of a live block (a foreign pointer, a second free
+//   of a block whose memory the heap still holds) changes nothing and is
+//   reported to the debug log (PDebug::Error).
 // - MT_SetMode(track, dumpAtUnload): with `track` set, blocks allocated from
 //   then on are listed until they are freed; with `dumpAtUnload` set, the
 //   listed blocks still live when the library unloads are reported to the
