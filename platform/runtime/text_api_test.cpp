@@ -119,7 +119,7 @@ TEST_F(TextCatalogue, ClosedAndUnknownHandlesGiveEmptyTexts) {
   EXPECT_EQ(-1, TextAPI_CloseCatalogue(0));
 }
 
-TEST(TextCatalogueFiles, MissingOrDamagedFilesOpenNothing) {
+TEST(TextCatalogueFiles, MissingFilesOpenNothing) {
   ScratchDir dir;
   std::string ddq = dir.path("Varno_Text.ddq");
   std::string db = dir.path("Varno_Text.db");
@@ -130,13 +130,63 @@ TEST(TextCatalogueFiles, MissingOrDamagedFilesOpenNothing) {
   EXPECT_EQ(0, TextAPI_OpenCatalogue(db.c_str(), dir.path("missing.ddq").c_str()));
   EXPECT_EQ(0, TextAPI_OpenCatalogue(nullptr, ddq.c_str()));
   EXPECT_EQ(0, TextAPI_OpenCatalogue(db.c_str(), nullptr));
+}
 
-  std::string garbage = dir.path("garbage.db");
-  ASSERT_TRUE(write_file(garbage, std::string(3000, 'x')));
-  EXPECT_EQ(0, TextAPI_OpenCatalogue(garbage.c_str(), ddq.c_str()));
-  std::string cut = dir.path("cut.ddq");
-  ASSERT_TRUE(write_file(cut, read_file(ddq).substr(0, 20)));
-  EXPECT_EQ(0, TextAPI_OpenCatalogue(db.c_str(), cut.c_str()));
+// Damaged files are refused at the open.
+TEST(TextCatalogueFiles, DamagedFiles) {
+  struct Row {
+    const char* name;
+    bool dictionary;  // damage the dictionary, else the data file
+    size_t cutTo;     // keep this many bytes (npos: all)
+    size_t patchAt;   // write patchValue as a short here (npos: none)
+    short patchValue;
+  };
+  const size_t all = std::string::npos;
+  const Row rows[] = {
+      {"empty data file", false, 0, all, 0},
+      {"data file cut in its header", false, 10, all, 0},
+      {"data file of a newer format", false, all, 0, 104},
+      {"data file cut after its first page", false, 1024, all, 0},
+      {"empty dictionary", true, 0, all, 0},
+      {"dictionary cut in its header", true, 20, all, 0},
+      {"dictionary of another version", true, all, 0, 13},
+      {"data file with a text key", false, all, 14, 6},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ScratchDir dir;
+    std::string ddq = dir.path("Varno_Text.ddq");
+    std::string db = dir.path("Varno_Text.db");
+    ASSERT_TRUE(write_catalogue(ddq, db, {{1, 1512, L"Radiators"}}));
+    const std::string& target = row.dictionary ? ddq : db;
+    std::string bytes = read_file(target);
+    if (row.cutTo != all) bytes.resize(row.cutTo);
+    if (row.patchAt != all) {
+      bytes[row.patchAt] = static_cast<char>(row.patchValue & 0xFF);
+      bytes[row.patchAt + 1] = static_cast<char>((row.patchValue >> 8) & 0xFF);
+    }
+    ASSERT_TRUE(write_file(target, bytes));
+    EXPECT_EQ(0, TextAPI_OpenCatalogue(db.c_str(), ddq.c_str()));
+  }
+}
+
+// The record stores the text after its attribute id (short) and length
+// (short); a damaged attribute id leaves the record without that text.
+TEST(TextCatalogueFiles, ADamagedTextReadsEmpty) {
+  ScratchDir dir;
+  std::string ddq = dir.path("Varno_Text.ddq");
+  std::string db = dir.path("Varno_Text.db");
+  ASSERT_TRUE(write_catalogue(ddq, db, {{1, 1512, L"Radiators"}, {2, 1512, L"Valves"}}));
+  std::string bytes = read_file(db);
+  size_t text = bytes.find("Radiators");
+  ASSERT_NE(std::string::npos, text);
+  bytes[text - 4] = static_cast<char>(~bytes[text - 4]);
+  ASSERT_TRUE(write_file(db, bytes));
+  int handle = TextAPI_OpenCatalogue(db.c_str(), ddq.c_str());
+  ASSERT_GT(handle, 0);
+  EXPECT_STREQ("", TextAPI_Str(handle, 1));
+  EXPECT_STREQ("Valves", TextAPI_Str(handle, 2));
+  TextAPI_CloseCatalogue(handle);
 }
 
 TEST(TextCatalogueCharsets, ProductTextsOfALanguage) {
