@@ -151,9 +151,9 @@ long MT_DumpUnfreed(void) {
   State& s = state();
   std::lock_guard<std::mutex> guard(s.lock);
   for (Header* h = s.first; h; h = h->info.next) {
-    PDebug::Warning(PDebug::FormatOutputString("Unfreed block of %lu bytes at %p", static_cast<unsigned long>(h->info.size),
-                                               block_of(h)),
-                    h->info.file, h->info.line, "MT_DumpUnfreed");
+    unsigned long size = static_cast<unsigned long>(h->info.size);
+    PDebug::Warning(PDebug::FormatOutputString("Unfreed block of %lu bytes at %p", size, block_of(h)), h->info.file,
+                    h->info.line, "MT_DumpUnfreed");
   }
   return s.listed;
 }

@@ -43,7 +43,8 @@ TEST_F(DebugLog, ReportLines) {
   const Row rows[] = {
       {0x1081, PDebug::Error, "Wrong parameter ComboListData == NULL",
        "Error  -  \"Wrong parameter ComboListData == NULL\"  -  Bl\\ComboListData#12\n"},
-      {0x3080, PDebug::Warning, "strange", "Warning  -  C_BLDll2::Init(...)  -  \"strange\"  -  Bl\\ComboListData#12\n"},
+      {0x3080, PDebug::Warning, "strange",
+       "Warning  -  C_BLDll2::Init(...)  -  \"strange\"  -  Bl\\ComboListData#12\n"},
       {0x1081, PDebug::FatalError, "", "Fatal Error  -  Bl\\ComboListData#12\n"},
       {0x2080, PDebug::Info, "100% done", "C_BLDll2::Init(...)  -  \"100% done\"\n"},
       {0x0080, PDebug::Info, "plain", "\"plain\"\n"},
@@ -65,7 +66,8 @@ TEST_F(DebugLog, QuietModeNeverBreaksAndLogsMessageBoxes) {
   PDebug::SetQuietMode(true);
   unsigned word = PDebug::FatalError("disk full", "Bl\\Export", 7, "C_BLDll2::ExportToACAD");
   EXPECT_EQ(0x3386u & ~PDebug::Break, word);
-  EXPECT_NE(std::string::npos, log.text().find("Fatal Error  -  C_BLDll2::ExportToACAD(...)  -  \"disk full\"  -  Bl\\Export#7"));
+  EXPECT_NE(std::string::npos,
+            log.text().find("Fatal Error  -  C_BLDll2::ExportToACAD(...)  -  \"disk full\"  -  Bl\\Export#7"));
 
   PDebug::SetQuietMode(false);
   PDebug::SetLogMode(0x1083, 0x1083, 0x1083, 0x1083);  // log file and break, no box
