@@ -564,17 +564,24 @@ void appendElement(Draw& d, std::vector<gm_node>& nodes) {
   }
 }
 
+// A random edge picture of up to four elements, now and then cut short, in
+// nodes; the model record points into it.
+gm_model drawPicture(Draw& d, std::vector<gm_node>& nodes) {
+  const int elements = d.below(5);
+  for (int k = 0; k < elements; ++k) appendElement(d, nodes);
+  if (d.chance(20) && !nodes.empty()) nodes.resize(d.below(static_cast<int>(nodes.size())) + 1);
+  gm_model m;
+  m.nodes = nodes.empty() ? nullptr : nodes.data();
+  m.count = static_cast<int>(nodes.size());
+  m.capacity = m.count;
+  return m;
+}
+
 void sweepStrokeOnAnEdgePicture(uint64_t seed, int rounds) {
   Draw d(seed);
   for (int i = 0; i < rounds; ++i) {
     std::vector<gm_node> nodes;
-    const int elements = d.below(5);
-    for (int k = 0; k < elements; ++k) appendElement(d, nodes);
-    if (d.chance(20) && !nodes.empty()) nodes.resize(d.below(static_cast<int>(nodes.size())) + 1);
-    gm_model m;
-    m.nodes = nodes.empty() ? nullptr : nodes.data();
-    m.count = static_cast<int>(nodes.size());
-    m.capacity = m.count;
+    const gm_model m = drawPicture(d, nodes);
     const gm_point a = d.point(), b = d.partner(a);
     const gm_vector v = d.chance(50) ? d.unit() : d.vec();
     gm_point x = Pt(0, 0, 0);
@@ -590,13 +597,7 @@ void sweepSnapping(uint64_t seed, int rounds) {
   Draw d(seed);
   for (int i = 0; i < rounds; ++i) {
     std::vector<gm_node> nodes;
-    const int elements = d.below(5);
-    for (int k = 0; k < elements; ++k) appendElement(d, nodes);
-    if (d.chance(20) && !nodes.empty()) nodes.resize(d.below(static_cast<int>(nodes.size())) + 1);
-    gm_model m;
-    m.nodes = nodes.empty() ? nullptr : nodes.data();
-    m.count = static_cast<int>(nodes.size());
-    m.capacity = m.count;
+    const gm_model m = drawPicture(d, nodes);
     const gm_point q = d.point();
     const gm_vector r = d.chance(50) ? d.unit() : d.vec(), a = d.vec(), b = d.relatedTo(a, false);
     const std::string in = "#" + std::to_string(i) + " " + gmModelText(m) + " pick " +
