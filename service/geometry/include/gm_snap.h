@@ -11,8 +11,9 @@
 // - The pick line runs through the query point q along the pick direction r
 //   (made unit length); a candidate's distance is its distance from that
 //   whole line, so how deep the cursor sits does not matter. Without r
-//   (gm_edgepic_nearest_point only) it is the plain distance to q. Distances
-//   whose square is at most 1e-10 count as 0.
+//   (gm_edgepic_nearest_point only; the other three answer -1 without one)
+//   it is the plain distance to q. Distances whose square is at most 1e-10
+//   count as 0.
 // - Ties: t is the kernel's equal-point tolerance. A candidate wins when it
 //   lies nearer by at least t; within t of the best distance it replaces the
 //   best only with a pick direction, when it is at least t away from the best
