@@ -93,6 +93,17 @@ TEST_F(GmSnap, EmptyModelFindsNothing) {
   EXPECT_EQ(gm_edgepic_nearest_point(&m, &q, nullptr, &out, nullptr), -1);
   EXPECT_EQ(gmPointText(out), "(7,7,7)");
   EXPECT_EQ(gm_edgepic_nearest_quadrantpoint(&m, &q, &kZ, &kX, &kY, &out), -1);
+
+  // Only the nearest edge point goes without a pick direction.
+  gm_model_release(&m);
+  polyline({Pt(0, 0, 0), Pt(10, 0, 0)});
+  circle(Pt(5, 5, 0), kZ, 1);
+  EXPECT_EQ(gm_edgepic_nearest_point(&m, &q, nullptr, &out, nullptr), 0);
+  out = Pt(7, 7, 7);
+  EXPECT_EQ(gm_edgepic_nearest_endpoint(&m, &q, nullptr, &out, nullptr), -1);
+  EXPECT_EQ(gmPointText(out), "(0,0,0)");
+  EXPECT_EQ(gm_edgepic_nearest_centerpoint(&m, &q, nullptr, &out), -1);
+  EXPECT_EQ(gm_edgepic_nearest_quadrantpoint(&m, &q, nullptr, &kX, &kY, &out), -1);
 }
 
 TEST_F(GmSnap, NearestPointOnAPolyline) {
