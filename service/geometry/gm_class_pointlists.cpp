@@ -1,0 +1,191 @@
+// CGmDoubleArray and CGmPointArrayArray: a growable list of doubles and an
+// owning list of point lists.
+#include <string.h>
+
+#include <new>
+
+#include "CGmPointArray.h"
+#include "gm_memory.h"
+
+// ---- CGmDoubleArray: grows to exactly the needed count
+
+CGmDoubleArray::CGmDoubleArray() : m_length(0), m_capacity(0), m_values(nullptr) {}
+
+CGmDoubleArray::CGmDoubleArray(const CGmDoubleArray &other) : CGmDoubleArray() { append(other); }
+
+CGmDoubleArray::~CGmDoubleArray() { reset(); }
+
+CGmDoubleArray &CGmDoubleArray::operator=(const CGmDoubleArray &other) {
+  if (&other != this) {
+    reset();
+    append(other);
+  }
+  return *this;
+}
+
+void CGmDoubleArray::reset() {
+  gmFree(m_values);
+  m_values = nullptr;
+  m_length = 0;
+  m_capacity = 0;
+}
+
+bool CGmDoubleArray::grow(int capacity) {
+  size_t bytes;
+  void *block = gmArrayBytes(capacity, sizeof(double), &bytes) ? gmRealloc(m_values, bytes) : nullptr;
+  if (!block) {
+    reset();  // the storage is given up
+    return false;
+  }
+  m_values = static_cast<double *>(block);
+  m_capacity = capacity;
+  return true;
+}
+
+int CGmDoubleArray::length() const { return m_length; }
+
+const double *CGmDoubleArray::arrayPtr() const { return m_values; }
+
+double *CGmDoubleArray::arrayPtr() { return m_values; }
+
+bool CGmDoubleArray::preAlloc(int n) {
+  if (n <= 0 || m_capacity - m_length >= n) return true;
+  return grow(m_length + n);
+}
+
+bool CGmDoubleArray::append(double v) {
+  if (!preAlloc(1)) return false;
+  m_values[m_length++] = v;
+  return true;
+}
+
+bool CGmDoubleArray::append(const CGmDoubleArray &other) {
+  const int n = other.m_length;
+  if (n <= 0) return true;
+  if (!preAlloc(n)) return false;
+  memcpy(m_values + m_length, other.m_values, n * sizeof(double));
+  m_length += n;
+  return true;
+}
+
+bool CGmDoubleArray::insertAt(int i, double v) {
+  if (i < 0) return false;
+  if (i >= m_length) return append(v);
+  if (!preAlloc(1)) return false;
+  memmove(m_values + i + 1, m_values + i, (m_length - i) * sizeof(double));
+  m_values[i] = v;
+  ++m_length;
+  return true;
+}
+
+bool CGmDoubleArray::removeAt(int i) {
+  if (i < 0 || i >= m_length) return false;
+  memmove(m_values + i, m_values + i + 1, (m_length - i - 1) * sizeof(double));
+  --m_length;
+  return true;
+}
+
+double CGmDoubleArray::operator[](int i) const {
+  double v;
+  getAt(i, v);
+  return v;
+}
+
+bool CGmDoubleArray::getAt(int i, double &out) const {
+  if (i < 0 || i >= m_length) {
+    out = 0.0;
+    return false;
+  }
+  out = m_values[i];
+  return true;
+}
+
+// ---- CGmPointArrayArray: a table of heap lists, grown by 100 slots
+
+CGmPointArrayArray::CGmPointArrayArray() : m_length(0), m_capacity(0), m_lists(nullptr) {}
+
+CGmPointArrayArray::CGmPointArrayArray(const CGmPointArrayArray &other) : CGmPointArrayArray() {
+  append(other);
+}
+
+CGmPointArrayArray::~CGmPointArrayArray() { reset(); }
+
+CGmPointArrayArray &CGmPointArrayArray::operator=(const CGmPointArrayArray &other) {
+  copyFrom(other);
+  return *this;
+}
+
+bool CGmPointArrayArray::copyFrom(const CGmPointArrayArray &other) {
+  if (&other != this) {
+    reset();
+    append(other);
+  }
+  return true;
+}
+
+void CGmPointArrayArray::reset() {
+  for (int i = 0; i < m_length; ++i) delete m_lists[i];
+  gmFree(m_lists);
+  m_lists = nullptr;
+  m_length = 0;
+  m_capacity = 0;
+}
+
+int CGmPointArrayArray::length() const { return m_length; }
+
+CGmPointArray &CGmPointArrayArray::emptyDummy() {
+  static CGmPointArray empty;  // destroyed when the library unloads
+  return empty;
+}
+
+CGmPointArray &CGmPointArrayArray::operator[](int i) {
+  return i < 0 || i >= m_length ? emptyDummy() : *m_lists[i];
+}
+
+const CGmPointArray &CGmPointArrayArray::operator[](int i) const {
+  return i < 0 || i >= m_length ? emptyDummy() : *m_lists[i];
+}
+
+bool CGmPointArrayArray::append(const CGmPointArray &points) {
+  CGmPointArray *copy = new (std::nothrow) CGmPointArray(points);
+  if (copy && copy->length() != points.length()) {  // its points could not be copied
+    delete copy;
+    copy = nullptr;
+  }
+  if (!copy) return false;
+  if (m_length >= m_capacity) {
+    size_t bytes;
+    const int capacity = m_capacity + 100;
+    void *table = gmArrayBytes(capacity, sizeof(CGmPointArray *), &bytes)
+                      ? gmRealloc(m_lists, bytes)
+                      : nullptr;
+    if (!table) {
+      delete copy;
+      reset();  // the table is given up with every list in it
+      return false;
+    }
+    m_lists = static_cast<CGmPointArray **>(table);
+    m_capacity = capacity;
+  }
+  m_lists[m_length++] = copy;
+  return true;
+}
+
+bool CGmPointArrayArray::append(const CGmPointArrayArray &other) {
+  // other may be this array: count its lists before appending.
+  const int n = other.m_length;
+  for (int i = 0; i < n; ++i) append(*other.m_lists[i]);
+  return true;
+}
+
+bool CGmPointArrayArray::append(const double (*points)[3], int n) {
+  return append(CGmPointArray(points, n));
+}
+
+bool CGmPointArrayArray::removeAt(int i) {
+  if (i < 0 || i >= m_length) return false;
+  delete m_lists[i];
+  memmove(m_lists + i, m_lists + i + 1, (m_length - i - 1) * sizeof(CGmPointArray *));
+  --m_length;
+  return true;
+}
