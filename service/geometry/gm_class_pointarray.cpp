@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "CGmCoordSystem.h"
+#include "gm_class_storage.h"
 #include "gm_cs.h"
 #include "gm_lines.h"
 #include "gm_model.h"
@@ -59,22 +60,10 @@ CGmPointArray &CGmPointArray::operator=(const CGmPointArray &other) {
   return *this;
 }
 
-void CGmPointArray::reset() {
-  gm_poly_release(m_points);
-  m_points = nullptr;
-  m_length = 0;
-  m_capacity = 0;
-}
+void CGmPointArray::reset() { gmListFree(m_points, m_length, m_capacity); }
 
 bool CGmPointArray::grow(int capacity) {
-  gm_point *block = gm_poly_realloc(m_points, capacity);
-  if (!block) {
-    reset();  // the storage is given up
-    return false;
-  }
-  m_points = static_cast<CGmPoint *>(block);
-  m_capacity = capacity;
-  return true;
+  return gmListResize(m_points, m_length, m_capacity, capacity);
 }
 
 int CGmPointArray::length() const { return m_length; }
@@ -122,18 +111,12 @@ bool CGmPointArray::insertAt(int i, const CGmPoint &p) {
   if (i >= m_length) return append(p);
   const CGmPoint copy = p;
   if (m_length >= m_capacity && !grow(m_length + 101)) return false;
-  memmove(m_points + i + 1, m_points + i, (m_length - i) * sizeof(CGmPoint));
+  gmListOpenGap(m_points, m_length, i);
   m_points[i] = copy;
-  ++m_length;
   return true;
 }
 
-bool CGmPointArray::removeAt(int i) {
-  if (i < 0 || i >= m_length) return false;
-  memmove(m_points + i, m_points + i + 1, (m_length - i - 1) * sizeof(CGmPoint));
-  --m_length;
-  return true;
-}
+bool CGmPointArray::removeAt(int i) { return gmListRemoveAt(m_points, m_length, i); }
 
 bool CGmPointArray::getAt(int i, CGmPoint &out) const {
   if (i < 0 || i >= m_length) return false;

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "CGmPointArray.h"
+#include "gm_class_storage.h"
 #include "gm_memory.h"
 
 // ---- CGmDoubleArray: grows to exactly the needed count
@@ -23,23 +24,10 @@ CGmDoubleArray &CGmDoubleArray::operator=(const CGmDoubleArray &other) {
   return *this;
 }
 
-void CGmDoubleArray::reset() {
-  gmFree(m_values);
-  m_values = nullptr;
-  m_length = 0;
-  m_capacity = 0;
-}
+void CGmDoubleArray::reset() { gmListFree(m_values, m_length, m_capacity); }
 
 bool CGmDoubleArray::grow(int capacity) {
-  size_t bytes;
-  void *block = gmArrayBytes(capacity, sizeof(double), &bytes) ? gmRealloc(m_values, bytes) : nullptr;
-  if (!block) {
-    reset();  // the storage is given up
-    return false;
-  }
-  m_values = static_cast<double *>(block);
-  m_capacity = capacity;
-  return true;
+  return gmListResize(m_values, m_length, m_capacity, capacity);
 }
 
 int CGmDoubleArray::length() const { return m_length; }
@@ -72,18 +60,12 @@ bool CGmDoubleArray::insertAt(int i, double v) {
   if (i < 0) return false;
   if (i >= m_length) return append(v);
   if (!preAlloc(1)) return false;
-  memmove(m_values + i + 1, m_values + i, (m_length - i) * sizeof(double));
+  gmListOpenGap(m_values, m_length, i);
   m_values[i] = v;
-  ++m_length;
   return true;
 }
 
-bool CGmDoubleArray::removeAt(int i) {
-  if (i < 0 || i >= m_length) return false;
-  memmove(m_values + i, m_values + i + 1, (m_length - i - 1) * sizeof(double));
-  --m_length;
-  return true;
-}
+bool CGmDoubleArray::removeAt(int i) { return gmListRemoveAt(m_values, m_length, i); }
 
 double CGmDoubleArray::operator[](int i) const {
   double v;
@@ -125,10 +107,7 @@ bool CGmPointArrayArray::copyFrom(const CGmPointArrayArray &other) {
 
 void CGmPointArrayArray::reset() {
   for (int i = 0; i < m_length; ++i) delete m_lists[i];
-  gmFree(m_lists);
-  m_lists = nullptr;
-  m_length = 0;
-  m_capacity = 0;
+  gmListFree(m_lists, m_length, m_capacity);
 }
 
 int CGmPointArrayArray::length() const { return m_length; }
@@ -154,6 +133,8 @@ bool CGmPointArrayArray::append(const CGmPointArray &points) {
   }
   if (!copy) return false;
   if (m_length >= m_capacity) {
+    // Grown by hand: the lists in the old table must be deleted before the
+    // table is given up.
     size_t bytes;
     const int capacity = m_capacity + 100;
     void *table = gmArrayBytes(capacity, sizeof(CGmPointArray *), &bytes)
@@ -161,7 +142,7 @@ bool CGmPointArrayArray::append(const CGmPointArray &points) {
                       : nullptr;
     if (!table) {
       delete copy;
-      reset();  // the table is given up with every list in it
+      reset();
       return false;
     }
     m_lists = static_cast<CGmPointArray **>(table);
@@ -185,7 +166,5 @@ bool CGmPointArrayArray::append(const double (*points)[3], int n) {
 bool CGmPointArrayArray::removeAt(int i) {
   if (i < 0 || i >= m_length) return false;
   delete m_lists[i];
-  memmove(m_lists + i, m_lists + i + 1, (m_length - i - 1) * sizeof(CGmPointArray *));
-  --m_length;
-  return true;
+  return gmListRemoveAt(m_lists, m_length, i);
 }

@@ -4,6 +4,7 @@
 #include <string.h>
 #include <wchar.h>
 
+#include <functional>
 #include <string>
 
 #include "gm_testutil.h"
@@ -190,49 +191,74 @@ TEST_F(GmClassPrimitive, DefaultsAndDerivedValues) {
   EXPECT_EQ(conn.id() + conn.typeId(), 0);
 }
 
+// Each row sets line type 5 and one field away from its default, resets,
+// and reads "line type, field" back.
+template <class T>
+std::string afterReset(T &element, std::function<std::string(T &)> set) {
+  element.setGmLinetype(5);
+  set(element);
+  element.reset();
+  return std::to_string(element.gmLinetype()) + ", " + set(element);
+}
+
 TEST_F(GmClassPrimitive, ResetsKeepTheTextLineTypeOnly) {
-  CGmText text;
-  text.setGmLinetype(5);
-  text.setText(L"abc");
-  text.setTextHeight(9);
-  text.reset();
-  EXPECT_EQ(text.gmLinetype(), 5);
-  EXPECT_STREQ(text.text(), L"");
-  EXPECT_EQ(text.textHeight(), 1.0);
-
-  CGmAttribute attribute;
-  attribute.setGmLinetype(6);
-  attribute.setTag(L"T1");
-  attribute.setPrompt(L"p");
-  attribute.reset();
-  EXPECT_EQ(attribute.gmLinetype(), 6);
-  EXPECT_STREQ(attribute.tag(), L"");
-  EXPECT_STREQ(attribute.prompt(), L"");
-
-  CGmCircle circle;
-  circle.setGmLinetype(5);
-  circle.setRadius(4);
-  circle.reset();
-  EXPECT_EQ(circle.gmLinetype(), 1);
-  EXPECT_EQ(circle.radius(), 1.0);
-  CGmRing ring;
-  ring.setGmLinetype(5);
-  ring.setWidth(3);
-  ring.reset();
-  EXPECT_EQ(ring.gmLinetype() + ring.width(), 2.0);
-  CGmConnectionPoint conn;
-  conn.setGmLinetype(5);
-  conn.setId(4);
-  conn.reset();
-  EXPECT_EQ(conn.gmLinetype(), 1);
-  EXPECT_EQ(conn.id(), 0);
-
-  CGmPolyline polyline;
-  polyline.setGmLinetype(5);
-  polyline.pts()->append(CGmPoint());
-  polyline.reset();
-  EXPECT_EQ(polyline.gmLinetype(), 1);
-  EXPECT_EQ(polyline.pts()->length(), 0);
+  struct Case {
+    const char *what;
+    std::function<std::string()> run;
+    const char *expected;
+  } cases[] = {
+      {"text", [] {
+         CGmText t;
+         return afterReset<CGmText>(t, [](CGmText &e) {
+           const std::string was = std::to_string(e.textHeight()) + " '" + std::string(e.text(), e.text() + wcslen(e.text())) + "'";
+           e.setTextHeight(9);
+           e.setText(L"abc");
+           return was;
+         });
+       }, "5, 1.000000 ''"},
+      {"attribute", [] {
+         CGmAttribute a;
+         return afterReset<CGmAttribute>(a, [](CGmAttribute &e) {
+           const std::string was = std::to_string(wcslen(e.tag()) + wcslen(e.prompt()));
+           e.setTag(L"T1");
+           e.setPrompt(L"p");
+           return was;
+         });
+       }, "5, 0"},
+      {"circle", [] {
+         CGmCircle c;
+         return afterReset<CGmCircle>(c, [](CGmCircle &e) {
+           const std::string was = std::to_string(e.radius());
+           e.setRadius(4);
+           return was;
+         });
+       }, "1, 1.000000"},
+      {"ring", [] {
+         CGmRing r;
+         return afterReset<CGmRing>(r, [](CGmRing &e) {
+           const std::string was = std::to_string(e.width());
+           e.setWidth(3);
+           return was;
+         });
+       }, "1, 1.000000"},
+      {"connection point", [] {
+         CGmConnectionPoint c;
+         return afterReset<CGmConnectionPoint>(c, [](CGmConnectionPoint &e) {
+           const std::string was = std::to_string(e.id());
+           e.setId(4);
+           return was;
+         });
+       }, "1, 0"},
+      {"polyline", [] {
+         CGmPolyline p;
+         return afterReset<CGmPolyline>(p, [](CGmPolyline &e) {
+           const std::string was = std::to_string(e.pts()->length());
+           e.pts()->append(CGmPoint());
+           return was;
+         });
+       }, "1, 0"},
+  };
+  for (const Case &c : cases) EXPECT_EQ(c.run(), c.expected) << c.what;
 }
 
 TEST_F(GmClassPrimitive, StringsAreOwnedCopies) {
