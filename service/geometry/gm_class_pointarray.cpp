@@ -2,6 +2,7 @@
 // orientation of a polygon.
 #include "CGmPointArray.h"
 
+#include <limits.h>
 #include <math.h>
 #include <string.h>
 
@@ -22,6 +23,17 @@ namespace {
 // step-driven builders reserve is counted with the step actually used.
 const double kSmallestStep = 0.0017453292519943279;
 const double kDefaultStep = 0.39269908169872375;
+
+// a + b + c as a capacity; -1 (which no storage can have) when it does not
+// fit a 32-bit count.
+int roomFor(long long a, long long b, long long c) {
+  const long long room = a + b + c;
+  return room > INT_MAX ? -1 : static_cast<int>(room);
+}
+
+// Room for the n points of a builder that takes a count; 0 (no storage) for n
+// of 0 or less.
+int builderRoom(int n) { return n > 0 ? roomFor(n, 100, 0) : 0; }
 
 double stepInUse(double step) { return step > kSmallestStep ? step : kDefaultStep; }
 
@@ -74,7 +86,7 @@ CGmPoint *CGmPointArray::arrayPtr() { return m_points; }
 
 bool CGmPointArray::preAlloc(int n) {
   if (n <= 0 || m_capacity - m_length >= n) return true;
-  return grow(m_length + n + 100);
+  return grow(roomFor(m_length, n, 100));
 }
 
 bool CGmPointArray::append(const CGmPoint &p) {
@@ -156,12 +168,12 @@ void CGmPointArray::swapOrder() { std::reverse(m_points, m_points + m_length); }
 
 bool CGmPointArray::reserveEmpty(int room) {
   reset();
-  return room <= 0 || grow(room);
+  return room == 0 || grow(room);
 }
 
 bool CGmPointArray::buildCircle(const CGmPoint &centre, double r, const CGmVector &normal,
                                 const CGmVector &xAxis, int n) {
-  if (!reserveEmpty(n > 0 ? n + 100 : 0)) return false;
+  if (!reserveEmpty(builderRoom(n))) return false;
   if (n <= 0) return true;
   gm_poly_circle(&centre, r, &normal, &xAxis, m_points, n);
   m_length = n;
@@ -169,7 +181,7 @@ bool CGmPointArray::buildCircle(const CGmPoint &centre, double r, const CGmVecto
 }
 
 bool CGmPointArray::buildCircle(const CGmPoint &centre, double r, const CGmVector &normal, int n) {
-  if (!reserveEmpty(n > 0 ? n + 100 : 0)) return false;
+  if (!reserveEmpty(builderRoom(n))) return false;
   if (n <= 0) return true;
   gm_poly_circle(&centre, r, &normal, nullptr, m_points, n);
   m_length = n;
@@ -177,7 +189,7 @@ bool CGmPointArray::buildCircle(const CGmPoint &centre, double r, const CGmVecto
 }
 
 bool CGmPointArray::buildCircleXy(const CGmPoint &centre, double r, int n) {
-  if (!reserveEmpty(n > 0 ? n + 100 : 0)) return false;
+  if (!reserveEmpty(builderRoom(n))) return false;
   if (n <= 0) return true;
   gm_poly_circle_xy(&centre, r, m_points, n);
   m_length = n;
@@ -200,7 +212,7 @@ bool CGmPointArray::buildArc3p(const CGmPoint &a, const CGmPoint &b, const CGmPo
 
 bool CGmPointArray::buildArcNp(const CGmPoint &centre, const CGmVector &normal,
                                const CGmPoint &start, const CGmPoint &end, int n) {
-  if (!reserveEmpty(n > 0 ? n + 100 : 0)) return false;
+  if (!reserveEmpty(builderRoom(n))) return false;
   if (n <= 0) return true;
   gm_poly_arc_n(&centre, &normal, &start, &end, n, m_points);
   m_length = n;
@@ -220,7 +232,7 @@ bool CGmPointArray::buildEllipseArc(const CGmPoint &centre, const CGmVector &nor
 bool CGmPointArray::buildEllipseArcNp(const CGmPoint &centre, const CGmVector &normal,
                                       const CGmVector &xAxis, double start, double end,
                                       double ratio, int n) {
-  if (!reserveEmpty(n > 0 ? n + 100 : 0)) return false;
+  if (!reserveEmpty(builderRoom(n))) return false;
   if (n <= 0) return true;
   gm_poly_ellipse_n(&centre, &normal, &xAxis, start, end, ratio, n, m_points);
   m_length = n;

@@ -1,5 +1,6 @@
 #include "CGmPointArray.h"
 
+#include <limits.h>
 #include <math.h>
 #include <string.h>
 
@@ -89,6 +90,18 @@ TEST_F(GmClassPointArray, AFailedGrowthGivesTheStorageUp) {
   EXPECT_FALSE(a.append(CGmPoint(1, 2, 3)));
   EXPECT_FALSE(a.buildCircleXy(CGmPoint(), 1, 8));
   EXPECT_EQ(a.length(), 0);
+  gmSetReallocForTest(nullptr);
+
+  // Counts whose room does not fit 32 bits fail the same way.
+  EXPECT_TRUE(a.append(CGmPoint(1, 2, 3)));
+  EXPECT_FALSE(a.preAlloc(INT_MAX));
+  EXPECT_EQ(a.length() + capacityOf(&a), 0);
+  EXPECT_FALSE(a.buildCircleXy(CGmPoint(), 1, INT_MAX - 50));
+  EXPECT_EQ(a.length(), 0);
+  EXPECT_TRUE(d.append(1.0));
+  EXPECT_FALSE(d.preAlloc(INT_MAX));
+  EXPECT_EQ(d.length() + capacityOf(&d), 0);
+  gmSetReallocForTest(failingRealloc);
   EXPECT_FALSE(d.append(2.0));
   EXPECT_EQ(d.length() + capacityOf(&d), 0);
   // A list whose points cannot be copied is not added.

@@ -1,5 +1,6 @@
 // CGmDoubleArray and CGmPointArrayArray: a growable list of doubles and an
 // owning list of point lists.
+#include <limits.h>
 #include <string.h>
 
 #include <new>
@@ -38,7 +39,8 @@ double *CGmDoubleArray::arrayPtr() { return m_values; }
 
 bool CGmDoubleArray::preAlloc(int n) {
   if (n <= 0 || m_capacity - m_length >= n) return true;
-  return grow(m_length + n);
+  // A count beyond 32 bits asks for a capacity of -1, which no block can have.
+  return grow(n > INT_MAX - m_length ? -1 : m_length + n);
 }
 
 bool CGmDoubleArray::append(double v) {

@@ -15,8 +15,9 @@ void gmListFree(T *&items, int &length, int &capacity) {
   capacity = 0;
 }
 
-// Resizes the block to exactly newCapacity items. When that fails the
-// storage is given up: the list is left empty with no block, and false.
+// Resizes the block to exactly newCapacity items. When that fails (also for
+// a capacity below 1) the storage is given up: the list is left empty with no
+// block, and false.
 template <class T>
 bool gmListResize(T *&items, int &length, int &capacity, int newCapacity) {
   size_t bytes;
