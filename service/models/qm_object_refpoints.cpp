@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "gm_lines.h"
+#include "gm_vector.h"
 #include "qm_objects.h"
 
 namespace {
@@ -91,7 +92,10 @@ void qm_refpoint_onto_plane(qm_object* object, int index, const gm_point* plane_
   }
   gm_point r;
   if (qm_get_refpoint(object, index, &r) != 0) return;
+  // The kernel's intersection takes unit directions.
+  gm_vector n = *plane_normal;
+  if (gm_vector_normalize(&n) != 0) return;
   gm_point onto;
-  if (gm_line_plane_intersection(&r, plane_normal, plane_point, plane_normal, &onto) != 0) return;
+  if (gm_line_plane_intersection(&r, &n, plane_point, &n, &onto) != 0) return;
   qm_set_refpoint(object, index, &onto);
 }
