@@ -5,7 +5,11 @@
 #include <string>
 
 #include "gm_cs.h"
+#include "ddq.h"
 #include "gm_model.h"
+#include "qb_engine.h"
+#include "qb_files.h"
+#include "qb_recbuf.h"
 #include "qm_object_types.h"
 #include "qm_objects.h"
 #include "qm_testutil.h"
@@ -156,6 +160,54 @@ private:
   qm_object_fill previousSkin_;
   qm_object_fill previousVector_;
 };
+
+// A stream record in a database in memory, as the model reader hands it to
+// the types' read operations.
+class StreamRecord {
+public:
+  StreamRecord() {
+    dict_ = ddq_createdatabase("*.*", 1024, 8, 1, 2, 6, 0);
+    db = ddq_initfilew(dict_, nullptr, 2);
+    qbcreatefile(db);
+    rec = qbcreaterec(db, "BX", "000001");
+  }
+  ~StreamRecord() {
+    qbreleaserec(rec);
+    qbclosedatabase(db);
+    ddq_releasedatabase(dict_);
+  }
+  void put(short id, const short* values, short count) { qbinsertatt(db, &rec, id, values, count); }
+  qbhandle db;
+  qbrecbuf rec;
+
+private:
+  ddqhandle dict_;
+};
+
+TEST(QmObjectRead, CommonAttributes) {
+  qm_object* o = qm_new_object(301);
+  {
+    StreamRecord empty;
+    ASSERT_GE(empty.db, 0);
+    ASSERT_NE(nullptr, empty.rec);
+    o->pen = 5;
+    o->material = 2;
+    qm_read_common_attrs(o, empty.db, empty.rec, 0);  // the pen only
+    EXPECT_EQ("type 301 pen 1/1 colour 255,0,0 material 2 suppressed 0", header(o));
+    qm_read_common_attrs(o, empty.db, empty.rec, 1);
+    EXPECT_EQ("type 301 pen 1/1 colour 0,0,0 material 0 suppressed 0", header(o));
+  }
+  StreamRecord r;
+  const short pen = 12;
+  const short colour[] = {0x1ff, 128, 64};  // the low bytes count
+  const short material = 3;
+  r.put(1104, &pen, 1);
+  r.put(1103, colour, 3);
+  r.put(1116, &material, 1);
+  qm_read_common_attrs(o, r.db, r.rec, 1);
+  EXPECT_EQ("type 301 pen 12/1 colour 255,128,64 material 3 suppressed 0", header(o));
+  qm_free_object(o);
+}
 
 std::string pointText(const gm_point& p) {
   char buf[96];
