@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "hc_session.h"
+TEST(Database, Placeholder) {}
