@@ -16,13 +16,15 @@
 // Each entity is one line: its kind, handle, layer, colour index, linetype
 // when not BYLAYER, "invisible" when hidden, then its geometry; erased
 // objects are left out. Numbers are written with up to 10 significant
-// digits.
+// digits; below 1e-12 in size they are written 0.
+#include <cmath>
+
 #include "hc_session.h"
 
 namespace {
 
 std::wstring number(double value) {
-  if (value == 0) value = 0;  // no "-0"
+  if (std::fabs(value) < 1e-12) value = 0;  // no "-0" and no rounding noise
   return hcFormat(L"%.10g", value);
 }
 

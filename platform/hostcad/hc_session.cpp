@@ -217,6 +217,10 @@ HWND adsw_acadMainWnd() {
     s.mainWindow = CreateWindowExW(0, L"STATIC", L"Host CAD", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                    CW_USEDEFAULT, 640, 480, nullptr, nullptr,
                                    GetModuleHandleW(nullptr), nullptr);
+    // Without a display: a message-only window still takes the calls.
+    if (!s.mainWindow)
+      s.mainWindow = CreateWindowExW(0, L"STATIC", L"Host CAD", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                     nullptr, GetModuleHandleW(nullptr), nullptr);
   }
   return s.mainWindow;
 }

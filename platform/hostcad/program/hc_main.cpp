@@ -8,6 +8,9 @@
 // Without /script and /console the command line reads the console. The
 // exit code is 0, or 2 for a bad command line, a missing script or a dump
 // that could not be written.
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -27,6 +30,8 @@ int usage() {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  // The command line is UTF-8 with plain line feeds, also when redirected.
+  _setmode(_fileno(stdout), _O_BINARY);
   int release = 20;
   std::vector<std::wstring> modules;
   std::wstring script, dump;

@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include "hc_session.h"
-TEST(Database, Placeholder) {}
