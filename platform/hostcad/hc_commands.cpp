@@ -262,6 +262,27 @@ bool askReal(HcSession& s, const std::wstring& prompt, double fallback, double& 
 
 const double kPi = 3.14159265358979323846;
 
+// Every attribute definition of the block becomes an attribute of the new
+// reference, with its default text.
+void addAttributes(AcDbBlockReference* reference, AcDbObjectId blockId) {
+  AcDbBlockTableRecord* block = nullptr;
+  if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk) return;
+  AcGeMatrix3d transform = reference->blockTransform();
+  for (Adesk::UInt32 i = 0; i < block->numEntities(); ++i) {
+    AcDbAttributeDefinition* definition = nullptr;
+    if (acdbOpenObject(definition, block->entityAt(i), AcDb::kForRead) != Acad::eOk) continue;
+    AcGePoint3d position = definition->position();
+    AcDbAttribute* attribute =
+        new AcDbAttribute(position.transformBy(transform), definition->textStringConst(),
+                          definition->tagConst(), definition->height());
+    attribute->setLayer(reference->layerName());
+    definition->close();
+    if (reference->appendAttribute(attribute) == Acad::eOk) attribute->close();
+    else delete attribute;
+  }
+  block->close();
+}
+
 // INSERT: block name, insertion point, X and Y scale, rotation in degrees.
 int insertCommand(HcSession& s) {
   std::wstring block;
@@ -305,6 +326,7 @@ int insertCommand(HcSession& s) {
     delete reference;
     return RTERROR;
   }
+  addAttributes(reference, blockId);
   reference->close();
   return RTNORM;
 }

@@ -105,6 +105,27 @@ TEST_F(CommandTest, InsertPlacesABlockReferenceWithItsAnswers) {
   EXPECT_TRUE(contains(output, L"Command: _.INSERT\nEnter block name: B\n"));
 }
 
+TEST_F(CommandTest, InsertGivesTheReferenceTheBlocksAttributes) {
+  addBlock();
+  AcDbBlockTableRecord* block = nullptr;
+  AcDbBlockTable* blocks = nullptr;
+  ASSERT_EQ(Acad::eOk, db()->getBlockTable(blocks, AcDb::kForRead));
+  ASSERT_EQ(Acad::eOk, blocks->getAt(L"B", block, AcDb::kForWrite));
+  blocks->close();
+  AcDbAttributeDefinition* definition =
+      new AcDbAttributeDefinition(AcGePoint3d(1, 0, 0), L"none", L"CODE", L"Product code");
+  ASSERT_EQ(Acad::eOk, block->appendAcDbEntity(definition));
+  definition->close();
+  block->close();
+
+  ads_point at = {10, 0, 0};
+  ASSERT_EQ(RTNORM, acedCommandS(RTSTR, L"_.INSERT", RTSTR, L"B", RTPOINT, at, RTREAL, 2.0,
+                                 RTREAL, 2.0, RTREAL, 0.0, RTNONE));
+  const std::wstring space = modelSpace();
+  EXPECT_TRUE(contains(space, L"tag \"CODE\" text \"none\" at (12,0,0)\n")) << space;
+  EXPECT_TRUE(contains(hcDumpText(db()), L"tag \"CODE\" prompt \"Product code\" text \"none\" at (1,0,0)"));
+}
+
 TEST_F(CommandTest, InsertPausesForTheCommandLine) {
   addBlock();
   hcHostSetScriptText(L"4,5\n30\n");

@@ -12,6 +12,8 @@
 //       xdata "VARN" 1000 "Width=1.500"
 //     insert 2B layer "0" color 256 block "B" at (1,2,0) scale (1,1,1) rotation 0 normal (0,0,1)
 //       attribute 2C layer "0" color 256 tag "T" text "v" at (1,2,0)
+//   block "B"
+//     attdef 2D layer "0" color 256 tag "T" prompt "Code" text "v" at (0,0,0)
 //
 // Each entity is one line: its kind, handle, layer, colour index, linetype
 // when not BYLAYER, "invisible" when hidden, then its geometry; erased
@@ -106,6 +108,10 @@ std::wstring entityText(const AcDbEntity* e) {
   if (const AcDbAttribute* attribute = AcDbAttribute::cast(e))
     return entityHead(L"attribute", e) + L" tag " + quoted(attribute->tagConst()) + L" text " +
            quoted(attribute->textStringConst()) + L" at " + point(attribute->position());
+  if (const AcDbAttributeDefinition* definition = AcDbAttributeDefinition::cast(e))
+    return entityHead(L"attdef", e) + L" tag " + quoted(definition->tagConst()) + L" prompt " +
+           quoted(definition->promptConst()) + L" text " + quoted(definition->textStringConst()) +
+           L" at " + point(definition->position());
   if (const AcDbBlockReference* ref = AcDbBlockReference::cast(e)) {
     AcGeScale3d s = ref->scaleFactors();
     return entityHead(L"insert", e) + L" block " +

@@ -8,7 +8,6 @@
 namespace {
 
 AcGeVector3d transformed(AcGeVector3d v, const AcGeMatrix3d& m) { return v.transformBy(m); }
-AcGePoint3d transformed(AcGePoint3d p, const AcGeMatrix3d& m) { return p.transformBy(m); }
 
 // Copies the data of another object of exactly the same class.
 template <class T>
@@ -268,6 +267,27 @@ Acad::ErrorStatus AcDbAttribute::subTransformBy(const AcGeMatrix3d& m) {
   return Acad::eOk;
 }
 
+HC_DEFINE_MEMBERS(AcDbAttributeDefinition, AcDbEntity)
+AcDbAttributeDefinition::AcDbAttributeDefinition() : m_height(1.0) {
+  m_tag[0] = m_prompt[0] = m_text[0] = 0;
+}
+AcDbAttributeDefinition::AcDbAttributeDefinition(const AcGePoint3d& position,
+                                                 const ACHAR* defaultText, const ACHAR* tag,
+                                                 const ACHAR* prompt, double height)
+    : m_position(position), m_height(height) {
+  hcCopyText(m_tag, 64, tag);
+  hcCopyText(m_prompt, 128, prompt);
+  hcCopyText(m_text, 256, defaultText);
+}
+AcRxObject* AcDbAttributeDefinition::clone() const { return new AcDbAttributeDefinition(*this); }
+Acad::ErrorStatus AcDbAttributeDefinition::copyFrom(const AcRxObject* other) {
+  return copyData(this, other, assertWriteEnabled());
+}
+Acad::ErrorStatus AcDbAttributeDefinition::subTransformBy(const AcGeMatrix3d& m) {
+  m_position.transformBy(m);
+  return Acad::eOk;
+}
+
 HC_DEFINE_MEMBERS(AcDbBlockReference, AcDbEntity)
 AcDbBlockReference::AcDbBlockReference()
     : m_rotation(0), m_normal(AcGeVector3d::kZAxis), m_attributes(new HcIdList) {}
@@ -340,8 +360,8 @@ Acad::ErrorStatus AcDbBlockReference::appendAttribute(AcDbObjectId& id, AcDbAttr
   Acad::ErrorStatus es = HcStore::add(database(), attribute, objectId(), id);
   if (es != Acad::eOk) return es;
   m_attributes->ids.push_back(id);
-  AcDbObject* opened = nullptr;
-  return HcStore::open(opened, id, AcDb::kForWrite, false);
+  HcStore::holdForWrite(HcStore::peek(id));
+  return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbBlockReference::appendAttribute(AcDbAttribute* attribute) {

@@ -130,6 +130,18 @@ bool isRegistered(AcDbDatabase* database, const ACHAR* name) {
   return table && table->has(name);
 }
 
+// Entities on a locked layer stay as they are.
+bool onLockedLayer(const AcDbObject* object) {
+  const AcDbEntity* entity = AcDbEntity::cast(object);
+  AcDbDatabase* db = object->database();
+  if (!entity || !db) return false;
+  AcDbSymbolTable* layers = AcDbSymbolTable::cast(HcStore::peek(db->layerTableId()));
+  AcDbObjectId layerId;
+  if (!layers || layers->getAt(entity->layerName(), layerId) != Acad::eOk) return false;
+  AcDbLayerTableRecord* layer = AcDbLayerTableRecord::cast(HcStore::peek(layerId));
+  return layer && layer->isLocked();
+}
+
 }  // namespace
 
 resbuf* AcDbObject::xData(const ACHAR* applicationName) const {
@@ -229,6 +241,7 @@ Acad::ErrorStatus HcStore::open(AcDbObject*& object, AcDbObjectId id, AcDb::Open
   if (target->m_writer) return Acad::eWasOpenForWrite;
   if (mode == AcDb::kForWrite) {
     if (target->m_readers > 0) return Acad::eWasOpenForRead;
+    if (onLockedLayer(target)) return Acad::eOnLockedLayer;
     target->m_writer = true;
     recordWrite(target);
   } else if (mode == AcDb::kForRead) {

@@ -65,6 +65,9 @@ struct HcStore {
   static int transactionDepth(AcDbDatabase* database);
   // Deletes every object of the database (at its end).
   static void destroyAll(AcDbDatabase* database);
+  // A new object stays open for write for its creator after it joined the
+  // database.
+  static void holdForWrite(AcDbObject* object) { object->m_writer = true; }
   static bool isOpen(const AcDbObject* object) { return object->m_writer || object->m_readers > 0; }
 };
 

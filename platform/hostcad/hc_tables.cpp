@@ -56,8 +56,8 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbE
   if (es != Acad::eOk) return es;
   m_entities->ids.push_back(id);
   // The new entity is open for write, as its creator holds it.
-  AcDbObject* opened = nullptr;
-  return HcStore::open(opened, id, AcDb::kForWrite, false);
+  HcStore::holdForWrite(HcStore::peek(id));
+  return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbEntity* entity) {
@@ -199,8 +199,8 @@ Acad::ErrorStatus AcDbSymbolTable::addRecord(AcDbObjectId& id, AcDbSymbolTableRe
   Acad::ErrorStatus es = HcStore::add(database(), record, objectId(), id);
   if (es != Acad::eOk) return es;
   m_records->ids.push_back(id);
-  AcDbObject* opened = nullptr;  // the caller holds the new record open
-  return HcStore::open(opened, id, AcDb::kForWrite, false);
+  HcStore::holdForWrite(HcStore::peek(id));
+  return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbSymbolTable::openRecord(const ACHAR* name, AcDbObject*& record,

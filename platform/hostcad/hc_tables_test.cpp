@@ -253,3 +253,21 @@ TEST_F(TablesTest, ClonesCopyTheDataButNotTheIdentity) {
   EXPECT_EQ(L"  line " + handleText(id) + L" layer \"0\" color 256 from (0,0,0) to (1,0,0)\n",
             modelSpace());
 }
+
+TEST_F(TablesTest, AnEntityOnALockedLayerDoesNotOpenForWrite) {
+  AcDbLayerTable* layers = nullptr;
+  ASSERT_EQ(Acad::eOk, db()->getLayerTable(layers, AcDb::kForWrite));
+  AcDbLayerTableRecord* layer = new AcDbLayerTableRecord;
+  layer->setName(L"Locked");
+  layer->setIsLocked(true);
+  ASSERT_EQ(Acad::eOk, layers->add(layer));
+  layer->close();
+  layers->close();
+  AcDbLine* line = new AcDbLine();
+  ASSERT_EQ(Acad::eOk, line->setLayer(L"Locked"));
+  AcDbObjectId id = addToModelSpace(line);  // appending is allowed
+  AcDbEntity* entity = nullptr;
+  EXPECT_EQ(Acad::eOnLockedLayer, acdbOpenAcDbEntity(entity, id, AcDb::kForWrite));
+  ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(entity, id, AcDb::kForRead));
+  entity->close();
+}

@@ -10,7 +10,8 @@
 //   `acdbOpenAcDbEntity`, `acdbOpenObject`, the tables' `getAt`) for read
 //   (many readers) or for write (one writer, no readers), and the opener
 //   closes it with `close()`. The pointer stays valid until the database
-//   goes; an erased object opens only when openErased is asked.
+//   goes; an erased object opens only when openErased is asked, and an
+//   entity on a locked layer does not open for write (eOnLockedLayer).
 // - Setters of an object in a database need it open for write
 //   (`Acad::eNotOpenForWrite` otherwise); an object not in a database can be
 //   changed freely, and `close()` on it deletes it.
@@ -322,6 +323,35 @@ class HC_API AcDbAttribute : public AcDbEntity {
   AcGePoint3d m_position;
   double m_height;
   ACHAR m_tag[64];
+  ACHAR m_text[256];
+};
+
+// An attribute definition in a block: INSERT gives every reference of the
+// block an attribute with its tag and default text, placed by the
+// reference's block transform.
+class HC_API AcDbAttributeDefinition : public AcDbEntity {
+  HC_DECLARE_MEMBERS(AcDbAttributeDefinition);
+
+ public:
+  AcDbAttributeDefinition();
+  AcDbAttributeDefinition(const AcGePoint3d& position, const ACHAR* defaultText, const ACHAR* tag,
+                          const ACHAR* prompt, double height = 1.0);
+  const ACHAR* tagConst() const { return m_tag; }
+  const ACHAR* promptConst() const { return m_prompt; }
+  const ACHAR* textStringConst() const { return m_text; }
+  AcGePoint3d position() const { return m_position; }
+  double height() const { return m_height; }
+  AcRxObject* clone() const override;
+  Acad::ErrorStatus copyFrom(const AcRxObject* other) override;
+
+ protected:
+  Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& transform) override;
+
+ private:
+  AcGePoint3d m_position;
+  double m_height;
+  ACHAR m_tag[64];
+  ACHAR m_prompt[128];
   ACHAR m_text[256];
 };
 

@@ -80,6 +80,7 @@ enum ErrorStatus {
   eOutOfMemory,
   eInvalidName,
   eLockViolation,
+  eOnLockedLayer,
 };
 }  // namespace Acad
 
