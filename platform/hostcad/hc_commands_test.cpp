@@ -23,15 +23,10 @@ class CommandTest : public HostTest {
     g_runs = 0;
   }
   // A block "B" with one line.
-  static void addBlock() {
-    AcDbBlockTable* blocks = nullptr;
-    ASSERT_EQ(Acad::eOk, db()->getBlockTable(blocks, AcDb::kForWrite));
-    AcDbBlockTableRecord* block = new AcDbBlockTableRecord;
-    block->setName(L"B");
-    ASSERT_EQ(Acad::eOk, blocks->add(block));
-    blocks->close();
-    block->appendAcDbEntity(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
-    block->close();
+  static AcDbObjectId addBlock() {
+    AcDbObjectId id = HostTest::addBlock(L"B");
+    addToBlock(id, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+    return id;
   }
 };
 
@@ -106,17 +101,8 @@ TEST_F(CommandTest, InsertPlacesABlockReferenceWithItsAnswers) {
 }
 
 TEST_F(CommandTest, InsertGivesTheReferenceTheBlocksAttributes) {
-  addBlock();
-  AcDbBlockTableRecord* block = nullptr;
-  AcDbBlockTable* blocks = nullptr;
-  ASSERT_EQ(Acad::eOk, db()->getBlockTable(blocks, AcDb::kForRead));
-  ASSERT_EQ(Acad::eOk, blocks->getAt(L"B", block, AcDb::kForWrite));
-  blocks->close();
-  AcDbAttributeDefinition* definition =
-      new AcDbAttributeDefinition(AcGePoint3d(1, 0, 0), L"none", L"CODE", L"Product code");
-  ASSERT_EQ(Acad::eOk, block->appendAcDbEntity(definition));
-  definition->close();
-  block->close();
+  addToBlock(addBlock(), new AcDbAttributeDefinition(AcGePoint3d(1, 0, 0), L"none", L"CODE",
+                                                     L"Product code"));
 
   ads_point at = {10, 0, 0};
   ASSERT_EQ(RTNORM, acedCommandS(RTSTR, L"_.INSERT", RTSTR, L"B", RTPOINT, at, RTREAL, 2.0,
@@ -244,4 +230,14 @@ TEST_F(CommandTest, TheMainWindowIsAWindow) {
   EnableWindow(window, FALSE);
   EXPECT_FALSE(IsWindowEnabled(window));
   EnableWindow(window, TRUE);
+}
+
+TEST(HostRelease, TheSessionAnswersItsRelease) {
+  for (int release : {18, 19, 20}) {
+    ASSERT_EQ(0, hcHostStart(release));
+    EXPECT_EQ(release, acdbHostApplicationServices()->releaseMajorVersion());
+    EXPECT_EQ(0, acdbHostApplicationServices()->releaseMinorVersion());
+  }
+  EXPECT_EQ(-1, hcHostStart(21));
+  hcHostStop();
 }

@@ -112,6 +112,9 @@ std::wstring entityText(const AcDbEntity* e) {
     return entityHead(L"attdef", e) + L" tag " + quoted(definition->tagConst()) + L" prompt " +
            quoted(definition->promptConst()) + L" text " + quoted(definition->textStringConst()) +
            L" at " + point(definition->position());
+  if (const AcDbText* text = AcDbText::cast(e))
+    return entityHead(L"text", e) + L" text " + quoted(text->textStringConst()) + L" at " +
+           point(text->position());
   if (const AcDbBlockReference* ref = AcDbBlockReference::cast(e)) {
     AcGeScale3d s = ref->scaleFactors();
     return entityHead(L"insert", e) + L" block " +

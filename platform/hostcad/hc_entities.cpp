@@ -234,16 +234,33 @@ AcDbObjectId AcDbObjectIterator::objectId() const {
   return done() ? AcDbObjectId() : m_ids->ids[m_at];
 }
 
-HC_DEFINE_MEMBERS(AcDbAttribute, AcDbEntity)
-AcDbAttribute::AcDbAttribute() : m_height(1.0) {
-  m_tag[0] = 0;
-  m_text[0] = 0;
+HC_DEFINE_MEMBERS(AcDbText, AcDbEntity)
+AcDbText::AcDbText() : m_height(1.0) { m_text[0] = 0; }
+AcDbText::AcDbText(const AcGePoint3d& position, const ACHAR* text, double height)
+    : m_position(position), m_height(height) {
+  hcCopyText(m_text, 256, text);
 }
+ACHAR* AcDbText::textString() const { return hcNewString(m_text); }
+Acad::ErrorStatus AcDbText::setTextString(const ACHAR* text) {
+  if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
+  hcCopyText(m_text, 256, text);
+  return Acad::eOk;
+}
+AcRxObject* AcDbText::clone() const { return new AcDbText(*this); }
+Acad::ErrorStatus AcDbText::copyFrom(const AcRxObject* other) {
+  return copyData(this, other, assertWriteEnabled());
+}
+Acad::ErrorStatus AcDbText::subTransformBy(const AcGeMatrix3d& m) {
+  m_position.transformBy(m);
+  return Acad::eOk;
+}
+
+HC_DEFINE_MEMBERS(AcDbAttribute, AcDbText)
+AcDbAttribute::AcDbAttribute() { m_tag[0] = 0; }
 AcDbAttribute::AcDbAttribute(const AcGePoint3d& position, const ACHAR* text, const ACHAR* tag,
                              double height)
-    : m_position(position), m_height(height) {
+    : AcDbText(position, text, height) {
   hcCopyText(m_tag, 64, tag);
-  hcCopyText(m_text, 256, text);
 }
 ACHAR* AcDbAttribute::tag() const { return hcNewString(m_tag); }
 Acad::ErrorStatus AcDbAttribute::setTag(const ACHAR* tag) {
@@ -252,40 +269,23 @@ Acad::ErrorStatus AcDbAttribute::setTag(const ACHAR* tag) {
   hcCopyText(m_tag, 64, tag);
   return Acad::eOk;
 }
-ACHAR* AcDbAttribute::textString() const { return hcNewString(m_text); }
-Acad::ErrorStatus AcDbAttribute::setTextString(const ACHAR* text) {
-  if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
-  hcCopyText(m_text, 256, text);
-  return Acad::eOk;
-}
 AcRxObject* AcDbAttribute::clone() const { return new AcDbAttribute(*this); }
 Acad::ErrorStatus AcDbAttribute::copyFrom(const AcRxObject* other) {
   return copyData(this, other, assertWriteEnabled());
 }
-Acad::ErrorStatus AcDbAttribute::subTransformBy(const AcGeMatrix3d& m) {
-  m_position.transformBy(m);
-  return Acad::eOk;
-}
 
-HC_DEFINE_MEMBERS(AcDbAttributeDefinition, AcDbEntity)
-AcDbAttributeDefinition::AcDbAttributeDefinition() : m_height(1.0) {
-  m_tag[0] = m_prompt[0] = m_text[0] = 0;
-}
+HC_DEFINE_MEMBERS(AcDbAttributeDefinition, AcDbText)
+AcDbAttributeDefinition::AcDbAttributeDefinition() { m_tag[0] = m_prompt[0] = 0; }
 AcDbAttributeDefinition::AcDbAttributeDefinition(const AcGePoint3d& position,
                                                  const ACHAR* defaultText, const ACHAR* tag,
                                                  const ACHAR* prompt, double height)
-    : m_position(position), m_height(height) {
+    : AcDbText(position, defaultText, height) {
   hcCopyText(m_tag, 64, tag);
   hcCopyText(m_prompt, 128, prompt);
-  hcCopyText(m_text, 256, defaultText);
 }
 AcRxObject* AcDbAttributeDefinition::clone() const { return new AcDbAttributeDefinition(*this); }
 Acad::ErrorStatus AcDbAttributeDefinition::copyFrom(const AcRxObject* other) {
   return copyData(this, other, assertWriteEnabled());
-}
-Acad::ErrorStatus AcDbAttributeDefinition::subTransformBy(const AcGeMatrix3d& m) {
-  m_position.transformBy(m);
-  return Acad::eOk;
 }
 
 HC_DEFINE_MEMBERS(AcDbBlockReference, AcDbEntity)
@@ -353,15 +353,7 @@ AcGeMatrix3d AcDbBlockReference::blockTransform() const {
 }
 
 Acad::ErrorStatus AcDbBlockReference::appendAttribute(AcDbObjectId& id, AcDbAttribute* attribute) {
-  id.setNull();
-  if (!attribute) return Acad::eNullObjectPointer;
-  if (!database()) return Acad::eNoDatabase;
-  if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
-  Acad::ErrorStatus es = HcStore::add(database(), attribute, objectId(), id);
-  if (es != Acad::eOk) return es;
-  m_attributes->ids.push_back(id);
-  HcStore::holdForWrite(HcStore::peek(id));
-  return Acad::eOk;
+  return HcStore::addOwned(this, attribute, m_attributes, id);
 }
 
 Acad::ErrorStatus AcDbBlockReference::appendAttribute(AcDbAttribute* attribute) {

@@ -229,6 +229,19 @@ Acad::ErrorStatus HcStore::add(AcDbDatabase* database, AcDbObject* object, AcDbO
   return Acad::eOk;
 }
 
+Acad::ErrorStatus HcStore::addOwned(AcDbObject* owner, AcDbObject* object, HcIdList* list,
+                                    AcDbObjectId& id) {
+  id.setNull();
+  if (!object) return Acad::eNullObjectPointer;
+  if (!owner->database()) return Acad::eNoDatabase;
+  if (Acad::ErrorStatus es = owner->assertWriteEnabled()) return es;
+  Acad::ErrorStatus es = add(owner->database(), object, owner->objectId(), id);
+  if (es != Acad::eOk) return es;
+  list->ids.push_back(id);
+  object->m_writer = true;
+  return Acad::eOk;
+}
+
 AcDbObject* HcStore::peek(AcDbObjectId id) { return id.stub() ? id.stub()->object : nullptr; }
 
 Acad::ErrorStatus HcStore::open(AcDbObject*& object, AcDbObjectId id, AcDb::OpenMode mode,

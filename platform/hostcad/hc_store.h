@@ -52,6 +52,11 @@ struct HcStore {
   // Gives the new object a handle in the database and lists the owner.
   static Acad::ErrorStatus add(AcDbDatabase* database, AcDbObject* object, AcDbObjectId owner,
                                AcDbObjectId& id);
+  // Adds a new object owned by another object (open for write, in a
+  // database) and lists it there; the new object stays open for write for
+  // its creator.
+  static Acad::ErrorStatus addOwned(AcDbObject* owner, AcDbObject* object, HcIdList* list,
+                                    AcDbObjectId& id);
   static Acad::ErrorStatus open(AcDbObject*& object, AcDbObjectId id, AcDb::OpenMode mode,
                                 bool openErased);
   // The object behind an id without opening it (null when gone).
@@ -65,9 +70,6 @@ struct HcStore {
   static int transactionDepth(AcDbDatabase* database);
   // Deletes every object of the database (at its end).
   static void destroyAll(AcDbDatabase* database);
-  // A new object stays open for write for its creator after it joined the
-  // database.
-  static void holdForWrite(AcDbObject* object) { object->m_writer = true; }
   static bool isOpen(const AcDbObject* object) { return object->m_writer || object->m_readers > 0; }
 };
 

@@ -48,16 +48,7 @@ AcDbBlockTableRecord& AcDbBlockTableRecord::operator=(const AcDbBlockTableRecord
 AcDbBlockTableRecord::~AcDbBlockTableRecord() { delete m_entities; }
 
 Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbEntity* entity) {
-  id.setNull();
-  if (!entity) return Acad::eNullObjectPointer;
-  if (!database()) return Acad::eNoDatabase;
-  if (Acad::ErrorStatus es = assertWriteEnabled()) return es;
-  Acad::ErrorStatus es = HcStore::add(database(), entity, objectId(), id);
-  if (es != Acad::eOk) return es;
-  m_entities->ids.push_back(id);
-  // The new entity is open for write, as its creator holds it.
-  HcStore::holdForWrite(HcStore::peek(id));
-  return Acad::eOk;
+  return HcStore::addOwned(this, entity, m_entities, id);
 }
 
 Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbEntity* entity) {
@@ -128,15 +119,11 @@ AcRxObject* AcDbRegAppTableRecord::clone() const { return new AcDbRegAppTableRec
 
 // ---- tables -----------------------------------------------------------------
 
-struct HcSymbolList {
-  std::vector<AcDbObjectId> ids;  // in the order added
-};
-
 HC_DEFINE_MEMBERS(AcDbSymbolTable, AcDbObject)
 
-AcDbSymbolTable::AcDbSymbolTable() : m_records(new HcSymbolList) {}
+AcDbSymbolTable::AcDbSymbolTable() : m_records(new HcIdList) {}
 AcDbSymbolTable::AcDbSymbolTable(const AcDbSymbolTable& other)
-    : AcDbObject(other), m_records(new HcSymbolList(*other.m_records)) {}
+    : AcDbObject(other), m_records(new HcIdList(*other.m_records)) {}
 AcDbSymbolTable& AcDbSymbolTable::operator=(const AcDbSymbolTable& other) {
   AcDbObject::operator=(other);
   *m_records = *other.m_records;
@@ -196,11 +183,7 @@ Acad::ErrorStatus AcDbSymbolTable::addRecord(AcDbObjectId& id, AcDbSymbolTableRe
   if (!record->isNewObject()) return Acad::eAlreadyInDb;
   if (!*record->name()) return Acad::eInvalidName;
   if (has(record->name())) return Acad::eDuplicateRecordName;
-  Acad::ErrorStatus es = HcStore::add(database(), record, objectId(), id);
-  if (es != Acad::eOk) return es;
-  m_records->ids.push_back(id);
-  HcStore::holdForWrite(HcStore::peek(id));
-  return Acad::eOk;
+  return HcStore::addOwned(this, record, m_records, id);
 }
 
 Acad::ErrorStatus AcDbSymbolTable::openRecord(const ACHAR* name, AcDbObject*& record,

@@ -82,13 +82,9 @@ TEST_F(TablesTest, TableAddsAreChecked) {
 }
 
 TEST_F(TablesTest, ABlockWithEveryEntityKindRoundTrips) {
-  AcDbBlockTable* blocks = nullptr;
-  ASSERT_EQ(Acad::eOk, db()->getBlockTable(blocks, AcDb::kForWrite));
-  AcDbBlockTableRecord* block = new AcDbBlockTableRecord;
-  block->setName(L"RAD1");
-  AcDbObjectId blockId;
-  ASSERT_EQ(Acad::eOk, blocks->add(blockId, block));
-  blocks->close();
+  AcDbObjectId blockId = addBlock(L"RAD1");
+  AcDbBlockTableRecord* block = nullptr;
+  ASSERT_EQ(Acad::eOk, acdbOpenObject(block, blockId, AcDb::kForWrite));
   AcDbObjectId ids[4];
   AcDbEntity* entities[4] = {
       new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 2, 3)),
@@ -171,14 +167,7 @@ TEST_F(TablesTest, OpeningFollowsTheReaderAndWriterRules) {
 }
 
 TEST_F(TablesTest, ABlockReferenceCarriesItsAttributesAlong) {
-  AcDbBlockTable* blocks = nullptr;
-  ASSERT_EQ(Acad::eOk, db()->getBlockTable(blocks, AcDb::kForWrite));
-  AcDbBlockTableRecord* block = new AcDbBlockTableRecord;
-  block->setName(L"B");
-  AcDbObjectId blockId;
-  ASSERT_EQ(Acad::eOk, blocks->add(blockId, block));
-  block->close();
-  blocks->close();
+  AcDbObjectId blockId = addBlock(L"B");
 
   AcDbBlockReference* reference = new AcDbBlockReference(AcGePoint3d(1, 0, 0), blockId);
   AcDbObjectId refId = addToModelSpace(reference);
@@ -255,14 +244,7 @@ TEST_F(TablesTest, ClonesCopyTheDataButNotTheIdentity) {
 }
 
 TEST_F(TablesTest, AnEntityOnALockedLayerDoesNotOpenForWrite) {
-  AcDbLayerTable* layers = nullptr;
-  ASSERT_EQ(Acad::eOk, db()->getLayerTable(layers, AcDb::kForWrite));
-  AcDbLayerTableRecord* layer = new AcDbLayerTableRecord;
-  layer->setName(L"Locked");
-  layer->setIsLocked(true);
-  ASSERT_EQ(Acad::eOk, layers->add(layer));
-  layer->close();
-  layers->close();
+  addLayer(L"Locked", true);
   AcDbLine* line = new AcDbLine();
   ASSERT_EQ(Acad::eOk, line->setLayer(L"Locked"));
   AcDbObjectId id = addToModelSpace(line);  // appending is allowed

@@ -24,15 +24,43 @@ class HostTest : public ::testing::Test {
   static AcTransactionManager* transactions() {
     return acDocManagerPtr()->curDocument()->transactionManager();
   }
-  // Appends the entity to model space and closes it; its id.
-  static AcDbObjectId addToModelSpace(AcDbEntity* entity) {
-    AcDbBlockTableRecord* space = nullptr;
+  // Adds a layer (colour 7, locked or not); its id.
+  static AcDbObjectId addLayer(const ACHAR* name, bool locked = false) {
+    AcDbLayerTable* layers = nullptr;
     AcDbObjectId id;
-    EXPECT_EQ(Acad::eOk, acdbOpenObject(space, db()->currentSpaceId(), AcDb::kForWrite));
-    EXPECT_EQ(Acad::eOk, space->appendAcDbEntity(id, entity));
-    EXPECT_EQ(Acad::eOk, space->close());
-    EXPECT_EQ(Acad::eOk, entity->close());
+    EXPECT_EQ(Acad::eOk, db()->getLayerTable(layers, AcDb::kForWrite));
+    AcDbLayerTableRecord* layer = new AcDbLayerTableRecord;
+    layer->setName(name);
+    layer->setIsLocked(locked);
+    EXPECT_EQ(Acad::eOk, layers->add(id, layer));
+    layer->close();
+    layers->close();
     return id;
+  }
+  // Adds an empty block; its id.
+  static AcDbObjectId addBlock(const ACHAR* name) {
+    AcDbBlockTable* blocks = nullptr;
+    AcDbObjectId id;
+    EXPECT_EQ(Acad::eOk, db()->getBlockTable(blocks, AcDb::kForWrite));
+    AcDbBlockTableRecord* block = new AcDbBlockTableRecord;
+    block->setName(name);
+    EXPECT_EQ(Acad::eOk, blocks->add(id, block));
+    block->close();
+    blocks->close();
+    return id;
+  }
+  // Appends the entity to the block and closes it; its id.
+  static AcDbObjectId addToBlock(AcDbObjectId blockId, AcDbEntity* entity) {
+    AcDbBlockTableRecord* block = nullptr;
+    AcDbObjectId id;
+    EXPECT_EQ(Acad::eOk, acdbOpenObject(block, blockId, AcDb::kForWrite));
+    EXPECT_EQ(Acad::eOk, block->appendAcDbEntity(id, entity));
+    block->close();
+    entity->close();
+    return id;
+  }
+  static AcDbObjectId addToModelSpace(AcDbEntity* entity) {
+    return addToBlock(db()->currentSpaceId(), entity);
   }
   // The model space part of the drawing dump.
   static std::wstring modelSpace() {

@@ -17,13 +17,7 @@ TEST_F(TransactionTest, AbortRemovesWhatTheTransactionAdded) {
   const std::wstring before = hcDumpText(db());
   transactions()->startTransaction();
   AcDbObjectId line = addToModelSpace(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0)));
-  AcDbLayerTable* layers = nullptr;
-  ASSERT_EQ(Acad::eOk, db()->getLayerTable(layers, AcDb::kForWrite));
-  AcDbLayerTableRecord* layer = new AcDbLayerTableRecord;
-  layer->setName(L"PIPES");
-  ASSERT_EQ(Acad::eOk, layers->add(layer));
-  layer->close();
-  layers->close();
+  addLayer(L"PIPES");
   ASSERT_EQ(RTNORM, acdbRegApp(L"VARN"));
   ASSERT_EQ(Acad::eOk, transactions()->abortTransaction());
 

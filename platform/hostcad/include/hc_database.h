@@ -32,7 +32,6 @@ class AcGiWorldDraw;
 class AcGiViewportDraw;
 struct HcStub;
 struct HcIdList;
-struct HcSymbolList;
 struct HcTextList;
 
 class HC_API AcDbHandle {
@@ -298,7 +297,32 @@ class HC_API AcDbObjectIterator : public AcRxObject {
   Adesk::UInt32 m_at;
 };
 
-class HC_API AcDbAttribute : public AcDbEntity {
+// A line of text at a position; the base of attributes and their
+// definitions.
+class HC_API AcDbText : public AcDbEntity {
+  HC_DECLARE_MEMBERS(AcDbText);
+
+ public:
+  AcDbText();
+  AcDbText(const AcGePoint3d& position, const ACHAR* text, double height = 1.0);
+  ACHAR* textString() const;
+  const ACHAR* textStringConst() const { return m_text; }
+  Acad::ErrorStatus setTextString(const ACHAR* text);  // at most 255 characters kept
+  AcGePoint3d position() const { return m_position; }
+  double height() const { return m_height; }
+  AcRxObject* clone() const override;
+  Acad::ErrorStatus copyFrom(const AcRxObject* other) override;
+
+ protected:
+  Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& transform) override;
+
+ private:
+  AcGePoint3d m_position;
+  double m_height;
+  ACHAR m_text[256];
+};
+
+class HC_API AcDbAttribute : public AcDbText {
   HC_DECLARE_MEMBERS(AcDbAttribute);
 
  public:
@@ -308,28 +332,17 @@ class HC_API AcDbAttribute : public AcDbEntity {
   ACHAR* tag() const;
   const ACHAR* tagConst() const { return m_tag; }
   Acad::ErrorStatus setTag(const ACHAR* tag);
-  ACHAR* textString() const;
-  const ACHAR* textStringConst() const { return m_text; }
-  Acad::ErrorStatus setTextString(const ACHAR* text);
-  AcGePoint3d position() const { return m_position; }
-  double height() const { return m_height; }
   AcRxObject* clone() const override;
   Acad::ErrorStatus copyFrom(const AcRxObject* other) override;
 
- protected:
-  Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& transform) override;
-
  private:
-  AcGePoint3d m_position;
-  double m_height;
   ACHAR m_tag[64];
-  ACHAR m_text[256];
 };
 
 // An attribute definition in a block: INSERT gives every reference of the
 // block an attribute with its tag and default text, placed by the
 // reference's block transform.
-class HC_API AcDbAttributeDefinition : public AcDbEntity {
+class HC_API AcDbAttributeDefinition : public AcDbText {
   HC_DECLARE_MEMBERS(AcDbAttributeDefinition);
 
  public:
@@ -338,21 +351,12 @@ class HC_API AcDbAttributeDefinition : public AcDbEntity {
                           const ACHAR* prompt, double height = 1.0);
   const ACHAR* tagConst() const { return m_tag; }
   const ACHAR* promptConst() const { return m_prompt; }
-  const ACHAR* textStringConst() const { return m_text; }
-  AcGePoint3d position() const { return m_position; }
-  double height() const { return m_height; }
   AcRxObject* clone() const override;
   Acad::ErrorStatus copyFrom(const AcRxObject* other) override;
 
- protected:
-  Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& transform) override;
-
  private:
-  AcGePoint3d m_position;
-  double m_height;
   ACHAR m_tag[64];
   ACHAR m_prompt[128];
-  ACHAR m_text[256];
 };
 
 class HC_API AcDbBlockReference : public AcDbEntity {
@@ -545,7 +549,7 @@ class HC_API AcDbSymbolTable : public AcDbObject {
                                bool openErased) const;
 
  private:
-  HcSymbolList* m_records;
+  HcIdList* m_records;
 };
 
 #define HC_DECLARE_TABLE(TABLE, RECORD)                                                   \

@@ -6,9 +6,7 @@
 // HcTestPlace drags a circle of radius 1 with a jig inside one transaction:
 // a picked point places it (the transaction commits), the keyword "Abort",
 // Enter or cancel place nothing (the transaction aborts).
-#include "hc_document.h"
-#include "hc_editor.h"
-#include "hc_jig.h"
+#include "hostcad.h"
 
 namespace {
 
