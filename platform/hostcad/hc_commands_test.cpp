@@ -241,3 +241,45 @@ TEST(HostRelease, TheSessionAnswersItsRelease) {
   EXPECT_EQ(-1, hcHostStart(21));
   hcHostStop();
 }
+
+TEST(CommandLine, TypedLinesBecomeAnswers) {
+  struct {
+    const ACHAR* line;
+    HcAnswer::Kind kind;
+    AcGePoint3d point;
+  } rows[] = {
+      {L"1,2", HcAnswer::kPoint, AcGePoint3d(1, 2, 0)},
+      {L" 1.5, -2 ,3e1 ", HcAnswer::kPoint, AcGePoint3d(1.5, -2, 30)},
+      {L"drag 4,5,6", HcAnswer::kDrag, AcGePoint3d(4, 5, 6)},
+      {L"1,2,3,4", HcAnswer::kWord, AcGePoint3d()},
+      {L"1,,2", HcAnswer::kWord, AcGePoint3d()},
+      {L"drag", HcAnswer::kWord, AcGePoint3d()},
+      {L"Direction", HcAnswer::kWord, AcGePoint3d()},
+      {L"", HcAnswer::kEnter, AcGePoint3d()},
+      {L"  ", HcAnswer::kEnter, AcGePoint3d()},
+      {L"*Cancel*", HcAnswer::kCancel, AcGePoint3d()},
+      {L"^C", HcAnswer::kCancel, AcGePoint3d()},
+  };
+  for (const auto& row : rows) {
+    HcAnswer answer = HcCommandLine::parse(row.line);
+    EXPECT_EQ(row.kind, answer.kind) << row.line;
+    EXPECT_EQ(row.point, answer.point) << row.line;
+  }
+}
+
+TEST(CommandLine, KeywordsMatchWholeOrByAUniquePrefix) {
+  const std::wstring keywords = L"Direction Delete Base ";
+  EXPECT_EQ(1, hcMatchKeyword(keywords, L"direction"));
+  EXPECT_EQ(2, hcMatchKeyword(keywords, L"DEL"));
+  EXPECT_EQ(3, hcMatchKeyword(keywords, L"b"));
+  EXPECT_EQ(0, hcMatchKeyword(keywords, L"D"));  // two keywords begin with D
+  EXPECT_EQ(0, hcMatchKeyword(keywords, L"X"));
+  EXPECT_EQ(1, hcMatchKeyword(L"D ", L"d"));
+  EXPECT_EQ(L"Base", hcKeywordAt(keywords, 3));
+}
+
+TEST_F(CommandTest, PrintfGrowsForALongText) {
+  std::wstring longText(3000, L'x');
+  EXPECT_EQ(3001, acutPrintf(L"%s\n", longText.c_str()));
+  EXPECT_EQ(longText + L"\n", output);
+}
