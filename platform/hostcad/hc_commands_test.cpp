@@ -213,6 +213,7 @@ TEST_F(CommandTest, ServicesAndTheLinkerLiveInTheSystemRegistry) {
 
 TEST_F(CommandTest, ModulesThatCannotBeLoadedAreReported) {
   EXPECT_EQ(RTERROR, acedArxLoad(L"NoSuchModule.arx"));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_MOD_NOT_FOUND), GetLastError());
   EXPECT_TRUE(contains(output, L"Cannot load \"NoSuchModule.arx\""));
   EXPECT_EQ(RTERROR, acedArxLoad(L"kernel32.dll"));  // no entry point
   EXPECT_TRUE(contains(output, L"no acrxEntryPoint"));

@@ -147,8 +147,11 @@ int acedArxLoad(const ACHAR* modulePath) {
   }
   HMODULE handle = LoadLibraryW(modulePath);
   if (!handle) {
+    // The caller may report the system's error code: it survives the print.
+    DWORD error = GetLastError();
     s.commandLine.print(hcFormat(L"\nCannot load \"%s\" (error %lu).\n", modulePath,
-                                 static_cast<unsigned long>(GetLastError())));
+                                 static_cast<unsigned long>(error)));
+    SetLastError(error);
     return RTERROR;
   }
   auto entry = reinterpret_cast<AcRx::AppRetCode (*)(AcRx::AppMsgCode, void*)>(

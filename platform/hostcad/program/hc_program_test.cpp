@@ -113,6 +113,12 @@ TEST_F(HostProgram, UnloadingTheModuleTakesItsCommandAway) {
   EXPECT_TRUE(contains(readFile(dump), "center (7,8,0)"));
 }
 
+TEST_F(HostProgram, ACommandNamedOnTheCommandLineTakesItsAnswersFromTheScript) {
+  writeFile(script, "9,9\n");
+  ASSERT_EQ(0u, run(L"/run HcTestSetzen " + standardArguments()));
+  EXPECT_TRUE(contains(readFile(dump), "center (9,9,0)"));
+}
+
 TEST_F(HostProgram, TheReleaseIsChosenOnTheCommandLine) {
   writeFile(script, "");
   ASSERT_EQ(0u, run(L"/release 18 /script \"" + script + L"\" /dump \"" + dump + L"\""));
