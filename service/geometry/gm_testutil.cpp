@@ -29,6 +29,18 @@ std::string gmNodeText(const gm_node &n) {
   return std::to_string(n.kind) + "/" + std::to_string(n.attr) + " " + triple(n.x, n.y, n.z);
 }
 
+std::string gmNodeBytes(const gm_node &n, int from, int count) {
+  const unsigned char *bytes = reinterpret_cast<const unsigned char *>(&n);
+  std::string s;
+  for (int i = from; i < from + count && i < static_cast<int>(sizeof n); ++i) {
+    char buf[4];
+    snprintf(buf, sizeof buf, "%02X", bytes[i]);
+    if (!s.empty()) s += " ";
+    s += buf;
+  }
+  return s;
+}
+
 std::string gmPointText(const gm_point &p) { return triple(p.x, p.y, p.z); }
 
 std::string gmModelText(const gm_model &m) {

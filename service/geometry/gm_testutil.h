@@ -13,6 +13,9 @@
 
 // "2501/0 (1,2,3)": kind/attr (x,y,z), numbers in %.15g, -0 shown as 0.
 std::string gmNodeText(const gm_node &n);
+// The node's bytes as they travel on the wire, from offset `from` on for
+// `count` bytes, in upper-case hex: "40 E2 01 00".
+std::string gmNodeBytes(const gm_node &n, int from, int count);
 // "(1,2,3)"
 std::string gmPointText(const gm_point &p);
 // The nodes of a model joined by "; ".
