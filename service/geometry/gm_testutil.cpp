@@ -2,6 +2,8 @@
 
 #include <stdio.h>
 
+#include <cmath>
+
 #include "gm_settings.h"
 
 namespace {
@@ -37,6 +39,17 @@ std::string gmNodeBytes(const gm_node &n, int from, int count) {
     snprintf(buf, sizeof buf, "%02X", bytes[i]);
     if (!s.empty()) s += " ";
     s += buf;
+  }
+  return s;
+}
+
+std::string gmModelTextRounded(const gm_model &m) {
+  auto r = [](double v) { return std::round(v * 1e9) / 1e9; };
+  std::string s;
+  for (int i = 0; i < m.count; ++i) {
+    const gm_node &n = m.nodes[i];
+    if (i) s += "; ";
+    s += gmNodeText(gmNode(n.kind, n.attr, r(n.x), r(n.y), r(n.z)));
   }
   return s;
 }

@@ -20,6 +20,9 @@ std::string gmNodeBytes(const gm_node &n, int from, int count);
 std::string gmPointText(const gm_point &p);
 // The nodes of a model joined by "; ".
 std::string gmModelText(const gm_model &m);
+// The same with every coordinate rounded to 9 decimals, for results of
+// trigonometry ("1021/0 (0,1,0)" rather than "(6.12323399573677e-17,1,0)").
+std::string gmModelTextRounded(const gm_model &m);
 // The columns of a system: "x(1,0,0) y(0,1,0) z(0,0,1) o(0,0,0) w(0,0,0,1)".
 std::string gmCsText(const gm_cs &cs);
 
