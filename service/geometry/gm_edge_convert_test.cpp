@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gm_curve_constants.h"
+#include "gm_memory.h"
 #include "gm_model.h"
 #include "gm_testutil.h"
 
@@ -295,6 +296,28 @@ TEST_F(GmEdgeConvert, BoundingBoxes) {
   gm_point lo = {9, 9, 9}, hi = {9, 9, 9};
   EXPECT_EQ(gm_model_get_bounding_box(&m, &lo, &hi), 0) << "empty model";
   EXPECT_EQ(gmPointText(lo) + gmPointText(hi), "(9,9,9)(9,9,9)");
+}
+
+}  // namespace
+
+namespace {
+
+void *failingRealloc(void *, size_t) { return nullptr; }
+
+// Both conversions that rebuild the picture apart leave it as it was when
+// memory runs out.
+TEST_F(GmEdgeConvert, OutOfMemoryLeavesThePictureAsItWas) {
+  load(std::vector<gm_node>{p1(98, 0, 0), p2(1, 1, 0), p3(2, 0)} +
+       circle(5, {0, 0, 0}, {0, 0, 1}, 1));
+  const std::string before = gmModelText(m);
+  gmSetReallocForTest(failingRealloc);
+  EXPECT_EQ(gm_edgepic_to_polypic(&m, 10), -2);
+  EXPECT_EQ(gmModelText(m), before);
+  gm_edgepic_order_by_hidden(&m);
+  EXPECT_EQ(gmModelText(m), before);
+  gmSetReallocForTest(nullptr);
+  ASSERT_FALSE(warnings().empty());
+  EXPECT_EQ(warnings()[0], "Out of memory");
 }
 
 }  // namespace
