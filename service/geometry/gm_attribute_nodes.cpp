@@ -7,7 +7,7 @@
 
 #include "gm_model.h"
 #include "gm_model_internal.h"
-#include "gm_node_append.h"
+#include "gm_node_io.h"
 #include "gm_settings.h"
 #include "gm_vector.h"
 

@@ -5,6 +5,7 @@
 #include "gm_curve_math.h"
 #include "gm_edge_convert.h"
 #include "gm_model_internal.h"
+#include "gm_node_io.h"
 #include "gm_polypoints.h"
 
 using namespace gm_curve;
@@ -16,7 +17,6 @@ const int kEllipsePoints = 64;
 const int kCirclePoints = 24;
 const double kAxis = 0.99999;  // a circle normal this close to an axis: exact box
 
-gm_point at(const gm_node &n) { return make(n.x, n.y, n.z); }
 
 bool isBoxPoint(int kind) {
   if (kind == GM_BBOX_MIN || kind == GM_BBOX_MAX) return false;
@@ -54,16 +54,16 @@ class Box {
 };
 
 void addEllipse(const gm_node *run, Box &box) {
-  const gm_point c = at(run[0]);
-  const gm_vector n = at(run[1]), a = at(run[2]);
+  const gm_point c = gmNodePoint(run[0]);
+  const gm_vector n = gmNodePoint(run[1]), a = gmNodePoint(run[2]);
   gm_point pts[kEllipsePoints];
   box.add(pts, gm_poly_ellipse_nmax(&c, &n, &a, run[3].x, run[3].y, run[3].z, kEllipseStep, pts,
                                     kEllipsePoints));
 }
 
 void addCircle(const gm_node *run, Box &box) {
-  const gm_point c = at(run[0]);
-  const gm_vector n = at(run[1]);
+  const gm_point c = gmNodePoint(run[0]);
+  const gm_vector n = gmNodePoint(run[1]);
   const double r = run[2].x;
   gm_vector d;
   if (std::fabs(n.z) > kAxis)
@@ -85,8 +85,8 @@ void addCircle(const gm_node *run, Box &box) {
 // The four corners of a text line from its position, direction, up vector
 // and the alignment flags of its font node.
 void addTextLine(const gm_node *run, Box &box) {
-  const gm_point p = at(run[0]);
-  const gm_vector d = at(run[1]), u = at(run[2]);
+  const gm_point p = gmNodePoint(run[0]);
+  const gm_vector d = gmNodePoint(run[1]), u = gmNodePoint(run[2]);
   const int f = run[4].attr;
   gm_point s = p;
   if (f & 0x01)
@@ -106,8 +106,8 @@ void addTextLine(const gm_node *run, Box &box) {
 }
 
 void addXref(const gm_node *run, Box &box) {
-  const gm_point p = at(run[0]);
-  const gm_vector x = at(run[1]), y = at(run[2]);
+  const gm_point p = gmNodePoint(run[0]);
+  const gm_vector x = gmNodePoint(run[1]), y = gmNodePoint(run[2]);
   box.add(p);
   box.add(add(p, x));
   box.add(add(add(p, x), y));
@@ -124,7 +124,7 @@ int gm_model_get_bounding_box(const gm_model *model, gm_point *min, gm_point *ma
     const gm_node *n = model->nodes + i;
     const int left = count - i;
     if (isBoxPoint(n->kind))
-      box.add(at(*n));
+      box.add(gmNodePoint(*n));
     else if (n->kind == GM_ELLIPSE && left >= 4)
       addEllipse(n, box);
     else if (n->kind == GM_CIRCLE && left >= 3)

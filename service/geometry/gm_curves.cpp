@@ -11,7 +11,7 @@
 #include "gm_emitters.h"
 #include "gm_model.h"
 #include "gm_model_internal.h"
-#include "gm_node_append.h"
+#include "gm_node_io.h"
 #include "gm_picture.h"
 #include "gm_polypoints.h"
 
@@ -28,7 +28,6 @@ const int kEllipseMaxPoints = 130;
 
 bool isCurveKind(int kind) { return kind >= GM_CURVE && kind <= GM_CURVE_END; }
 
-gm_point at(const gm_node &n) { return make(n.x, n.y, n.z); }
 
 // Room for one arc of gm_poly_arc at this step (gm_polypoints.h).
 int arcRoom(double step) {
@@ -51,21 +50,21 @@ bool collectCurve(const gm_model *src, int *index, double step, std::vector<gm_p
     *index = start + 1;
     return false;
   }
-  pts.push_back(at(src->nodes[i++]));
+  pts.push_back(gmNodePoint(src->nodes[i++]));
   std::vector<gm_point> arc(static_cast<size_t>(arcRoom(step)));
   for (; i < count && isCurveKind(src->nodes[i].kind); ++i) {
     const gm_node &n = src->nodes[i];
     if (n.kind == GM_CURVE_END) {
-      pts.push_back(at(n));
+      pts.push_back(gmNodePoint(n));
       *index = i + 1;
       return true;
     }
     if (n.kind != GM_CURVE_ARC) {
-      pts.push_back(at(n));
+      pts.push_back(gmNodePoint(n));
       continue;
     }
     if (i + 1 >= count || !isCurveKind(src->nodes[i + 1].kind)) break;
-    const gm_point before = pts.back(), through = at(n), after = at(src->nodes[i + 1]);
+    const gm_point before = pts.back(), through = gmNodePoint(n), after = gmNodePoint(src->nodes[i + 1]);
     const int m = gm_poly_arc_3p(nullptr, &before, &through, &after, step, arc.data());
     if (m < 3) {
       *index = i;
@@ -157,7 +156,7 @@ int gm_curve_edgepic(const gm_model *src, int *index, gm_model *out, double step
   }
 
   const double min2 = min_length * min_length;
-  const gm_point first = at(src->nodes[s]);
+  const gm_point first = gmNodePoint(src->nodes[s]);
   gm_point p = first;
   int i = s + 1;
   for (;;) {
@@ -167,7 +166,7 @@ int gm_curve_edgepic(const gm_model *src, int *index, gm_model *out, double step
     }
     const gm_node &q = src->nodes[i];
     int reached = i;  // the node the current piece ends at
-    if (dist2(p, at(q)) <= min2) {
+    if (dist2(p, gmNodePoint(q)) <= min2) {
       // Too short to draw; an end node still ends the curve.
     } else if (q.kind == GM_CURVE_ARC) {
       if (i + 1 >= count || !isCurveKind(src->nodes[i + 1].kind)) {
@@ -175,7 +174,7 @@ int gm_curve_edgepic(const gm_model *src, int *index, gm_model *out, double step
         return -1;
       }
       reached = i + 1;
-      const gm_point a = at(q), b = at(src->nodes[reached]);
+      const gm_point a = gmNodePoint(q), b = gmNodePoint(src->nodes[reached]);
       if (dist2(a, b) > min2) {
         gm_point c;
         gm_vector n;
@@ -186,7 +185,7 @@ int gm_curve_edgepic(const gm_model *src, int *index, gm_model *out, double step
       }
       p = b;
     } else {
-      const gm_point qp = at(q);
+      const gm_point qp = gmNodePoint(q);
       gm_line(out, linetype, &p, &qp);
       p = qp;
       linetype = q.attr;
@@ -212,8 +211,8 @@ int gm_ellipse_edgepic(const gm_model *src, int *index, gm_model *out, double st
     for (int k = 0; k < 4; ++k) r = gm_model_append_node(out, &run[k]);
     return r;
   }
-  const gm_point c = at(run[0]);
-  const gm_vector n = at(run[1]), a = at(run[2]);
+  const gm_point c = gmNodePoint(run[0]);
+  const gm_vector n = gmNodePoint(run[1]), a = gmNodePoint(run[2]);
   gm_point pts[kEllipseMaxPoints];
   const int m = gm_poly_ellipse_nmax(&c, &n, &a, run[3].x, run[3].y, run[3].z, step, pts,
                                      kEllipseMaxPoints);
@@ -237,7 +236,7 @@ int gm_poly_dxfmodel(const gm_model *src, int *index, gm_model *out, int as_face
   if (as_face && (src->nodes[end].attr & 0x200)) {
     gm_point *pts = gm_poly_alloc(n);
     if (!pts) return -2;
-    for (int k = 0; k < n; ++k) pts[k] = at(run[k]);
+    for (int k = 0; k < n; ++k) pts[k] = gmNodePoint(run[k]);
     const int r = gm_poly_facemodel(pts, n, out, run[0].attr);
     gm_poly_release(pts);
     return r;

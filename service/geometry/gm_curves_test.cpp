@@ -9,25 +9,13 @@
 
 namespace {
 
-// Builds a source model from nodes, runs a handler into an output model.
-class GmCurves : public GmKernelTest {
+class GmCurves : public GmModelTest {
  protected:
-  void TearDown() override {
-    gm_model_release(&src);
-    gm_model_release(&out);
-    GmKernelTest::TearDown();
-  }
-  void load(const std::vector<gm_node> &nodes) {
-    gm_model_release(&src);
-    gm_model_release(&out);
-    for (const gm_node &n : nodes) gm_model_append_node(&src, &n);
-  }
   // The builders' call: the index one past the curve's first node.
   int edgepic(int start, bool as_face = false) {
     index = start + 1;
     return gm_curve_edgepic(&src, &index, &out, gm_curve::kDefaultStep, as_face, 1e-5, start);
   }
-  gm_model src = {}, out = {};
   int index = 0;
 };
 

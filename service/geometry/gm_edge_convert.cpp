@@ -10,7 +10,7 @@
 #include "gm_curve_settings.h"
 #include "gm_model.h"
 #include "gm_model_internal.h"
-#include "gm_node_append.h"
+#include "gm_node_io.h"
 #include "gm_polypoints.h"
 #include "gm_settings.h"
 
@@ -20,7 +20,6 @@ namespace {
 
 const int kCircleRun = 3, kEllipseRun = 4;
 
-gm_point at(const gm_node &n) { return make(n.x, n.y, n.z); }
 
 // Removes the polyline pieces of type t starting with the 1001 at i; answers
 // the index after what is left of the polyline.
@@ -91,8 +90,8 @@ const int kEllipseComputed = 202, kEllipseUsed = 200;
 // Appends the polyline of an ellipse run; nothing when it gives fewer than
 // 2 points. False when the output could not grow.
 bool ellipseAsPolyline(const gm_node *run, double w, gm_model *out) {
-  const gm_point c = at(run[0]);
-  const gm_vector n = at(run[1]), a = at(run[2]);
+  const gm_point c = gmNodePoint(run[0]);
+  const gm_vector n = gmNodePoint(run[1]), a = gmNodePoint(run[2]);
   const double start = run[3].x, end = run[3].y, ratio = run[3].z;
   double g = end - start;
   if (g < kMinSweep) g += kTwoPi;
@@ -113,8 +112,8 @@ bool ellipseAsPolyline(const gm_node *run, double w, gm_model *out) {
 }
 
 bool circleAsPolyline(const gm_node *run, int m, gm_model *out) {
-  const gm_point c = at(run[0]);
-  const gm_vector n = at(run[1]);
+  const gm_point c = gmNodePoint(run[0]);
+  const gm_vector n = gmNodePoint(run[1]);
   std::vector<gm_point> pts(static_cast<size_t>(m));
   gm_poly_circle(&c, run[2].x, &n, nullptr, pts.data(), m);
   const short lt = run[0].attr;

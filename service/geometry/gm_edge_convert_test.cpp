@@ -14,18 +14,7 @@ namespace {
 using gm_curve::kHalfPi;
 using gm_curve::kPi;
 
-class GmEdgeConvert : public GmKernelTest {
- protected:
-  void TearDown() override {
-    gm_model_release(&m);
-    GmKernelTest::TearDown();
-  }
-  void load(const std::vector<gm_node> &nodes) {
-    gm_model_release(&m);
-    for (const gm_node &n : nodes) gm_model_append_node(&m, &n);
-  }
-  gm_model m = {};
-};
+class GmEdgeConvert : public GmModelTest {};
 
 const double kSin60 = std::sqrt(0.75);
 
@@ -108,24 +97,24 @@ TEST_F(GmEdgeConvert, PlanProjection) {
   for (Case &c : cases) {
     if (c.code != 0) c.model.pop_back();  // cut the last run off
     load(c.model);
-    EXPECT_EQ(gm_edgepic_to_planpic(&m), c.code) << c.what;
+    EXPECT_EQ(gm_edgepic_to_planpic(&src), c.code) << c.what;
     std::string expected = c.dump;
     if (c.code != 0) expected = expected.substr(0, expected.rfind(';'));
-    EXPECT_EQ(gmModelTextRounded(m), expected) << c.what;
+    EXPECT_EQ(gmModelTextRounded(src), expected) << c.what;
   }
 }
 
 TEST_F(GmEdgeConvert, TiltedEllipseBecomesAPlanPolyline) {
   load(ellipse(6, {0, 0, 3}, {0, -0.6, 0.8}, {2, 0, 0}, 0, 2 * kPi, 0.5));
-  ASSERT_EQ(gm_edgepic_to_planpic(&m), 0);
-  ASSERT_EQ(m.count, 33) << "32 steps of pi/16";
-  for (int i = 0; i < m.count; ++i) {
-    const short kind = i == 0 ? GM_POLY_START : i == m.count - 1 ? GM_POLY_END : GM_POLY_POINT;
-    EXPECT_EQ(m.nodes[i].kind, kind);
-    EXPECT_EQ(m.nodes[i].attr, kind == GM_POLY_END ? 0 : 6);
-    EXPECT_EQ(m.nodes[i].z, 0);
+  ASSERT_EQ(gm_edgepic_to_planpic(&src), 0);
+  ASSERT_EQ(src.count, 33) << "32 steps of pi/16";
+  for (int i = 0; i < src.count; ++i) {
+    const short kind = i == 0 ? GM_POLY_START : i == src.count - 1 ? GM_POLY_END : GM_POLY_POINT;
+    EXPECT_EQ(src.nodes[i].kind, kind);
+    EXPECT_EQ(src.nodes[i].attr, kind == GM_POLY_END ? 0 : 6);
+    EXPECT_EQ(src.nodes[i].z, 0);
   }
-  EXPECT_EQ(gmModelTextRounded({m.nodes + 8, 1, 1}), "1002/6 (0,0.8,0)")
+  EXPECT_EQ(gmModelTextRounded({src.nodes + 8, 1, 1}), "1002/6 (0,0.8,0)")
       << "the minor semi-axis 1 seen at 0.8";
 }
 
@@ -152,8 +141,8 @@ TEST_F(GmEdgeConvert, RemovingALineType) {
   };
   for (const Case &c : cases) {
     load(c.model);
-    gm_edgepic_remove_lines(&m, 98);
-    EXPECT_EQ(gmModelText(m), c.dump) << c.what;
+    gm_edgepic_remove_lines(&src, 98);
+    EXPECT_EQ(gmModelText(src), c.dump) << c.what;
   }
 }
 
@@ -176,11 +165,11 @@ TEST_F(GmEdgeConvert, CurvesIntoPolylines) {
   };
   for (const Case &c : cases) {
     load(c.model);
-    ASSERT_EQ(gm_edgepic_to_polypic(&m, c.step), 0) << c.what;
-    ASSERT_EQ(m.count, c.nodes) << c.what;
-    for (int i = 0; i < m.count; ++i) {
-      const short kind = i == 0 ? GM_POLY_START : i == m.count - 1 ? GM_POLY_END : GM_POLY_POINT;
-      EXPECT_EQ(gmNodeText(m.nodes[i]).substr(0, 7), std::to_string(kind) + "/5 ") << c.what;
+    ASSERT_EQ(gm_edgepic_to_polypic(&src, c.step), 0) << c.what;
+    ASSERT_EQ(src.count, c.nodes) << c.what;
+    for (int i = 0; i < src.count; ++i) {
+      const short kind = i == 0 ? GM_POLY_START : i == src.count - 1 ? GM_POLY_END : GM_POLY_POINT;
+      EXPECT_EQ(gmNodeText(src.nodes[i]).substr(0, 7), std::to_string(kind) + "/5 ") << c.what;
     }
   }
 }
@@ -189,9 +178,9 @@ TEST_F(GmEdgeConvert, PolylinesReplaceCurvesInPlace) {
   load(std::vector<gm_node>{gmNode(GM_COLOR, 0, 1, 2, 3)} +
        circle(7, {1, 1, 0}, {0, 0, 1}, 1) + std::vector<gm_node>{p1(2, 0, 0), p3(1, 0)} +
        circle(7, {1, 1, 0}, {0, 0, 1}, 1));
-  m.count -= 1;  // the last circle cut off: stepped over
-  ASSERT_EQ(gm_edgepic_to_polypic(&m, 90), 0);
-  EXPECT_EQ(gmModelTextRounded(m),
+  src.count -= 1;  // the last circle cut off: stepped over
+  ASSERT_EQ(gm_edgepic_to_polypic(&src, 90), 0);
+  EXPECT_EQ(gmModelTextRounded(src),
             "1990/0 (1,2,3); 1001/7 (0,1,0); 1002/7 (0.292893219,0.292893219,0); 1002/7 (1,0,0); "
             "1002/7 (1.707106781,0.292893219,0); 1002/7 (2,1,0); 1002/7 (1.707106781,1.707106781,0); "
             "1002/7 (1,2,0); 1002/7 (0.292893219,1.707106781,0); 1003/7 (0,1,0); "
@@ -218,8 +207,8 @@ TEST_F(GmEdgeConvert, HiddenLinesFirst) {
   };
   for (const Case &c : cases) {
     load(c.model);
-    gm_edgepic_order_by_hidden(&m);
-    EXPECT_EQ(gmModelText(m), c.dump) << c.what;
+    gm_edgepic_order_by_hidden(&src);
+    EXPECT_EQ(gmModelText(src), c.dump) << c.what;
   }
 }
 
@@ -231,9 +220,9 @@ TEST_F(GmEdgeConvert, MalformedPicturesAreNotReordered) {
   };
   for (const auto &model : models) {
     load(model);
-    const std::string before = gmModelText(m);
-    gm_edgepic_order_by_hidden(&m);
-    EXPECT_EQ(gmModelText(m), before);
+    const std::string before = gmModelText(src);
+    gm_edgepic_order_by_hidden(&src);
+    EXPECT_EQ(gmModelText(src), before);
   }
 }
 
@@ -280,7 +269,7 @@ TEST_F(GmEdgeConvert, BoundingBoxes) {
   for (const Case &c : cases) {
     load(c.model);
     gm_point lo = {9, 9, 9}, hi = {9, 9, 9};
-    EXPECT_EQ(gm_model_get_bounding_box(&m, &lo, &hi), 0) << c.what;
+    EXPECT_EQ(gm_model_get_bounding_box(&src, &lo, &hi), 0) << c.what;
     gm_model box = {};
     gm_node corners[2] = {gmNode(0, 0, lo.x, lo.y, lo.z), gmNode(0, 0, hi.x, hi.y, hi.z)};
     box.nodes = corners;
@@ -289,12 +278,12 @@ TEST_F(GmEdgeConvert, BoundingBoxes) {
     EXPECT_EQ(text.substr(4, text.find(';') - 4) + " " + text.substr(text.rfind(' ') + 1), c.box)
         << c.what;
     gm_point lo2 = {9, 9, 9}, hi2 = {9, 9, 9};
-    gm_edgepic_get_bounding_box(&m, &lo2, &hi2);
+    gm_edgepic_get_bounding_box(&src, &lo2, &hi2);
     EXPECT_EQ(gmPointText(lo2) + gmPointText(hi2), gmPointText(lo) + gmPointText(hi)) << c.what;
   }
-  gm_model_release(&m);
+  gm_model_release(&src);
   gm_point lo = {9, 9, 9}, hi = {9, 9, 9};
-  EXPECT_EQ(gm_model_get_bounding_box(&m, &lo, &hi), 0) << "empty model";
+  EXPECT_EQ(gm_model_get_bounding_box(&src, &lo, &hi), 0) << "empty model";
   EXPECT_EQ(gmPointText(lo) + gmPointText(hi), "(9,9,9)(9,9,9)");
 }
 
@@ -309,12 +298,12 @@ void *failingRealloc(void *, size_t) { return nullptr; }
 TEST_F(GmEdgeConvert, OutOfMemoryLeavesThePictureAsItWas) {
   load(std::vector<gm_node>{p1(98, 0, 0), p2(1, 1, 0), p3(2, 0)} +
        circle(5, {0, 0, 0}, {0, 0, 1}, 1));
-  const std::string before = gmModelText(m);
+  const std::string before = gmModelText(src);
   gmSetReallocForTest(failingRealloc);
-  EXPECT_EQ(gm_edgepic_to_polypic(&m, 10), -2);
-  EXPECT_EQ(gmModelText(m), before);
-  gm_edgepic_order_by_hidden(&m);
-  EXPECT_EQ(gmModelText(m), before);
+  EXPECT_EQ(gm_edgepic_to_polypic(&src, 10), -2);
+  EXPECT_EQ(gmModelText(src), before);
+  gm_edgepic_order_by_hidden(&src);
+  EXPECT_EQ(gmModelText(src), before);
   gmSetReallocForTest(nullptr);
   ASSERT_FALSE(warnings().empty());
   EXPECT_EQ(warnings()[0], "Out of memory");

@@ -9,6 +9,7 @@
 #include "gm_edge_convert.h"
 #include "gm_model.h"
 #include "gm_model_internal.h"
+#include "gm_node_io.h"
 #include "gm_polypoints.h"
 #include "gm_vector.h"
 
@@ -25,13 +26,7 @@ const double kPlanEllipseStep = 0.19634954084936188;  // pi / 16
 const int kPlanEllipsePoints = 64;
 const double kTurnLimit = 6.284930636431574;  // 2 pi + 0.1 degree
 
-gm_point at(const gm_node &n) { return make(n.x, n.y, n.z); }
 
-void setAt(gm_node &n, const gm_point &p) {
-  n.x = p.x;
-  n.y = p.y;
-  n.z = p.z;
-}
 
 gm_node node(int kind, int attr, const gm_point &p) {
   gm_node n;
@@ -89,7 +84,7 @@ class PlanWalk {
   }
 
  private:
-  bool closeToPrevious(int i) const { return dist2(at(m_->nodes[i]), at(m_->nodes[i - 1])) < tol2(); }
+  bool closeToPrevious(int i) const { return dist2(gmNodePoint(m_->nodes[i]), gmNodePoint(m_->nodes[i - 1])) < tol2(); }
 
   int polylineEnd(int i) {
     m_->nodes[i].z = 0;
@@ -130,14 +125,14 @@ class PlanWalk {
   int circle(int i) {
     gm_node *run = m_->nodes + i;
     run[0].z = 0;
-    const gm_vector n = at(run[1]);
+    const gm_vector n = gmNodePoint(run[1]);
     if (std::fabs(n.z) > kInPlan) return i + 3;
     const gm_vector up = make(0, 0, 1);
     gm_vector a;
     gm_vector_crossproduct(&up, &n, &a);
     gm_vector_normalize(&a);
     const double r = run[2].x;
-    const gm_point c = at(run[0]);
+    const gm_point c = gmNodePoint(run[0]);
     if (std::fabs(n.z) >= kEdgeOn) {
       const double t = folded(std::acos(n.z));
       run[0].kind = GM_ELLIPSE;
@@ -148,7 +143,7 @@ class PlanWalk {
       return i + 4;
     }
     run[0].kind = GM_POLY_START;
-    setAt(run[0], addScaled(c, a, r));
+    gmSetNodePoint(run[0], addScaled(c, a, r));
     run[1] = node(GM_POLY_END, 0, addScaled(c, a, -r));
     gm_model_delete_node(m_, i + 2);
     return i + 2;
@@ -171,7 +166,7 @@ class PlanWalk {
   int ellipseToLine(int i, const gm_point &f, const gm_point &g) {
     gm_node *run = m_->nodes + i;
     run[0].kind = GM_POLY_START;
-    setAt(run[0], make(f.x, f.y, 0));
+    gmSetNodePoint(run[0], make(f.x, f.y, 0));
     run[1] = node(GM_POLY_END, 0, make(g.x, g.y, 0));
     gm_model_delete_node(m_, i + 2);
     gm_model_delete_node(m_, i + 2);
@@ -180,8 +175,8 @@ class PlanWalk {
 
   int trueEllipse(int i, const gm_vector &n) {
     const gm_node *run = m_->nodes + i;
-    const gm_point c = at(run[0]);
-    const gm_vector a = at(run[2]);
+    const gm_point c = gmNodePoint(run[0]);
+    const gm_vector a = gmNodePoint(run[2]);
     gm_point buf[kPlanEllipsePoints];
     const int count = gm_poly_ellipse_nmax(&c, &n, &a, run[3].x, run[3].y, run[3].z,
                                            kPlanEllipseStep, buf, kPlanEllipsePoints);
@@ -203,8 +198,8 @@ class PlanWalk {
 
   int circularArc(int i, const gm_vector &n) {
     gm_node *run = m_->nodes + i;
-    const gm_point c = at(run[0]);
-    const gm_vector major = at(run[2]);
+    const gm_point c = gmNodePoint(run[0]);
+    const gm_vector major = gmNodePoint(run[2]);
     const double L = std::sqrt(dot(major, major));
     const gm_vector Z = make(0, 0, n.z >= 0 ? 1 : -1);
     const double d = dot(n, Z);
@@ -241,7 +236,7 @@ class PlanWalk {
 
   int ellipse(int i) {
     m_->nodes[i].z = 0;
-    const gm_vector n = at(m_->nodes[i + 1]);
+    const gm_vector n = gmNodePoint(m_->nodes[i + 1]);
     if (std::fabs(n.z) > kInPlan) return i + 4;
     if (m_->nodes[i + 3].z <= kTrueEllipse) return trueEllipse(i, n);
     return circularArc(i, n);

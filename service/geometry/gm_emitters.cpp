@@ -8,7 +8,7 @@
 #include "gm_curve_settings.h"
 #include "gm_model.h"
 #include "gm_model_internal.h"
-#include "gm_node_append.h"
+#include "gm_node_io.h"
 #include "gm_polypoints.h"
 #include "gm_vector.h"
 
@@ -16,7 +16,6 @@ using namespace gm_curve;
 
 namespace {
 
-gm_point at(const gm_node &n) { return make(n.x, n.y, n.z); }
 
 }  // namespace
 
@@ -65,19 +64,19 @@ bool isFaceVertex(int kind) { return kind >= GM_PFACE_FIRST && kind <= GM_PFACE_
 
 // The normal of the face whose 2001 is at f (see gm_facemodel_add_normals).
 gm_vector faceNormal(const gm_model &m, int f) {
-  const gm_point p0 = at(m.nodes[f]);
+  const gm_point p0 = gmNodePoint(m.nodes[f]);
   int a = f + 1;
-  while (a < m.count && m.nodes[a].kind == GM_PFACE_MIDDLE && dist2(p0, at(m.nodes[a])) <= tol2())
+  while (a < m.count && m.nodes[a].kind == GM_PFACE_MIDDLE && dist2(p0, gmNodePoint(m.nodes[a])) <= tol2())
     ++a;
   if (a >= m.count || m.nodes[a].kind != GM_PFACE_MIDDLE) return make(0, 0, 1);
-  const gm_point pa = at(m.nodes[a]);
+  const gm_point pa = gmNodePoint(m.nodes[a]);
   gm_vector v;
   gm_unitvector_build(&pa, &p0, &v);
   const double lo = angleTol(), hi = kPi - angleTol();
   for (int b = a + 1; b < m.count && isFaceVertex(m.nodes[b].kind) &&
                       m.nodes[b].kind != GM_PFACE_FIRST;
        ++b) {
-    const gm_point pb = at(m.nodes[b]);
+    const gm_point pb = gmNodePoint(m.nodes[b]);
     if (dist2(pa, pb) > tol2()) {
       gm_vector w;
       gm_unitvector_build(&pa, &pb, &w);

@@ -9,31 +9,13 @@
 
 namespace {
 
-class GmEmitters : public GmKernelTest {
- protected:
-  void TearDown() override {
-    gm_model_release(&src);
-    gm_model_release(&out);
-    GmKernelTest::TearDown();
-  }
-  void load(const std::vector<gm_node> &nodes) {
-    gm_model_release(&src);
-    gm_model_release(&out);
-    for (const gm_node &n : nodes) gm_model_append_node(&src, &n);
-  }
-  gm_model src = {}, out = {};
-};
+class GmEmitters : public GmModelTest {};
 
 const gm_point kO = {0, 0, 0}, kP0 = {0, 0, 0}, kP1 = {1, 0, 0}, kP2 = {1, 1, 0}, kP3 = {0, 1, 0};
 const gm_vector kZ = {0, 0, 1};
 
 TEST_F(GmEmitters, EmittersAsNodeDumps) {
-  struct Case {
-    const char *what;
-    std::function<int(gm_model *)> write;
-    int code;
-    std::string dump;
-  } cases[] = {
+  gmExpectWrites({
       {"faces between two circles, 4 segments",
        [](gm_model *m) {
          const gm_point top = {0, 0, 2};
@@ -110,12 +92,7 @@ TEST_F(GmEmitters, EmittersAsNodeDumps) {
          return gm_poly_facemodel(pts, 3, m, 7);
        },
        -1, ""},
-  };
-  for (const Case &c : cases) {
-    gm_model_release(&out);
-    EXPECT_EQ(c.write(&out), c.code) << c.what;
-    EXPECT_EQ(gmModelTextRounded(out), c.dump) << c.what;
-  }
+  });
 }
 
 TEST_F(GmEmitters, SixteenFacesBetweenCirclesCloseTheRing) {

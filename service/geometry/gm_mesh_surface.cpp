@@ -9,7 +9,7 @@
 #include "gm_curve_settings.h"
 #include "gm_model.h"
 #include "gm_model_internal.h"
-#include "gm_node_append.h"
+#include "gm_node_io.h"
 #include "gm_settings.h"
 #include "gm_vector.h"
 
@@ -23,7 +23,6 @@ const int kMeshLastRowHidden = 0x04;
 const int kMeshSeamsHidden = 0x18;
 const int kMeshRowsClosed = 0x40;
 
-gm_point at(const gm_node &n) { return make(n.x, n.y, n.z); }
 
 int meshKind(int i, int total) {
   return i == 0 ? GM_MESH_FIRST : i == total - 1 ? GM_MESH_LAST : GM_MESH_MIDDLE;
@@ -131,8 +130,8 @@ int gm_mesh_facemodel(const gm_model *src, int *index, gm_model *out, int header
   for (int r = 0; r + 1 < M; ++r) {
     for (int k = 0; k + 1 < N; ++k) {
       const int a = header + r * N + k, b = a + 1, d = a + N, e = d + 1;
-      const gm_point pa = at(src->nodes[a]), pb = at(src->nodes[b]), pd = at(src->nodes[d]),
-                     pe = at(src->nodes[e]);
+      const gm_point pa = gmNodePoint(src->nodes[a]), pb = gmNodePoint(src->nodes[b]), pd = gmNodePoint(src->nodes[d]),
+                     pe = gmNodePoint(src->nodes[e]);
       const short upper = r == 0 ? L : inner, right = k == N - 2 ? L : inner,
                   lower = r == M - 2 ? L : inner, left = k == 0 ? L : inner;
       if (dist2(pa, pb) < tol2()) {
@@ -160,7 +159,7 @@ namespace {
 // and lies at least the equal-point tolerance away.
 bool towards(const gm_model &m, const gm_point &p, int at_index, gm_vector *u) {
   if (at_index < 0) return false;
-  const gm_point q = at(m.nodes[at_index]);
+  const gm_point q = gmNodePoint(m.nodes[at_index]);
   if (dist2(p, q) < tol2()) return false;
   gm_unitvector_build(&p, &q, u);
   return true;
@@ -219,7 +218,7 @@ int gm_mesh_surfacemodel(const gm_model *src, int *index, gm_model *out, int hea
   for (int row = 0; row < M; ++row) {
     for (int col = 0; col < N; ++col) {
       const int v = header + row * N + col;
-      const gm_point p = at(src->nodes[v]);
+      const gm_point p = gmNodePoint(src->nodes[v]);
       const int up = row > 0 ? v - N : -1, down = row + 1 < M ? v + N : -1;
       const int left = col > 0 ? v - 1 : closed ? v + N - 1 : -1;
       const int right = col + 1 < N ? v + 1 : closed ? v - (N - 1) : -1;

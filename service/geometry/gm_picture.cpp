@@ -9,7 +9,7 @@
 #include "gm_curve_math.h"
 #include "gm_curve_settings.h"
 #include "gm_lines.h"
-#include "gm_node_append.h"
+#include "gm_node_io.h"
 #include "gm_vector.h"
 
 using namespace gm_curve;
@@ -122,13 +122,7 @@ int gm_arc_3p(gm_model *model, short linetype, const gm_point *centre, const gm_
 
 namespace {
 
-gm_point nodePoint(const gm_node &n) { return make(n.x, n.y, n.z); }
 
-void setNodePoint(gm_node &n, const gm_point &p) {
-  n.x = p.x;
-  n.y = p.y;
-  n.z = p.z;
-}
 
 gm_point mapPoint(const gm_cs *cs, int direction, const gm_point &p) {
   gm_point out;
@@ -152,34 +146,34 @@ gm_vector mapVector(const gm_cs *cs, int direction, const gm_vector &v) {
 
 void gm_ellipse_trans_cs(const gm_cs *cs, int direction, gm_node *run) {
   if (!cs || !run) return;
-  const gm_vector n = nodePoint(run[1]), a = nodePoint(run[2]);
+  const gm_vector n = gmNodePoint(run[1]), a = gmNodePoint(run[2]);
   const double ratio = run[3].z;
   gm_vector m;
   gm_vector_crossproduct(&n, &a, &m);
   gm_vector_normalize(&m);
   m = scale(m, gm_vector_get_len(&a) * ratio);
 
-  setNodePoint(run[0], mapPoint(cs, direction, nodePoint(run[0])));
+  gmSetNodePoint(run[0], mapPoint(cs, direction, gmNodePoint(run[0])));
   gm_vector n2 = mapVector(cs, direction, n);
   gm_vector_set_len(&n2, 1.0);
-  setNodePoint(run[1], n2);
+  gmSetNodePoint(run[1], n2);
   const gm_vector a2 = mapVector(cs, direction, a), m2 = mapVector(cs, direction, m);
-  setNodePoint(run[2], a2);
+  gmSetNodePoint(run[2], a2);
   const double major = gm_vector_get_len(&a2);
   if (major > 0) run[3].z = gm_vector_get_len(&m2) / major;
 }
 
 void gm_circle_trans_cs(const gm_cs *cs, int direction, gm_node *run) {
   if (!cs || !run) return;
-  const gm_vector n = nodePoint(run[1]);
+  const gm_vector n = gmNodePoint(run[1]);
   gm_vector u, w;
   gm_vector_default_normal(&n, &u);
   gm_vector_crossproduct_normalized(&n, &u, &w);
 
-  setNodePoint(run[0], mapPoint(cs, direction, nodePoint(run[0])));
+  gmSetNodePoint(run[0], mapPoint(cs, direction, gmNodePoint(run[0])));
   gm_vector n2 = mapVector(cs, direction, n);
   gm_vector_set_len(&n2, 1.0);
-  setNodePoint(run[1], n2);
+  gmSetNodePoint(run[1], n2);
   const gm_vector u2 = mapVector(cs, direction, u), w2 = mapVector(cs, direction, w);
   run[2].x *= std::fmin(gm_vector_get_len(&u2), gm_vector_get_len(&w2));
 }

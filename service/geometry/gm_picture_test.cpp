@@ -11,25 +11,13 @@
 
 namespace {
 
-class GmPicture : public GmKernelTest {
- protected:
-  void TearDown() override {
-    gm_model_release(&m);
-    GmKernelTest::TearDown();
-  }
-  gm_model m = {};
-};
+class GmPicture : public GmModelTest {};
 
 const gm_point kO = {0, 0, 0}, kA = {1, 2, 3}, kB = {4, 5, 6}, kC = {7, 8, 9}, kD = {1, 0, 0};
 const gm_vector kZ = {0, 0, 1}, kZ2 = {0, 0, 2};
 
 TEST_F(GmPicture, ConstructorsAsNodeDumps) {
-  struct Case {
-    const char *what;
-    std::function<int(gm_model *)> write;
-    int code;
-    std::string dump;
-  } cases[] = {
+  gmExpectWrites({
       {"start point", [](gm_model *m) { return gm_poly_startpoint(m, &kA, 3); }, 0, "1001/3 (1,2,3)"},
       {"mid point", [](gm_model *m) { return gm_poly_midpoint(m, &kA, 4); }, 0, "1002/4 (1,2,3)"},
       {"end point", [](gm_model *m) { return gm_poly_endpoint(m, &kA); }, 0, "1003/0 (1,2,3)"},
@@ -127,29 +115,24 @@ TEST_F(GmPicture, ConstructorsAsNodeDumps) {
          return gm_arc_3p(m, 2, nullptr, &s, &mid, &e);
        },
        -1, ""},
-  };
-  for (const Case &c : cases) {
-    gm_model_release(&m);
-    EXPECT_EQ(c.write(&m), c.code) << c.what;
-    EXPECT_EQ(gmModelTextRounded(m), c.dump) << c.what;
-  }
+  });
 }
 
 TEST_F(GmPicture, ArcClockwiseQuarterGoesThreeQuartersRound) {
   const gm_point s = {1, 0, 0}, e = {0, -1, 0};
-  ASSERT_EQ(gm_arc(&m, 0, &kO, &kZ, &s, &e), 0);
-  ASSERT_EQ(m.count, 4);
-  EXPECT_EQ(m.nodes[3].x, 0);
-  EXPECT_EQ(m.nodes[3].y, gm_curve::kTwoPi - std::acos(0.0));
+  ASSERT_EQ(gm_arc(&out, 0, &kO, &kZ, &s, &e), 0);
+  ASSERT_EQ(out.count, 4);
+  EXPECT_EQ(out.nodes[3].x, 0);
+  EXPECT_EQ(out.nodes[3].y, gm_curve::kTwoPi - std::acos(0.0));
 }
 
 TEST_F(GmPicture, NullArgumentsAppendNothing) {
   EXPECT_EQ(gm_line(nullptr, 0, &kA, &kB), -1);
-  EXPECT_EQ(gm_line(&m, 0, &kA, nullptr), -1);
-  EXPECT_EQ(gm_poly(&m, 0, nullptr, 3), -1);
-  EXPECT_EQ(gm_circle(&m, 0, &kA, nullptr, 1), -1);
-  EXPECT_EQ(gm_arc_3p(&m, 0, nullptr, &kA, &kB, nullptr), -1);
-  EXPECT_EQ(m.count, 0);
+  EXPECT_EQ(gm_line(&out, 0, &kA, nullptr), -1);
+  EXPECT_EQ(gm_poly(&out, 0, nullptr, 3), -1);
+  EXPECT_EQ(gm_circle(&out, 0, &kA, nullptr, 1), -1);
+  EXPECT_EQ(gm_arc_3p(&out, 0, nullptr, &kA, &kB, nullptr), -1);
+  EXPECT_EQ(out.count, 0);
 }
 
 // A scaling system: x axis (2, 0, 0), y axis (0, 3, 0), z axis (0, 0, 1),
@@ -164,43 +147,43 @@ gm_cs scaling() {
 }
 
 TEST_F(GmPicture, CircleStaysACircleUnderUnequalScaling) {
-  gm_circle(&m, 4, &kO, &kZ, 1);
+  gm_circle(&out, 4, &kO, &kZ, 1);
   const gm_cs cs = scaling();
-  gm_circle_trans_cs(&cs, 1, m.nodes);
-  EXPECT_EQ(gmModelTextRounded(m), "1021/4 (10,0,0); 1022/0 (0,0,1); 1023/0 (2,0,0)");
-  gm_circle_trans_cs(&cs, 0, m.nodes);  // into the system: axes taken as they are
-  EXPECT_EQ(gmModelTextRounded(m), "1021/4 (0,0,0); 1022/0 (0,0,1); 1023/0 (4,0,0)");
+  gm_circle_trans_cs(&cs, 1, out.nodes);
+  EXPECT_EQ(gmModelTextRounded(out), "1021/4 (10,0,0); 1022/0 (0,0,1); 1023/0 (2,0,0)");
+  gm_circle_trans_cs(&cs, 0, out.nodes);  // into the system: axes taken as they are
+  EXPECT_EQ(gmModelTextRounded(out), "1021/4 (0,0,0); 1022/0 (0,0,1); 1023/0 (4,0,0)");
 }
 
 TEST_F(GmPicture, CircleMovedIntoARotatedSystemAndBack) {
   const gm_point c = {1, 2, 3};
   const gm_vector n = {1, 0, 0};
-  gm_circle(&m, 4, &c, &n, 2.5);
+  gm_circle(&out, 4, &c, &n, 2.5);
   gm_cs cs;
   const gm_point o = {5, 5, 5};
   const gm_vector x = {0, 1, 0}, z = {1, 0, 0};
   gm_cs_init(&cs, &o, &x, nullptr, &z);
-  gm_circle_trans_cs(&cs, 0, m.nodes);
-  EXPECT_EQ(gmModelTextRounded(m), "1021/4 (-3,-2,-4); 1022/0 (0,0,1); 1023/0 (2.5,0,0)");
-  gm_circle_trans_cs(&cs, 1, m.nodes);
-  EXPECT_EQ(gmModelTextRounded(m), "1021/4 (1,2,3); 1022/0 (1,0,0); 1023/0 (2.5,0,0)");
+  gm_circle_trans_cs(&cs, 0, out.nodes);
+  EXPECT_EQ(gmModelTextRounded(out), "1021/4 (-3,-2,-4); 1022/0 (0,0,1); 1023/0 (2.5,0,0)");
+  gm_circle_trans_cs(&cs, 1, out.nodes);
+  EXPECT_EQ(gmModelTextRounded(out), "1021/4 (1,2,3); 1022/0 (1,0,0); 1023/0 (2.5,0,0)");
 }
 
 TEST_F(GmPicture, EllipseFollowsScalingAndRotation) {
   const gm_vector major = {2, 0, 0};
-  gm_ellipse(&m, 4, &kO, &kZ, &major, 0.5, 1.5, 0.5);
+  gm_ellipse(&out, 4, &kO, &kZ, &major, 0.5, 1.5, 0.5);
   const gm_cs cs = scaling();
-  gm_ellipse_trans_cs(&cs, 1, m.nodes);
-  EXPECT_EQ(gmModelTextRounded(m),
+  gm_ellipse_trans_cs(&cs, 1, out.nodes);
+  EXPECT_EQ(gmModelTextRounded(out),
             "1011/4 (10,0,0); 1012/0 (0,0,1); 1013/0 (4,0,0); 1014/0 (0.5,1.5,0.75)");
 
-  gm_model_release(&m);
-  gm_ellipse(&m, 4, &kO, &kZ, &major, 0.5, 1.5, 0.5);
+  gm_model_release(&out);
+  gm_ellipse(&out, 4, &kO, &kZ, &major, 0.5, 1.5, 0.5);
   gm_cs turn;
   const gm_vector x = {0, 1, 0};
   gm_cs_init(&turn, &kO, &x, nullptr, &kZ);
-  gm_ellipse_trans_cs(&turn, 0, m.nodes);
-  EXPECT_EQ(gmModelTextRounded(m),
+  gm_ellipse_trans_cs(&turn, 0, out.nodes);
+  EXPECT_EQ(gmModelTextRounded(out),
             "1011/4 (0,0,0); 1012/0 (0,0,1); 1013/0 (0,-2,0); 1014/0 (0.5,1.5,0.5)");
 }
 

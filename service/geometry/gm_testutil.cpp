@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "gm_model.h"
 #include "gm_settings.h"
 
 namespace {
@@ -94,3 +95,24 @@ void GmKernelTest::SetUp() {
 void GmKernelTest::TearDown() { Gm::initRuvekModule(); }
 
 std::vector<std::string> &GmKernelTest::warnings() { return capturedWarnings(); }
+
+void GmModelTest::TearDown() {
+  gm_model_release(&src);
+  gm_model_release(&out);
+  GmKernelTest::TearDown();
+}
+
+void GmModelTest::load(const std::vector<gm_node> &nodes) {
+  gm_model_release(&src);
+  gm_model_release(&out);
+  for (const gm_node &n : nodes) gm_model_append_node(&src, &n);
+}
+
+void gmExpectWrites(const std::vector<GmWriteCase> &cases) {
+  for (const GmWriteCase &c : cases) {
+    gm_model m = {};
+    EXPECT_EQ(c.write(&m), c.code) << c.what;
+    EXPECT_EQ(gmModelTextRounded(m), c.dump) << c.what;
+    gm_model_release(&m);
+  }
+}

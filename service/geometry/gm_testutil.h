@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,3 +48,23 @@ struct FailingAllocator {
   FailingAllocator &operator=(const FailingAllocator &) = delete;
   GmReallocFn old;
 };
+
+// A kernel test with a source and an output model, both freed after each
+// test: load() fills the source from nodes and empties the output.
+class GmModelTest : public GmKernelTest {
+ protected:
+  void TearDown() override;
+  void load(const std::vector<gm_node> &nodes);
+  gm_model src = {}, out = {};
+};
+
+// One row of a table of node writers: what it shows, the call on an empty
+// model, its result and the dump (gmModelTextRounded) of what it appended.
+struct GmWriteCase {
+  const char *what;
+  std::function<int(gm_model *)> write;
+  int code;
+  std::string dump;
+};
+// Runs every row on a fresh model and checks result and dump.
+void gmExpectWrites(const std::vector<GmWriteCase> &cases);

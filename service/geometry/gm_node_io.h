@@ -1,10 +1,25 @@
-// Appending one node (internal): the writers of picture elements, faces and
-// attribute nodes build every node through these, so that a kind or an
-// attribute given as int is stored as its low 16 bits in one place.
+// Reading and writing one node (internal): the writers of picture elements,
+// faces and attribute nodes build every node through these, so that a kind
+// or an attribute given as int is stored as its low 16 bits in one place;
+// the readers of runs take a node's x, y, z as a point through them.
 #pragma once
 
 #include "gm_model.h"
 #include "gm_types.h"
+
+inline gm_point gmNodePoint(const gm_node &n) {
+  gm_point p;
+  p.x = n.x;
+  p.y = n.y;
+  p.z = n.z;
+  return p;
+}
+
+inline void gmSetNodePoint(gm_node &n, const gm_point &p) {
+  n.x = p.x;
+  n.y = p.y;
+  n.z = p.z;
+}
 
 // Appends (kind, attr, x, y, z); answers gm_model_append_node's result.
 inline int gmAppend(gm_model *model, int kind, int attr, double x, double y, double z) {
