@@ -309,4 +309,18 @@ TEST_F(GmEdgeConvert, OutOfMemoryLeavesThePictureAsItWas) {
   EXPECT_EQ(warnings()[0], "Out of memory");
 }
 
+TEST_F(GmEdgeConvert, OutOfMemoryLeavesNoCircleHalfConverted) {
+  load(std::vector<gm_node>{p1(1, 0, 0, 5), p3(1, 0, 5)} +
+       circle(3, {0, 0, 5}, {0, -kSin60, 0.5}, 2));
+  gm_model exact = {};
+  gm_model_append_model(&exact, &src);  // no spare room
+  gmSetReallocForTest(failingRealloc);
+  EXPECT_EQ(gm_edgepic_to_planpic(&exact), -2);
+  gmSetReallocForTest(nullptr);
+  EXPECT_EQ(gmModelTextRounded(exact),
+            "1001/1 (0,0,0); 1003/0 (1,0,0); 1021/3 (0,0,5); 1022/0 (0,-0.866025404,0.5); "
+            "1023/0 (2,0,0)");
+  gm_model_release(&exact);
+}
+
 }  // namespace

@@ -122,7 +122,14 @@ class PlanWalk {
     return i + 1;
   }
 
+  // Room for n more nodes before a run is rewritten, so that a run is never
+  // left half converted; the walk stops with -2 when there is none.
+  void reserve(int n) {
+    if (gm_model_prealloc(m_, n) != 0) throw std::bad_alloc();
+  }
+
   int circle(int i) {
+    reserve(1);
     gm_node *run = m_->nodes + i;
     run[0].z = 0;
     const gm_vector n = gmNodePoint(run[1]);
@@ -174,6 +181,7 @@ class PlanWalk {
   }
 
   int trueEllipse(int i, const gm_vector &n) {
+    reserve(kPlanEllipsePoints);
     const gm_node *run = m_->nodes + i;
     const gm_point c = gmNodePoint(run[0]);
     const gm_vector a = gmNodePoint(run[2]);

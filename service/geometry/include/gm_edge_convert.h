@@ -21,7 +21,8 @@
 // one point vanishes, a face that collapses to two becomes a line), a circle
 // or ellipse not in plan becomes the ellipse or polyline it projects to, or
 // a line when seen edge-on (|n.z| < 0.008). 0; -1 when a circle or ellipse
-// run is cut off by the end of the model (converted up to there).
+// run is cut off by the end of the model, -2 when a circle or ellipse could
+// not be rewritten for want of memory (converted up to that run).
 KZS_CAPI int gm_edgepic_to_planpic(gm_model *model);
 // Removes every piece of that line type: polylines are cut where the type
 // begins and ends, circles and ellipses of the type are deleted whole.
