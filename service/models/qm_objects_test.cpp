@@ -12,6 +12,7 @@
 #include "qb_recbuf.h"
 #include "qm_object_types.h"
 #include "qm_objects.h"
+#include "qm_record_array.h"
 #include "qm_testutil.h"
 
 namespace qm_objects_test {
@@ -297,6 +298,61 @@ TEST(QmObjectPicture, ColourAndPictureFlags) {
   EXPECT_EQ("1990/50 (255,128,0) 1995/0 (0,0,0)", nodes(picture));
   gm_model_release(&picture);
   qm_free_object(o);
+}
+
+qm_material material(short number, unsigned char* image, short transparency) {
+  qm_material m = {};
+  m.number = number;
+  m.colour[0] = 10;
+  m.colour[1] = 20;
+  m.colour[2] = 30;
+  m.shininess = 40;
+  m.transparency = transparency;
+  m.image = image;
+  m.image_length = image ? 8 : 0;
+  return m;
+}
+
+TEST(QmObjectPicture, MaterialsInPictures) {
+  unsigned char png[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+  pemlox_datatype model;
+  qm_model_init(&model);
+  const qm_material materials[] = {material(4, nullptr, 25), material(3, png, 0),
+                                   material(3, nullptr, 60)};
+  for (const qm_material& m : materials) qm_record_array_append(&model.materials, &m);
+  model.texture_base = 10;
+  qm_object* o = qm_new_object(301);
+  gm_model picture = {};
+
+  o->material = 3;  // textured, the second material: texture 10 + 1 + 1
+  qm_apply_colour(o, &picture, &model);
+  ASSERT_EQ(2, picture.count);
+  EXPECT_EQ(1993, picture.nodes[0].kind);
+  int id = 0;
+  std::memcpy(&id, &picture.nodes[0].x, sizeof id);
+  EXPECT_EQ(12, id);
+  EXPECT_EQ("1991/10240 (10,20,30)", nodes(picture).substr(nodes(picture).find("1991")));
+  gm_model_release(&picture);
+
+  model.material_mode = 1;  // plain colours even where textured
+  qm_apply_colour(o, &picture, &model);
+  EXPECT_EQ("1990/40 (10,20,30)", nodes(picture));
+  gm_model_release(&picture);
+
+  o->material = 4;
+  qm_apply_colour(o, &picture, &model);
+  EXPECT_EQ("1990/40 (10,20,30) 1992/6 (25,0,0)", nodes(picture));
+  gm_model_release(&picture);
+
+  o->material = 5;  // no such material: no colour at all
+  qm_apply_colour(o, &picture, &model);
+  qm_apply_material(&picture, &model, 0);
+  qm_apply_material(&picture, &model, -3);
+  EXPECT_EQ("", nodes(picture));
+
+  model.materials.count = 0;  // the images belong to this test
+  qm_free_object(o);
+  qm_model_clear(&model);
 }
 
 TEST(QmObjectModel, PrepareAndReferenceCheck) {

@@ -105,8 +105,14 @@ KZS_CAPI int qm_bind_object_formulas(HWND owner, qm_object *object, const qm_val
 // one failed (the others are still evaluated).
 KZS_CAPI int qm_eval_formula_slots(HWND owner, int n, qm_formula_slot *first, float *values,
                                    const qm_value_table *table);
-// The object's colour node (1990, 50, R, G, B) into the picture.
+// The object's material (when its number is above 0), else its colour node
+// (1990, 50, R, G, B), into the picture.
 KZS_CAPI void qm_apply_colour(qm_object *object, gm_model *picture, pemlox_datatype *model);
+// The first material of that number: a texture reference (texture number
+// base + position + 1) when it has an image and the material mode is 0, else
+// a surface colour; then its transparency when above 0. An unknown number or
+// one of 0 or below appends nothing.
+KZS_CAPI void qm_apply_material(gm_model *picture, pemlox_datatype *model, int number);
 // Appends the reference points (the array operation, else the buffer one).
 KZS_CAPI void qm_get_refpoints(qm_object *object, qm_point_list *points);
 KZS_CAPI void qm_point_list_release(qm_point_list *points);
