@@ -26,8 +26,7 @@ void pass(HWND parent, pemlox_datatype* model, bool (*checked)(int)) {
   qm_object** link = &model->objects;
   while (*link) {
     qm_object* o = *link;
-    qm_handler_set ops;
-    qm_object_ops(o->type, &ops);
+    const qm_handler_set ops = qm_handler_set_of(o);
     if (checked(o->type) && ops.reference_test && ops.reference_test(o, model) != 0) {
       warnDeleted(parent, o->type);
       *link = o->next;

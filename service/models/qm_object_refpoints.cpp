@@ -3,17 +3,12 @@
 
 #include "gm_lines.h"
 #include "gm_vector.h"
+#include "qm_object_types.h"
 #include "qm_objects.h"
 
 namespace {
 
 const int kGrowth = 101;  // points added to a full list at a time
-
-qm_handler_set opsOf(const qm_object* object) {
-  qm_handler_set ops;
-  qm_object_ops(object->type, &ops);
-  return ops;
-}
 
 bool append(qm_point_list* list, const gm_point& p) {
   if (list->count >= list->capacity) {
@@ -39,7 +34,7 @@ void qm_point_list_release(qm_point_list* points) {
 
 void qm_get_refpoints(qm_object* object, qm_point_list* points) {
   if (!object || !points) return;
-  const qm_handler_set ops = opsOf(object);
+  const qm_handler_set ops = qm_handler_set_of(object);
   if (ops.refpoints_array) {
     ops.refpoints_array(object, points);
     return;
@@ -71,7 +66,7 @@ int qm_get_refpoint(qm_object* object, int index, gm_point* out) {
 
 void qm_set_refpoint(qm_object* object, int index, const gm_point* p) {
   if (!object || !p) return;
-  const qm_handler_set ops = opsOf(object);
+  const qm_handler_set ops = qm_handler_set_of(object);
   if (ops.set_refpoint) {
     ops.set_refpoint(object, index, p);
     return;
@@ -85,7 +80,7 @@ void qm_set_refpoint(qm_object* object, int index, const gm_point* p) {
 void qm_refpoint_onto_plane(qm_object* object, int index, const gm_point* plane_point,
                             const gm_vector* plane_normal) {
   if (!object || !plane_point || !plane_normal) return;
-  const qm_handler_set ops = opsOf(object);
+  const qm_handler_set ops = qm_handler_set_of(object);
   if (ops.refpoint_onto_plane) {
     ops.refpoint_onto_plane(object, index, plane_point, plane_normal);
     return;

@@ -80,3 +80,9 @@ qm_object_fill qm_object_type_set_fill(int code, qm_object_fill fill) {
   }
   return nullptr;
 }
+
+qm_handler_set qm_handler_set_of(const qm_object* object) {
+  qm_handler_set ops;
+  qm_object_ops(object->type, &ops);
+  return ops;
+}

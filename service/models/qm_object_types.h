@@ -27,6 +27,9 @@ const qm_object_type* qm_object_type_find(int code);
 // All entries, in code order.
 const qm_object_type* qm_object_types(int* count);
 
+// The handler set of the object's type.
+qm_handler_set qm_handler_set_of(const qm_object* object);
+
 // Replaces the fill function of a type code (a type's own file, or a test
 // giving a type operations); answers the previous one.
 typedef void (*qm_object_fill)(qm_handler_set* ops);

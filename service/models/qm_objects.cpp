@@ -6,6 +6,7 @@
 #include "gm_model.h"
 #include "qb_recbuf.h"
 #include "qm_model_internal.h"
+#include "qm_object_types.h"
 #include "qm_objects.h"
 #include "qm_warning.h"
 
@@ -15,12 +16,6 @@ const short kPenAttr = 1104;
 const short kColourAttr = 1103;
 const short kMaterialAttr = 1116;
 const short kPictureFlagsKind = 1995;
-
-qm_handler_set opsOf(const qm_object* object) {
-  qm_handler_set ops;
-  qm_object_ops(object->type, &ops);
-  return ops;
-}
 
 qm_formula_slot* slotAt(qm_object* object, const qm_handler_set& ops, int index) {
   if (index < 0 || index >= ops.slot_count || ops.record_size <= 0) return nullptr;
@@ -56,7 +51,7 @@ qm_object* qm_new_object(int type) {
 
 void qm_free_object(qm_object* object) {
   if (!object) return;
-  const qm_handler_set ops = opsOf(object);
+  const qm_handler_set ops = qm_handler_set_of(object);
   if (ops.free) {
     ops.free(object);
     return;
@@ -72,7 +67,7 @@ void qm_free_object(qm_object* object) {
 
 qm_formula_slot* qm_object_slot(qm_object* object, int index) {
   if (!object) return nullptr;
-  return slotAt(object, opsOf(object), index);
+  return slotAt(object, qm_handler_set_of(object), index);
 }
 
 void qm_read_common_attrs(qm_object* object, qbhandle db, qbrecbuf record, int colour_flag) {
@@ -93,7 +88,7 @@ void qm_read_common_attrs(qm_object* object, qbhandle db, qbrecbuf record, int c
 
 int qm_bind_object_formulas(HWND owner, qm_object* object, const qm_value_table* table) {
   if (!object) return -1;
-  const qm_handler_set ops = opsOf(object);
+  const qm_handler_set ops = qm_handler_set_of(object);
   if (ops.bind) return ops.bind(owner, object, table);
   int result = 0;
   for (int i = 0; i < ops.slot_count; ++i) {
@@ -120,13 +115,13 @@ int qm_eval_formula_slots(HWND owner, int n, qm_formula_slot* first, float* valu
 
 int qm_build_object_geometry(qm_object* object, gm_model* picture, pemlox_datatype* model) {
   if (!object) return -1;
-  const qm_handler_set ops = opsOf(object);
+  const qm_handler_set ops = qm_handler_set_of(object);
   return ops.build ? ops.build(object, picture, model) : -1;
 }
 
 int qm_open_picture_flags(qm_object* object, gm_model* picture) {
   if (!object || !picture) return 0;
-  const qm_handler_set ops = opsOf(object);
+  const qm_handler_set ops = qm_handler_set_of(object);
   const unsigned short flags = ops.picture_flags ? ops.picture_flags(object) : 0;
   if ((flags & 0xf000) == 0) return 0;
   int value = flags & QM_PICFLAG_A ? 1 : flags & QM_PICFLAG_B ? 2 : 0;
@@ -145,7 +140,7 @@ void qm_prepare_update(pemlox_datatype* model) {
   if (!qm_model_valid(model)) return;
   for (qm_object* o = model->objects; o; o = o->next) {
     o->effective_pen = o->pen;
-    const qm_handler_set ops = opsOf(o);
+    const qm_handler_set ops = qm_handler_set_of(o);
     if (ops.prepare) ops.prepare(o);
   }
 }

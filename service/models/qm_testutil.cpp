@@ -5,9 +5,9 @@
 
 #include "qm_warning.h"
 
-namespace {
+namespace qm_testutil {
 
-std::vector<std::string> g_texts;
+std::vector<std::string> g_texts;  // what the boxes would have shown
 std::vector<std::string> g_captions;
 
 void record(HWND, const char* caption, const char* text) {
@@ -31,11 +31,15 @@ qm_value entry(const char* name, unsigned char kind, unsigned char set) {
   return e;
 }
 
-}  // namespace
+}  // namespace qm_testutil
+
+using qm_testutil::entry;
+using qm_testutil::join;
+using qm_testutil::record;
 
 QmMessages::QmMessages() {
-  g_texts.clear();
-  g_captions.clear();
+  qm_testutil::g_texts.clear();
+  qm_testutil::g_captions.clear();
   qm_set_message_sink(record);
   qm_set_model_warning(1);
   qm_set_fnc_warning(1);
@@ -47,8 +51,8 @@ QmMessages::~QmMessages() {
   qm_set_message_sink(nullptr);
 }
 
-std::string QmMessages::joined() const { return join(g_texts); }
-std::string QmMessages::captions() const { return join(g_captions); }
+std::string QmMessages::joined() const { return join(qm_testutil::g_texts); }
+std::string QmMessages::captions() const { return join(qm_testutil::g_captions); }
 
 QmValues& QmValues::number(const char* name, double x) {
   qm_value e = entry(name, QM_VALUE_NUMBER, 1);

@@ -9,7 +9,7 @@
 // - The engine never looks into a type's own fields: it asks the handler
 //   set that qm_object_ops fills for a type code. Every operation may be
 //   absent; the shared operations below then do the generic thing.
-// - Type codes 301 .. 342 and 400 .. 402 (see qm_objects.cpp); any other
+// - Type codes 301 .. 342 and 400 .. 402 (qm_object_types.cpp); any other
 //   code has no handler set (record size 0) and makes no object.
 // - Results: 0 success, -1 failure (a bad index, a failing formula, no
 //   operation). Messages are task-modal boxes titled "Pemlox", shown only
