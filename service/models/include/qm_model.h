@@ -8,7 +8,7 @@
 // - Lifecycle: qm_model_init fills a new record (defaults below);
 //   qm_model_reset frees the objects and empties the arrays (the pens are
 //   kept); qm_model_clear also frees the arrays' item blocks, the value table
-//   and the pens' formulas, after which the record may be freed. A handle is
+//   and the pens' formulas, after which the record may be freed. A handle is a
 //   heap record (malloc) made by the read functions and freed by qm_release.
 // - Ownership: the record owns its objects, the items of its arrays, each
 //   material's texture image, each block's drawing, the lists and rules of
