@@ -145,6 +145,8 @@ TEST(QmFormulaCalc, MalformedFormulas) {
       {"\"OPEN", "-1 0", ""},  // a constant may lack its closing quote; a text result is -1
       {longFormula.c_str(), "0 200", ""},  // only 399 characters are read
       {manyTokens.c_str(), "0 199", ""},
+      {"2 *\t3\r\n", "0 6", ""},  // control characters separate tokens
+      {"2\xA0*3", "compile -1", "Erroneous symbol|2\xA0"},  // but only a blank ends a symbol
       {"1/0", "-1 0", "Devide by zero"},
       {"(1/0+2)", "-1 0", "Devide by zero"},
       {"(2+1/0)", "-1 0", "Devide by zero"},
