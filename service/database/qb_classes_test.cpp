@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ddq.h"
+#include "memory_testutil.h"
 #include "qb_classes.h"
 #include "qb_files.h"
 #include "qb_frame.h"

@@ -3,7 +3,7 @@
 // a crash or an endless loop; a failed write leaves a readable file.
 #include <gtest/gtest.h>
 
-#include "qb_bytes.h"
+#include "qb_bytes_internal.h"
 #include "qb_datafile_testutil.h"
 #include "qb_file_io.h"
 #include "qb_files.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "qb_bytes.h"
+#include "qb_bytes_internal.h"
 #include "qb_datafile.h"
 #include "qb_frame.h"
 #include "qb_index.h"

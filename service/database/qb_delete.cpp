@@ -4,7 +4,7 @@
 // index page under the root.
 #include <cstring>
 
-#include "qb_bytes.h"
+#include "qb_bytes_internal.h"
 #include "qb_index.h"
 #include "qb_index_internal.h"
 #include "qb_record.h"

@@ -9,7 +9,7 @@
 #include <new>
 #include <string>
 
-#include "qb_bytes.h"
+#include "qb_bytes_internal.h"
 #include "qb_filters.h"
 #include "qb_frame.h"
 #include "qb_record.h"

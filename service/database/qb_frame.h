@@ -111,5 +111,3 @@ typedef DWORD (*QbTickSource)();
 void qb_set_tick_source(QbTickSource source);
 // Resets the last warning number and time.
 void qb_reset_warning_state();
-// Makes the engine heap fail after `n` more successful allocations (-1: never).
-void qb_fail_allocations_after(int n);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "database_testutil.h"
+#include "memory_testutil.h"
 #include "qb_frame.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "qb_bytes.h"
+#include "qb_bytes_internal.h"
 #include "qb_index_internal.h"
 #include "qb_record.h"
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "qb_bytes.h"
+#include "qb_bytes_internal.h"
 #include "qb_datafile.h"
 #include "qb_datafile_testutil.h"
 #include "qb_files.h"

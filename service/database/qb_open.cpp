@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ddq.h"
-#include "qb_bytes.h"
+#include "qb_bytes_internal.h"
 #include "qb_datafile.h"
 #include "qb_file_io.h"
 #include "qb_files.h"

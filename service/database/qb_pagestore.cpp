@@ -7,7 +7,7 @@
 #include <cwchar>
 #include <new>
 
-#include "qb_bytes.h"
+#include "qb_bytes_internal.h"
 #include "qb_file_io.h"
 #include "qb_frame.h"
 

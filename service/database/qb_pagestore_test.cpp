@@ -3,7 +3,7 @@
 // pages written.
 #include <gtest/gtest.h>
 
-#include "qb_bytes.h"
+#include "qb_bytes_internal.h"
 #include "qb_datafile.h"
 #include "qb_datafile_testutil.h"
 #include "qb_file_io.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "memory_testutil.h"
 #include "qb_frame.h"
 #include "qb_record.h"
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "memory_testutil.h"
 #include "qb_datafile_testutil.h"
 #include "qb_files.h"
 #include "qb_filters.h"

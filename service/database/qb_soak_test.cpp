@@ -7,7 +7,7 @@
 #include <map>
 #include <random>
 
-#include "qb_bytes.h"
+#include "qb_bytes_internal.h"
 #include "qb_datafile_testutil.h"
 #include "qb_files.h"
 #include "qb_frame.h"

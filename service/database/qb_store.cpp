@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "qb_bytes.h"
+#include "qb_bytes_internal.h"
 #include "qb_index.h"
 #include "qb_index_internal.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ddq.h"
-#include "qb_bytes.h"
+#include "qb_bytes_internal.h"
 #include "qb_datafile.h"
 #include "qb_dictionary.h"
 #include "qb_file_io.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "qb_ascii.h"
+#include "qb_ascii_internal.h"
 #include "qbfnc_message.h"
 
 CQbFnc::CQbFnc() : m_count(0), m_nodes(nullptr) {}

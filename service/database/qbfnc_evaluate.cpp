@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "qb_number_text.h"
+#include "qb_number_text_internal.h"
 #include "qbfnc_nodes.h"
 
 namespace {

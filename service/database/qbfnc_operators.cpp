@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "CQbFnc.h"
-#include "qb_ascii.h"
+#include "qb_ascii_internal.h"
 #include "qbfnc_message.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "CByteBuffer.h"
 
-#include "qb_number_text.h"
+#include "qb_number_text_internal.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "CQbVariableSet.h"
 #include "CWsz.h"
 #include "ddq.h"
-#include "qb_bytes.h"
+#include "qb_bytes_internal.h"
 #include "qb_datafile_testutil.h"
 #include "qb_files.h"
 #include "qb_frame.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "qb_ascii.h"
-#include "qb_number_text.h"
+#include "qb_ascii_internal.h"
+#include "qb_number_text_internal.h"
 
 namespace {
 

@@ -9,7 +9,8 @@
 #include "gm_nodekind.h"
 #include "gm_settings.h"
 #include "gm_testutil.h"
-#include "qb_engine.h"
+#include "qb_memory.h"
+#include "qb_memory_internal.h"
 #include "win32.h"
 
 namespace {
@@ -33,9 +34,9 @@ class GmModel : public GmKernelTest {
 // Every reallocation fails while one of these lives.
 struct FailingAllocator {
   static void *fail(void *, size_t) { return nullptr; }
-  FailingAllocator() : old(gmSetReallocForTest(fail)) {}
-  ~FailingAllocator() { gmSetReallocForTest(old); }
-  GmReallocFn old;
+  FailingAllocator() : old(qb_set_realloc_for_test(fail)) {}
+  ~FailingAllocator() { qb_set_realloc_for_test(old); }
+  QbReallocFn old;
 };
 
 // Every growth moves the array and scribbles over the old one, which stays
@@ -45,8 +46,13 @@ struct MovingAllocator {
     static std::vector<void *> blocks;
     return blocks;
   }
+  // The heap's own function, behind this one.
+  static QbReallocFn &next() {
+    static QbReallocFn fn = nullptr;
+    return fn;
+  }
   static void *move(void *block, size_t bytes) {
-    void *fresh = qb_realloc_mem(nullptr, static_cast<unsigned>(bytes));
+    void *fresh = next()(nullptr, bytes);
     if (fresh && block) {
       const size_t oldBytes = HeapSize(GetProcessHeap(), 0, block);
       memcpy(fresh, block, std::min(oldBytes, bytes));
@@ -55,13 +61,13 @@ struct MovingAllocator {
     }
     return fresh;
   }
-  MovingAllocator() : old(gmSetReallocForTest(move)) {}
+  MovingAllocator() : old(qb_set_realloc_for_test(move)) { next() = old; }
   ~MovingAllocator() {
-    gmSetReallocForTest(old);
+    qb_set_realloc_for_test(old);
     for (void *b : oldBlocks()) qbreleaserec(b);
     oldBlocks().clear();
   }
-  GmReallocFn old;
+  QbReallocFn old;
 };
 
 TEST_F(GmModel, NodeTextReadsLikeTheRecord) {

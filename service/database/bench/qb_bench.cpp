@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "qb_bytes.h"
+#include "qb_bytes_internal.h"
 #include "qb_datafile.h"
 #include "qb_files.h"
 #include "qb_frame.h"

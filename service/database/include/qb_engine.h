@@ -25,6 +25,7 @@
 #pragma once
 
 #include "KelvZanExport.h"
+#include "qb_memory.h"
 
 typedef short qbhandle;
 typedef short ddqhandle;
@@ -90,18 +91,8 @@ KZS_CAPI void qbcheckthreads(void);
 // Number of open databases.
 KZS_CAPI short qbgetnqb(void);
 
-// Engine heap: a new block, or null.
-KZS_CAPI void* qb_alloc_mem(unsigned size);
-// Resizes a block (a null block is allocated afresh); null on failure, and
-// the old block then stays valid.
-KZS_CAPI void* qb_realloc_mem(void* block, unsigned size);
-
-// Frees an engine heap block; null does nothing. Always 0.
-KZS_CAPI short qbreleaserec(void* block);
-KZS_CAPI short qbreleaseatt(void* block);
-KZS_CAPI short qbreleaseahm(void* block);
-KZS_CAPI short qbreleasestreambuf(void* block);
-KZS_CAPI short gm_free_mem(void* block);
+// The engine heap (qb_alloc_mem, qb_realloc_mem, qbreleaserec and its other
+// names) is the library's one heap: qb_memory.h.
 
 #ifdef __cplusplus
 namespace QbEngine {

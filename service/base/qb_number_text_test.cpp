@@ -3,7 +3,7 @@
 #include <clocale>
 #include <string>
 
-#include "qb_number_text.h"
+#include "qb_number_text_internal.h"
 
 namespace {
 

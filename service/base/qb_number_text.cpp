@@ -1,4 +1,4 @@
-#include "qb_number_text.h"
+#include "qb_number_text_internal.h"
 
 #include <clocale>
 #include <cmath>
