@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "CTilsa.h"
-#include "qb_index_internal.h"
 #include "qb_recbuf.h"
+#include "qb_records.h"
 #include "qb_record_internal.h"
 #include "tilsa_internal.h"
 
@@ -73,7 +73,7 @@ bool CTilsa::existRec(const char* classId, const char* objId) {
   if (!initStatus(false)) return false;
   QbDatabase* db = tilsa_database(m_hQb, &m_status);
   if (!db) return false;
-  return key_found(*db, qb_key_exists(*db, classId, objId), &m_status);
+  return key_found(*db, qbexistrec(m_hQb, classId, objId), &m_status);
 }
 
 bool CTilsa::existRec(const char* classId, const wchar_t* objId, int charset) {
@@ -87,7 +87,7 @@ bool CTilsa::existRec(const char* classId, unsigned long objId) {
   QbDatabase* db = tilsa_database(m_hQb, &m_status);
   if (!db) return false;
   uint32_t number = static_cast<uint32_t>(objId);
-  return key_found(*db, qb_key_exists(*db, classId, &number), &m_status);
+  return key_found(*db, qbexistrec(m_hQb, classId, &number), &m_status);
 }
 
 namespace {
@@ -99,7 +99,7 @@ int delete_rec(qbhandle h, const char* classId, const void* objId, bool numericF
   QbDatabase* db = tilsa_database(h);
   if (!db) return QB_BAD_FILE_HANDLE;
   if (qb_numeric_key(*db) != numericForm) return QB_DATATYPE_CONFLICT;
-  return qb_delete_key(*db, classId, objId);
+  return qbdeleterec(h, classId, objId);
 }
 
 // A key that is not stored finds nothing: status 0, but nothing was deleted.

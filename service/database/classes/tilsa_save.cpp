@@ -6,7 +6,6 @@
 #include "CTilsa.h"
 #include "qb_classes.h"
 #include "qb_files.h"
-#include "qb_index_internal.h"
 #include "qb_records.h"
 #include "qb_record_internal.h"
 #include "tilsa_internal.h"
@@ -22,10 +21,8 @@ bool CTilsa::saveRec() {
   if (m_attachment && m_attachmentLength > 0) {
     rc = qbsaverecwithahm(m_hQb, m_curRec, m_attachment, m_attachmentLength);
   } else {
-    QbDatabase* db = tilsa_database(m_hQb, &m_status);
-    if (!db) return false;
-    db->positionValid = 0;
-    rc = static_cast<qbstatus>(qb_store(*db, reinterpret_cast<const uint8_t*>(m_curRec), nullptr, 0));
+    if (!tilsa_database(m_hQb, &m_status)) return false;
+    rc = qbsaverec(m_hQb, m_curRec);
   }
   if (rc != QB_OK) {
     m_status = rc;

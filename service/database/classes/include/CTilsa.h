@@ -31,6 +31,17 @@
 //   1252, 65001, 1253, 1254, 1255, 1256, 1257, 1250, 1251), -1 the charset the dictionary gives
 //   the attribute; other ids convert with the ANSI code page (any negative id selects the
 //   dictionary's charset for text attributes).
+// - Statuses a CTilsa sets itself, besides the common checks above (all other negative
+//   statuses are the engine's own, passed on from the operation that failed; qb_engine.h):
+//     -2  ("Out of memory") a record, copy or value could not be allocated;
+//     -4  a typed write of more items than any record can hold;
+//     -5  a narrow stream path that does not fit 300 wide characters or cannot be converted;
+//     -8  a handle shared as often as its sharer count allows (constructor, setExternQb);
+//     -18 the attribute's data type or the key's form does not match the call;
+//     -19 setSz with a null text;
+//     -27 getDdqUpdateVersionId when the database has no dictionary left to ask;
+//     -29 readStreamBuffer with no bytes;
+//     -42 getAttachment into a buffer smaller than the attachment (no message text).
 // - Blocks handed out by curRecPtr belong to the object; nothing else is handed out.
 // - Nothing throws.
 #pragma once
