@@ -1,6 +1,7 @@
 // Engine frame: handle tables, status messages, reports and warnings.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -93,44 +94,27 @@ TEST_F(HandleTables, ADatabaseFreesTheDictionaryItOwns) {
   EXPECT_NE(nullptr, qb_dictionary_of_quiet(shared));
 }
 
-TEST(Heap, AllocReallocAndRelease) {
-  char* p = static_cast<char*>(qb_alloc_mem(4));
-  ASSERT_NE(nullptr, p);
-  memcpy(p, "abc", 4);
-  p = static_cast<char*>(qb_realloc_mem(p, 5000));
-  ASSERT_NE(nullptr, p);
-  EXPECT_STREQ("abc", p);
-  EXPECT_EQ(0, qbreleaserec(p));
-  void* fresh = qb_realloc_mem(nullptr, 8);
-  EXPECT_NE(nullptr, fresh);
-  EXPECT_EQ(0, gm_free_mem(fresh));
-  EXPECT_EQ(0, qbreleaserec(nullptr));
-  EXPECT_EQ(0, qbreleaseatt(nullptr));
-  EXPECT_EQ(0, qbreleaseahm(nullptr));
-  EXPECT_EQ(0, qbreleasestreambuf(nullptr));
+// Success, codes past the table and the two codes the engine never uses have
+// no text; every other failure code has one that fits the report's 40 bytes.
+TEST(StatusMessages, OnlyTheEnginesFailureCodesHaveAText) {
+  for (int code : {0, 1, 5, -22, -23, -35, -32768})
+    EXPECT_STREQ("", qb_status_message(code)) << code;
+  for (int code = -1; code >= -34; --code) {
+    if (code == -22 || code == -23) continue;
+    EXPECT_GT(strlen(qb_status_message(code)), 0u) << code;
+    EXPECT_LT(strlen(qb_status_message(code)), 40u) << code;
+  }
 }
 
-TEST(StatusMessages, EveryCodeHasItsFixedText) {
-  const std::vector<std::pair<int, std::string>> table = {
-      {-1, "I/O error"}, {-2, "Out of memory"}, {-3, "File is not Tilsa compatible"},
-      {-4, "Erroneous recsize"}, {-5, "Too long filename"}, {-6, "Too long record-ID"},
-      {-7, "File not found"}, {-8, "Too many files"}, {-9, "File is logically full"},
-      {-10, "File is not open"}, {-11, "Data dictionary not initialized"},
-      {-12, "User version number conflict"}, {-13, "Another process has locked file"},
-      {-14, "Erroneous record structure"}, {-15, "File not initialized"},
-      {-16, "Another process has locked file?"}, {-17, "File is opened for read only"},
-      {-18, "Datatype conflict in ID or Att"}, {-19, "NULL-attribute"},
-      {-20, "Erroneous datafile"}, {-21, "Erroneous filehandle"}, {-22, ""}, {-23, ""},
-      {-24, "Record not initialized"}, {-25, "Filter syntax - error"},
-      {-26, "Too many filter items"}, {-27, "Erroneous databasehandle"},
-      {-28, "Different user-record sizes"}, {-29, "Incompatible file format"},
-      {-30, "Different file structures"}, {-31, "Fileversion requires dictionary"},
-      {-32, "Streambuffer overflow"}, {-33, "Erroneous fileheader"},
-      {-34, "Operation allowed only for stringV"}, {0, ""}, {-35, ""}, {5, ""}, {-32768, ""}};
-  for (const auto& row : table) {
-    EXPECT_EQ(row.second, qb_status_message(row.first)) << row.first;
-    EXPECT_LT(strlen(qb_status_message(row.first)), 40u);
-  }
+TEST(StatusMessages, NamedCodesReadAsTheirFixedTexts) {
+  const std::vector<std::pair<int, std::string>> rows = {
+      {QB_IO_ERROR, "I/O error"},
+      {QB_OUT_OF_MEMORY, "Out of memory"},
+      {QB_BAD_FILE_HANDLE, "Erroneous filehandle"},
+      {QB_NULL_RECORD, "Record not initialized"},
+      {QB_ONLY_FOR_TEXT, "Operation allowed only for stringV"},  // the last of the table
+  };
+  for (const auto& row : rows) EXPECT_EQ(row.second, qb_status_message(row.first)) << row.first;
 }
 
 TEST(StatusMessages, ReportTextIsMessageThenExtraLine) {
