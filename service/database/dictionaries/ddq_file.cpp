@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ddq_internal.h"
+#include "qb_bytes_internal.h"
 #include "qb_frame_internal.h"
 #include "qb_replace_file_internal.h"
 
@@ -26,15 +27,13 @@ class ByteReader {
   size_t remaining() const { return at_ <= bytes_.size() ? bytes_.size() - at_ : 0; }
   bool i16(short& v) {
     if (remaining() < 2) return false;
-    v = static_cast<short>(bytes_[at_] | (bytes_[at_ + 1] << 8));
+    v = qbbytes::get16(bytes_.data() + at_);
     at_ += 2;
     return true;
   }
   bool i32(int32_t& v) {
     if (remaining() < 4) return false;
-    uint32_t u = 0;
-    for (int i = 3; i >= 0; --i) u = (u << 8) | bytes_[at_ + i];
-    v = static_cast<int32_t>(u);
+    v = qbbytes::get32(bytes_.data() + at_);
     at_ += 4;
     return true;
   }
@@ -54,12 +53,14 @@ class ByteReader {
 class ByteSink {
  public:
   void i16(short v) {
-    bytes.push_back(static_cast<unsigned char>(v & 0xFF));
-    bytes.push_back(static_cast<unsigned char>((v >> 8) & 0xFF));
+    uint8_t b[2];
+    qbbytes::put16(b, v);
+    raw(b, sizeof b);
   }
   void i32(int32_t v) {
-    uint32_t u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<unsigned char>((u >> (8 * i)) & 0xFF));
+    uint8_t b[4];
+    qbbytes::put32(b, v);
+    raw(b, sizeof b);
   }
   void raw(const void* p, size_t n) {
     const unsigned char* c = static_cast<const unsigned char*>(p);
@@ -102,7 +103,7 @@ bool read_header(ByteReader& in, int version, QbDictionary& d) {
   } else {
     unsigned char skipped[DDQ_OFFSET_TABLES - DDQ_OFFSET_KEY_KIND];
     ok = in.raw(skipped, sizeof skipped);
-    d.keyKind = d.keyLength == QB_NUMERIC_KEY ? 2 : 1;
+    d.keyKind = d.keyLength == qbfile::kNumericKeyLength ? 2 : 1;
     memset(d.password, 0, sizeof d.password);
     d.updateVersion = 0;
   }
@@ -112,7 +113,7 @@ bool read_header(ByteReader& in, int version, QbDictionary& d) {
 // A key layout the engine cannot hold is damage, whatever else the file says.
 bool key_layout_fits(const QbDictionary& d) {
   return d.classIdLength >= 0 && d.classIdLength <= QB_MAX_CLASS_ID_LENGTH && d.objectIdLength >= 0 &&
-         d.classIdLength + d.objectIdLength <= QB_MAX_KEY_LENGTH;
+         d.classIdLength + d.objectIdLength <= qbfile::kMaxKeyLength;
 }
 
 // Reads a short count and checks that its entries lie inside the file.

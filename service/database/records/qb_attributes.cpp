@@ -5,20 +5,15 @@
 #include <cstring>
 
 #include "ddq_internal.h"
+#include "qb_bytes_internal.h"
 #include "qb_frame_internal.h"
 #include "qb_record_internal.h"
 
 namespace {
 
-int read16(const char* rec, int at) {
-  const unsigned char* b = reinterpret_cast<const unsigned char*>(rec) + at;
-  return static_cast<short>(b[0] | (b[1] << 8));
-}
+int read16(const char* rec, int at) { return qbbytes::get16(reinterpret_cast<const uint8_t*>(rec) + at); }
 
-void write16(char* rec, int at, int value) {
-  rec[at] = static_cast<char>(value & 0xFF);
-  rec[at + 1] = static_cast<char>((value >> 8) & 0xFF);
-}
+void write16(char* rec, int at, int value) { qbbytes::put16(reinterpret_cast<uint8_t*>(rec) + at, value); }
 
 // Position of the first attribute: 0 when there is none, -2 when the record
 // is shorter than its header.

@@ -4,18 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "qb_bytes_internal.h"
 #include "qb_frame_internal.h"
 #include "qb_record_internal.h"
 
-int qb_rec_length(const char* rec) {
-  const unsigned char* b = reinterpret_cast<const unsigned char*>(rec);
-  return static_cast<short>(b[0] | (b[1] << 8));
-}
+int qb_rec_length(const char* rec) { return qbbytes::get16(reinterpret_cast<const uint8_t*>(rec)); }
 
-void qb_set_rec_length(char* rec, int length) {
-  rec[0] = static_cast<char>(length & 0xFF);
-  rec[1] = static_cast<char>((length >> 8) & 0xFF);
-}
+void qb_set_rec_length(char* rec, int length) { qbbytes::put16(reinterpret_cast<uint8_t*>(rec), length); }
 
 qbrecbuf qb_new_rec(const QbDatabase& db, const char* classId, const void* objectId) {
   int length = qb_record_header_length(db);
@@ -126,7 +121,7 @@ qbstatus qbsetID(qbhandle h, qbrecbuf rec, const char* classId, const void* obje
 
 short qbgetIDtype(qbhandle h) {
   QbDatabase* db = qb_database_of(h);
-  return db && qb_numeric_key(*db) ? QB_NUMERIC_KEY : 0;
+  return db && qb_numeric_key(*db) ? qbfile::kNumericKeyLength : 0;
 }
 
 qbstatus qbobjIDtosz(qbhandle h, const void* objectId, char* text) {

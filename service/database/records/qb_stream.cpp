@@ -151,7 +151,7 @@ char* attachment_of(QbDatabase& db, const char* rec, int32_t* length) {
   short position[5];
   std::memcpy(position, db.position, sizeof position);
   unsigned char valid = db.positionValid;
-  uint8_t key[QB_MAX_KEY_LENGTH];
+  uint8_t key[qbfile::kMaxKeyLength];
   std::memcpy(key, rec + qb_key_offset(db), static_cast<size_t>(db.keyLength));
   char* att = qb_fetch(db, QB_FETCH_EXACT, key, true, QB_FETCH_ATTACHMENT, length);
   std::memcpy(db.position, position, sizeof position);

@@ -10,17 +10,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "qb_bytes_internal.h"
+#include "qb_datafile_format.h"
 #include "qb_engine.h"
 #include "win32.h"
 
-// Bytes of the data file's header page kept in memory as one block.
-constexpr int QB_HEADER_IMAGE_SIZE = 30;
-// Offset of the header's key length within the header image; -4 there marks a
-// 4-byte unsigned numeric key.
-constexpr int QB_HEADER_KEY_LENGTH_OFFSET = 14;
-constexpr short QB_NUMERIC_KEY = -4;
-// Longest key (class id plus object id) a database can have.
-constexpr int QB_MAX_KEY_LENGTH = 50;
+// The data file's format (header image, key lengths): qb_datafile_format.h.
+// Longest key (class id plus object id) a database can have: qbfile::kMaxKeyLength.
 constexpr int QB_MAX_CLASS_ID_LENGTH = 4;
 constexpr int QB_PATH_CHARS = 301;
 
@@ -44,7 +40,7 @@ struct QbCacheSlot {
 };
 
 struct QbDatabase {
-  unsigned char header[QB_HEADER_IMAGE_SIZE];
+  unsigned char header[qbfile::kHdrImageSize];
   HANDLE file;  // valid while fileOpen is set
   wchar_t path[QB_PATH_CHARS];
   short keyLength;
@@ -72,7 +68,7 @@ struct QbDatabase {
   unsigned char positionValid;
   signed char sharerCount;
   HANDLE thread;  // the opening thread while the thread check is on
-  unsigned char currentKey[QB_MAX_KEY_LENGTH];
+  unsigned char currentKey[qbfile::kMaxKeyLength];
   unsigned char currentClassId[QB_MAX_CLASS_ID_LENGTH];
   std::vector<QbFilterItem> filterItems;
   short inMemory;
@@ -88,9 +84,7 @@ struct QbDatabase {
 
 // True when the database's object id is a 4-byte number.
 inline bool qb_numeric_key(const QbDatabase& db) {
-  short keyLength = static_cast<short>(db.header[QB_HEADER_KEY_LENGTH_OFFSET] |
-                                       (db.header[QB_HEADER_KEY_LENGTH_OFFSET + 1] << 8));
-  return keyLength == QB_NUMERIC_KEY;
+  return qbbytes::get16(db.header + qbfile::kHdrKeyLength) == qbfile::kNumericKeyLength;
 }
 // Length of a record's header: the length short, class id and object id.
 inline int qb_record_header_length(const QbDatabase& db) {
