@@ -40,9 +40,9 @@ int qb_resolve_dictionary_path(std::wstring& out, const wchar_t* ddqPath, const 
     out = ddqPath;
     return 0;
   }
-  if (!dataPath || !*dataPath) return -7;
+  if (!dataPath || !*dataPath) return QB_FILE_NOT_FOUND;
   std::wstring candidate = qb_folder_of(dataPath) + L"\\" + ddqPath;
-  if (candidate.size() > kPathChars || !present(candidate.c_str())) return -7;
+  if (candidate.size() > kPathChars || !present(candidate.c_str())) return QB_FILE_NOT_FOUND;
   out = candidate;
   return 0;
 }

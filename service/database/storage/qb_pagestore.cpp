@@ -19,9 +19,9 @@ using qbbytes::put32;
 
 namespace {
 
-int64_t offset_of(const QbDatabase& st, int page) { return static_cast<int64_t>(page) * qb_buffer_size(st); }
+int64_t offset_of(const QbDatabase& db, int page) { return static_cast<int64_t>(page) * qb_buffer_size(db); }
 
-bool valid_free_head(const QbDatabase& st, int p) { return p >= 1 && p < qb_page_count(st); }
+bool valid_free_head(const QbDatabase& db, int p) { return p >= 1 && p < qb_page_count(db); }
 
 // A zeroed page buffer; false when memory is exhausted.
 bool new_page(std::vector<unsigned char>& page, int size) {
@@ -86,85 +86,85 @@ int qb_slot_count_for(short cacheSetting) {
   return std::min(extra, 20) + 3;
 }
 
-static bool alloc_buffers(QbDatabase& st, int size) {
-  for (auto& s : st.slots) {
+static bool alloc_buffers(QbDatabase& db, int size) {
+  for (auto& s : db.slots) {
     if (!new_page(s.buffer, size)) return false;
     s.page = 0;
     s.dirty = 0;
   }
-  st.pageCapacity = static_cast<short>(size - kPageHeaderSize);
+  db.pageCapacity = static_cast<short>(size - kPageHeaderSize);
   return true;
 }
 
-int qb_store_init(QbDatabase& st, const wchar_t* path, short pageSize, short keyLength, short keyKind,
+int qb_store_init(QbDatabase& db, const wchar_t* path, short pageSize, short keyLength, short keyKind,
                   short classIdLength, short objectIdLength, int32_t userVersion) {
-  st.slotCount = static_cast<short>(st.slots.size());
+  db.slotCount = static_cast<short>(db.slots.size());
   if (keyLength == kNumericKeyLength) keyKind = 2;
-  st.lastStatus = 0;
-  std::memset(st.header, 0, sizeof st.header);
-  put32(st.header + kHdrUserVersion, userVersion);
-  st.expectedUserVersion = userVersion;
-  st.fileOpen = 0;
-  st.file = nullptr;
-  st.openMode = 1;
-  st.inMemory = path == nullptr ? 1 : 0;
+  db.lastStatus = 0;
+  std::memset(db.header, 0, sizeof db.header);
+  put32(db.header + kHdrUserVersion, userVersion);
+  db.expectedUserVersion = userVersion;
+  db.fileOpen = 0;
+  db.file = nullptr;
+  db.openMode = 1;
+  db.inMemory = path == nullptr ? 1 : 0;
   const wchar_t* name = path ? path : L"VIRTUAL";
   if (std::wcslen(name) > 300) {
-    qb_store_report(-5, name);
-    return -5;
+    qb_store_report(QB_FILENAME_TOO_LONG, name);
+    return QB_FILENAME_TOO_LONG;
   }
   if (classIdLength + objectIdLength > kMaxKeyLength || classIdLength > 4 || classIdLength < 0 ||
       objectIdLength < 0 || (keyLength < 0 && keyLength != kNumericKeyLength)) {
-    qb_store_report(-6, name);
-    return -6;
+    qb_store_report(QB_RECORD_ID_TOO_LONG, name);
+    return QB_RECORD_ID_TOO_LONG;
   }
-  std::wcscpy(st.path, name);
-  st.keyKind = keyKind;
-  st.classIdOffset = 2;
-  st.classIdLength = classIdLength;
-  st.objectIdOffset = static_cast<short>(2 + classIdLength);
-  st.objectIdLength = keyLength == kNumericKeyLength ? 4 : objectIdLength;
+  std::wcscpy(db.path, name);
+  db.keyKind = keyKind;
+  db.classIdOffset = 2;
+  db.classIdLength = classIdLength;
+  db.objectIdOffset = static_cast<short>(2 + classIdLength);
+  db.objectIdLength = keyLength == kNumericKeyLength ? 4 : objectIdLength;
   short keyOffset;
   if (keyKind == 1) {
     keyOffset = 2;
-    st.keyLength = static_cast<short>(classIdLength + st.objectIdLength);
+    db.keyLength = static_cast<short>(classIdLength + db.objectIdLength);
   } else {
-    keyOffset = st.objectIdOffset;
-    st.keyLength = st.objectIdLength;
+    keyOffset = db.objectIdOffset;
+    db.keyLength = db.objectIdLength;
   }
-  put16(st.header + kHdrPageSize, pageSize);
-  put16(st.header + kHdrKeyOffset, keyOffset);
-  put16(st.header + kHdrKeyLength, keyLength == kNumericKeyLength ? kNumericKeyLength : st.keyLength);
-  st.indexEntrySize = static_cast<short>(st.keyLength + 2);
-  st.firstDataSlot = 3;
-  st.indexCursor = 1;
-  st.dataCursor = 3;
+  put16(db.header + kHdrPageSize, pageSize);
+  put16(db.header + kHdrKeyOffset, keyOffset);
+  put16(db.header + kHdrKeyLength, keyLength == kNumericKeyLength ? kNumericKeyLength : db.keyLength);
+  db.indexEntrySize = static_cast<short>(db.keyLength + 2);
+  db.firstDataSlot = 3;
+  db.indexCursor = 1;
+  db.dataCursor = 3;
   // Smaller pages could not hold page 0's fields and a working index level.
-  if (pageSize < kMinPageSize || st.keyLength < 1 || st.slotCount < 5) {
-    qb_store_report(-20, name);
-    return -20;
+  if (pageSize < kMinPageSize || db.keyLength < 1 || db.slotCount < 5) {
+    qb_store_report(QB_BAD_DATAFILE, name);
+    return QB_BAD_DATAFILE;
   }
-  if (!alloc_buffers(st, pageSize)) {
-    qb_store_report(-2, name);
-    return -2;
+  if (!alloc_buffers(db, pageSize)) {
+    qb_store_report(QB_OUT_OF_MEMORY, name);
+    return QB_OUT_OF_MEMORY;
   }
   return 0;
 }
 
 // ---- cache -------------------------------------------------------------
 
-void qb_read_page(QbDatabase& st, int slot, int page) {
-  if (st.lastStatus != 0) return;
-  QbCacheSlot& s = st.slots[slot];
+void qb_read_page(QbDatabase& db, int slot, int page) {
+  if (db.lastStatus != 0) return;
+  QbCacheSlot& s = db.slots[slot];
   bool ok;
-  if (st.inMemory) {
-    ok = page >= 0 && page < static_cast<int>(st.memoryPages.size());
-    if (ok) std::memcpy(s.buffer.data(), st.memoryPages[page].data(), qb_buffer_size(st));
+  if (db.inMemory) {
+    ok = page >= 0 && page < static_cast<int>(db.memoryPages.size());
+    if (ok) std::memcpy(s.buffer.data(), db.memoryPages[page].data(), qb_buffer_size(db));
   } else {
-    ok = qbio::read_at(st.file, offset_of(st, page), s.buffer.data(), qb_buffer_size(st));
+    ok = qbio::read_at(db.file, offset_of(db, page), s.buffer.data(), qb_buffer_size(db));
   }
   if (!ok) {
-    st.lastStatus = -1;
+    db.lastStatus = QB_IO_ERROR;
     s.page = 0;
     s.dirty = 0;
     return;
@@ -173,40 +173,40 @@ void qb_read_page(QbDatabase& st, int slot, int page) {
   s.dirty = 0;
 }
 
-void qb_write_page(QbDatabase& st, int slot) {
-  if (slot < 0 || slot >= static_cast<int>(st.slots.size())) return;
-  QbCacheSlot& s = st.slots[slot];
-  if (st.lastStatus != 0 || !s.dirty || s.page < 1 || s.page >= qb_page_count(st)) return;
+void qb_write_page(QbDatabase& db, int slot) {
+  if (slot < 0 || slot >= static_cast<int>(db.slots.size())) return;
+  QbCacheSlot& s = db.slots[slot];
+  if (db.lastStatus != 0 || !s.dirty || s.page < 1 || s.page >= qb_page_count(db)) return;
   bool ok;
-  if (st.inMemory) {
-    ok = s.page < static_cast<int>(st.memoryPages.size());
-    if (ok) std::memcpy(st.memoryPages[s.page].data(), s.buffer.data(), qb_buffer_size(st));
+  if (db.inMemory) {
+    ok = s.page < static_cast<int>(db.memoryPages.size());
+    if (ok) std::memcpy(db.memoryPages[s.page].data(), s.buffer.data(), qb_buffer_size(db));
   } else {
-    ok = qbio::write_at(st.file, offset_of(st, s.page), s.buffer.data(), qb_buffer_size(st));
+    ok = qbio::write_at(db.file, offset_of(db, s.page), s.buffer.data(), qb_buffer_size(db));
   }
   if (!ok) {
-    st.lastStatus = -1;
+    db.lastStatus = QB_IO_ERROR;
     return;
   }
   s.dirty = 0;
 }
 
-static bool write_header_bytes(QbDatabase& st, int size) {
-  if (st.inMemory) {
-    if (st.memoryPages.empty()) return false;
-    std::memcpy(st.memoryPages[0].data() + kHdrDynamicOffset, st.header + kHdrDynamicOffset, size);
+static bool write_header_bytes(QbDatabase& db, int size) {
+  if (db.inMemory) {
+    if (db.memoryPages.empty()) return false;
+    std::memcpy(db.memoryPages[0].data() + kHdrDynamicOffset, db.header + kHdrDynamicOffset, size);
     return true;
   }
-  return qbio::write_at(st.file, kHdrDynamicOffset, st.header + kHdrDynamicOffset, size);
+  return qbio::write_at(db.file, kHdrDynamicOffset, db.header + kHdrDynamicOffset, size);
 }
 
-void qb_write_header(QbDatabase& st) {
-  if (st.lastStatus != 0) return;
-  if (!write_header_bytes(st, kHdrDynamicSize)) {
-    st.lastStatus = -1;
+void qb_write_header(QbDatabase& db) {
+  if (db.lastStatus != 0) return;
+  if (!write_header_bytes(db, kHdrDynamicSize)) {
+    db.lastStatus = QB_IO_ERROR;
     return;
   }
-  st.headerDirty = false;
+  db.headerDirty = false;
 }
 
 // Victim of a partition [first, last] at cursor, skipping the spared slot;
@@ -219,66 +219,66 @@ static int take_victim(short& cursor, int first, int last, int spare) {
   return victim;
 }
 
-static int find_slot(QbDatabase& st, int page, int first, int last) {
+static int find_slot(QbDatabase& db, int page, int first, int last) {
   for (int i = first; i <= last; ++i)
-    if (st.slots[i].page == page) return i;
+    if (db.slots[i].page == page) return i;
   return -1;
 }
 
-static bool is_fresh(const QbDatabase& st, int page) {
-  return std::find(st.freshPages.begin(), st.freshPages.end(), page) != st.freshPages.end();
+static bool is_fresh(const QbDatabase& db, int page) {
+  return std::find(db.freshPages.begin(), db.freshPages.end(), page) != db.freshPages.end();
 }
 
 // Writing back a changed page before its time keeps the flush order: new
 // pages first, then the root and the index level above the victim.
-static void write_back_in_order(QbDatabase& st, int victim) {
-  QbCacheSlot& v = st.slots[victim];
+static void write_back_in_order(QbDatabase& db, int victim) {
+  QbCacheSlot& v = db.slots[victim];
   if (!v.dirty) return;
-  if (!is_fresh(st, v.page)) {
-    for (int i = 0; i < static_cast<int>(st.slots.size()); ++i)
-      if (st.slots[i].dirty && is_fresh(st, st.slots[i].page)) qb_write_page(st, i);
-    qb_write_page(st, 0);
-    if (victim >= st.firstDataSlot)
-      for (int i = 1; i < st.firstDataSlot; ++i) qb_write_page(st, i);
+  if (!is_fresh(db, v.page)) {
+    for (int i = 0; i < static_cast<int>(db.slots.size()); ++i)
+      if (db.slots[i].dirty && is_fresh(db, db.slots[i].page)) qb_write_page(db, i);
+    qb_write_page(db, 0);
+    if (victim >= db.firstDataSlot)
+      for (int i = 1; i < db.firstDataSlot; ++i) qb_write_page(db, i);
   }
-  qb_write_page(st, victim);
+  qb_write_page(db, victim);
 }
 
-static int pick_slot(QbDatabase& st, short& cursor, int first, int last, int spare) {
-  if (st.lastStatus != 0) return -1;
+static int pick_slot(QbDatabase& db, short& cursor, int first, int last, int spare) {
+  if (db.lastStatus != 0) return -1;
   int victim = take_victim(cursor, first, last, spare);
-  write_back_in_order(st, victim);
-  if (st.lastStatus != 0) return -1;
-  st.slots[victim].page = 0;
-  st.slots[victim].dirty = 0;
+  write_back_in_order(db, victim);
+  if (db.lastStatus != 0) return -1;
+  db.slots[victim].page = 0;
+  db.slots[victim].dirty = 0;
   return victim;
 }
 
-static int get_page(QbDatabase& st, short& cursor, int first, int last, int page, int spare) {
-  if (st.lastStatus != 0) return -1;
-  int hit = find_slot(st, page, first, last);
+static int get_page(QbDatabase& db, short& cursor, int first, int last, int page, int spare) {
+  if (db.lastStatus != 0) return -1;
+  int hit = find_slot(db, page, first, last);
   if (hit >= 0) return hit;
-  int victim = pick_slot(st, cursor, first, last, spare);
+  int victim = pick_slot(db, cursor, first, last, spare);
   if (victim < 0) return -1;
-  qb_read_page(st, victim, page);
-  return st.lastStatus == 0 ? victim : -1;
+  qb_read_page(db, victim, page);
+  return db.lastStatus == 0 ? victim : -1;
 }
 
-int qb_get_index_page(QbDatabase& st, int page, int spare) {
-  return get_page(st, st.indexCursor, 1, 2, page, spare);
+int qb_get_index_page(QbDatabase& db, int page, int spare) {
+  return get_page(db, db.indexCursor, 1, 2, page, spare);
 }
-int qb_get_data_page(QbDatabase& st, int page, int spare) {
-  return get_page(st, st.dataCursor, st.firstDataSlot, st.slotCount - 1, page, spare);
+int qb_get_data_page(QbDatabase& db, int page, int spare) {
+  return get_page(db, db.dataCursor, db.firstDataSlot, db.slotCount - 1, page, spare);
 }
-int qb_pick_index_slot(QbDatabase& st, int spare) { return pick_slot(st, st.indexCursor, 1, 2, spare); }
-int qb_pick_data_slot(QbDatabase& st, int spare) {
-  return pick_slot(st, st.dataCursor, st.firstDataSlot, st.slotCount - 1, spare);
+int qb_pick_index_slot(QbDatabase& db, int spare) { return pick_slot(db, db.indexCursor, 1, 2, spare); }
+int qb_pick_data_slot(QbDatabase& db, int spare) {
+  return pick_slot(db, db.dataCursor, db.firstDataSlot, db.slotCount - 1, spare);
 }
 
 // ---- pages -------------------------------------------------------------
 
-void qb_shift_page(QbDatabase& st, int slot, int newPos, int oldPos) {
-  uint8_t* page = qb_slot_page(st, slot);
+void qb_shift_page(QbDatabase& db, int slot, int newPos, int oldPos) {
+  uint8_t* page = qb_slot_page(db, slot);
   uint8_t* area = page + kPageHeaderSize;
   int used = qb_page_used(page);
   int tail = used - oldPos;
@@ -286,326 +286,326 @@ void qb_shift_page(QbDatabase& st, int slot, int newPos, int oldPos) {
   int newUsed = used + newPos - oldPos;
   if (newUsed < used) std::memset(area + newUsed, 0, used - newUsed);
   qb_set_page_used(page, newUsed);
-  st.slots[slot].dirty = 1;
+  db.slots[slot].dirty = 1;
 }
 
 // Writes the allocation fields at once, so that a page handed out is
 // counted as allocated on disk before anything can point to it.
-static bool write_allocation_fields(QbDatabase& st) {
-  if (st.inMemory) return true;
-  if (!write_header_bytes(st, kHdrAllocSize)) {
-    st.lastStatus = -1;
+static bool write_allocation_fields(QbDatabase& db) {
+  if (db.inMemory) return true;
+  if (!write_header_bytes(db, kHdrAllocSize)) {
+    db.lastStatus = QB_IO_ERROR;
     return false;
   }
   return true;
 }
 
-int qb_alloc_page(QbDatabase& st) {
-  if (st.lastStatus != 0) return st.lastStatus;
-  st.headerDirty = true;
-  int head = qb_free_head(st);
+int qb_alloc_page(QbDatabase& db) {
+  if (db.lastStatus != 0) return db.lastStatus;
+  db.headerDirty = true;
+  int head = qb_free_head(db);
   if (head != -1) {
     // A page already cached is in use: a free list that leads to it is damaged.
-    if (find_slot(st, head, 0, st.slotCount - 1) >= 0) return qb_fail(st, -20);
+    if (find_slot(db, head, 0, db.slotCount - 1) >= 0) return qb_fail(db, QB_BAD_DATAFILE);
     uint8_t first[3];
     bool ok;
-    if (st.inMemory) {
-      ok = head < static_cast<int>(st.memoryPages.size());
-      if (ok) std::memcpy(first, st.memoryPages[head].data(), 3);
+    if (db.inMemory) {
+      ok = head < static_cast<int>(db.memoryPages.size());
+      if (ok) std::memcpy(first, db.memoryPages[head].data(), 3);
     } else {
-      ok = qbio::read_at(st.file, offset_of(st, head), first, 3);
+      ok = qbio::read_at(db.file, offset_of(db, head), first, 3);
     }
-    if (!ok) return qb_fail(st, -1);
-    if (first[kPageKind] != kFreePage) return qb_fail(st, -20);
+    if (!ok) return qb_fail(db, QB_IO_ERROR);
+    if (first[kPageKind] != kFreePage) return qb_fail(db, QB_BAD_DATAFILE);
     short next = get16(first + kPageNextFree);
-    qb_set_free_head(st, valid_free_head(st, next) ? next : -1);
-    if (!write_allocation_fields(st)) return -1;
-    st.freshPages.push_back(static_cast<short>(head));
+    qb_set_free_head(db, valid_free_head(db, next) ? next : -1);
+    if (!write_allocation_fields(db)) return -1;
+    db.freshPages.push_back(static_cast<short>(head));
     return head;
   }
-  int count = qb_page_count(st);
-  if (count >= kMaxPages) return qb_fail(st, -9);
-  if (st.inMemory) {
+  int count = qb_page_count(db);
+  if (count >= kMaxPages) return qb_fail(db, QB_FILE_FULL);
+  if (db.inMemory) {
     std::vector<unsigned char> p;
-    if (!new_page(p, qb_buffer_size(st))) {
-      qb_store_report(-2, st.path);
-      return qb_fail(st, -2);
+    if (!new_page(p, qb_buffer_size(db))) {
+      qb_store_report(QB_OUT_OF_MEMORY, db.path);
+      return qb_fail(db, QB_OUT_OF_MEMORY);
     }
-    st.memoryPages.push_back(std::move(p));
-  } else if (!qbio::write_at(st.file, offset_of(st, count), qb_slot_page(st, 0), qb_buffer_size(st))) {
-    return qb_fail(st, -1);
+    db.memoryPages.push_back(std::move(p));
+  } else if (!qbio::write_at(db.file, offset_of(db, count), qb_slot_page(db, 0), qb_buffer_size(db))) {
+    return qb_fail(db, QB_IO_ERROR);
   }
-  qb_set_page_count(st, static_cast<short>(count + 1));
-  if (!write_allocation_fields(st)) return -1;
-  st.freshPages.push_back(static_cast<short>(count));
+  qb_set_page_count(db, static_cast<short>(count + 1));
+  if (!write_allocation_fields(db)) return -1;
+  db.freshPages.push_back(static_cast<short>(count));
   return count;
 }
 
-static void link_free_page(QbDatabase& st, int page) {
-  std::vector<uint8_t> buf(qb_buffer_size(st), 0);
+static void link_free_page(QbDatabase& db, int page) {
+  std::vector<uint8_t> buf(qb_buffer_size(db), 0);
   buf[kPageKind] = kFreePage;
-  put16(buf.data() + kPageNextFree, qb_free_head(st));
+  put16(buf.data() + kPageNextFree, qb_free_head(db));
   bool ok;
-  if (st.inMemory) {
-    ok = page < static_cast<int>(st.memoryPages.size());
-    if (ok) std::memcpy(st.memoryPages[page].data(), buf.data(), qb_buffer_size(st));
+  if (db.inMemory) {
+    ok = page < static_cast<int>(db.memoryPages.size());
+    if (ok) std::memcpy(db.memoryPages[page].data(), buf.data(), qb_buffer_size(db));
   } else {
-    ok = qbio::write_at(st.file, offset_of(st, page), buf.data(), qb_buffer_size(st));
+    ok = qbio::write_at(db.file, offset_of(db, page), buf.data(), qb_buffer_size(db));
   }
   if (!ok) {
-    st.lastStatus = -1;
+    db.lastStatus = QB_IO_ERROR;
     return;
   }
-  qb_set_free_head(st, static_cast<short>(page));
-  st.headerDirty = true;
+  qb_set_free_head(db, static_cast<short>(page));
+  db.headerDirty = true;
 }
 
-void qb_free_page(QbDatabase& st, int slot) {
-  QbCacheSlot& s = st.slots[slot];
-  std::memset(s.buffer.data(), 0, qb_buffer_size(st));
-  st.headerDirty = true;
+void qb_free_page(QbDatabase& db, int slot) {
+  QbCacheSlot& s = db.slots[slot];
+  std::memset(s.buffer.data(), 0, qb_buffer_size(db));
+  db.headerDirty = true;
   int page = s.page;
   s.page = 0;
   s.dirty = 0;
-  if (page < 1 || page >= qb_page_count(st)) return;
-  if (st.inMemory) {
-    if (st.lastStatus == 0) link_free_page(st, page);
+  if (page < 1 || page >= qb_page_count(db)) return;
+  if (db.inMemory) {
+    if (db.lastStatus == 0) link_free_page(db, page);
     return;
   }
   // On file the page joins the free list at the next flush, after the pages
   // that still point to it on disk have been rewritten.
-  if (std::find(st.pendingFrees.begin(), st.pendingFrees.end(), page) == st.pendingFrees.end())
-    st.pendingFrees.push_back(static_cast<short>(page));
+  if (std::find(db.pendingFrees.begin(), db.pendingFrees.end(), page) == db.pendingFrees.end())
+    db.pendingFrees.push_back(static_cast<short>(page));
 }
 
 // ---- opening, flushing, closing ----------------------------------------
 
-void qb_close_file(QbDatabase& st) {
-  qbio::close(st.file);
-  st.file = nullptr;
-  st.fileOpen = 0;
-  st.pendingFrees.clear();
-  st.freshPages.clear();
+void qb_close_file(QbDatabase& db) {
+  qbio::close(db.file);
+  db.file = nullptr;
+  db.fileOpen = 0;
+  db.pendingFrees.clear();
+  db.freshPages.clear();
 }
 
-static int open_failed(QbDatabase& st, short code) {
-  if (st.lastStatus == 0) st.lastStatus = code;
-  qb_close_file(st);
-  return st.lastStatus;
+static int open_failed(QbDatabase& db, short code) {
+  if (db.lastStatus == 0) db.lastStatus = code;
+  qb_close_file(db);
+  return db.lastStatus;
 }
 
 // Header fields that the engine relies on when it walks the file.
-static bool header_sound(const QbDatabase& st, int64_t fileSize) {
-  int p = qb_page_size(st);
-  int keyLen = qb_header_key_length(st);
+static bool header_sound(const QbDatabase& db, int64_t fileSize) {
+  int p = qb_page_size(db);
+  int keyLen = qb_header_key_length(db);
   if (p < kMinPageSize || p > kMaxPageSize) return false;
   if (keyLen != kNumericKeyLength && (keyLen < 1 || keyLen > kMaxKeyLength)) return false;
-  if (qb_page_count(st) < 4 || get16(st.header + kHdrRootPage) != 1) return false;
-  return fileSize >= static_cast<int64_t>(qb_page_count(st)) * p;
+  if (qb_page_count(db) < 4 || get16(db.header + kHdrRootPage) != 1) return false;
+  return fileSize >= static_cast<int64_t>(qb_page_count(db)) * p;
 }
 
-int qb_open_file(QbDatabase& st, short mode) {
-  if (st.inMemory) return 0;
-  st.positionValid = false;
-  if (st.fileOpen) {
-    qb_flush(st);
-    qb_close_file(st);
+int qb_open_file(QbDatabase& db, short mode) {
+  if (db.inMemory) return 0;
+  db.positionValid = false;
+  if (db.fileOpen) {
+    qb_flush(db);
+    qb_close_file(db);
   }
-  st.openMode = mode;
-  st.lastStatus = 0;
-  QbOpenResult opened = qb_open_retry(st.path, mode == 0 ? QB_OPEN_READ : QB_OPEN_UPDATE, QB_DATA_FILE_ATTEMPTS);
-  if (opened.file == INVALID_HANDLE_VALUE) return open_failed(st, -16);
-  st.file = opened.file;
-  st.fileOpen = 1;
-  st.pendingFrees.clear();
-  if (!qbio::read_at(st.file, 0, st.header, kHdrImageSize)) return open_failed(st, -1);
-  if (qb_version(st) >= kVersionRefused) {
-    qb_store_report(-3, st.path);
-    return open_failed(st, -3);
+  db.openMode = mode;
+  db.lastStatus = 0;
+  QbOpenResult opened = qb_open_retry(db.path, mode == 0 ? QB_OPEN_READ : QB_OPEN_UPDATE, QB_DATA_FILE_ATTEMPTS);
+  if (opened.file == INVALID_HANDLE_VALUE) return open_failed(db, QB_LOCKED_RETRY);
+  db.file = opened.file;
+  db.fileOpen = 1;
+  db.pendingFrees.clear();
+  if (!qbio::read_at(db.file, 0, db.header, kHdrImageSize)) return open_failed(db, QB_IO_ERROR);
+  if (qb_version(db) >= kVersionRefused) {
+    qb_store_report(QB_NOT_TILSA_FILE, db.path);
+    return open_failed(db, QB_NOT_TILSA_FILE);
   }
-  if (st.expectedUserVersion != 0 && st.expectedUserVersion != qb_user_version(st)) {
-    qb_store_report(-12, st.path);
-    return open_failed(st, -12);
+  if (db.expectedUserVersion != 0 && db.expectedUserVersion != qb_user_version(db)) {
+    qb_store_report(QB_USER_VERSION_CONFLICT, db.path);
+    return open_failed(db, QB_USER_VERSION_CONFLICT);
   }
-  if (!header_sound(st, qbio::size(st.file))) {
-    qb_store_report(-20, st.path);
-    return open_failed(st, -20);
+  if (!header_sound(db, qbio::size(db.file))) {
+    qb_store_report(QB_BAD_DATAFILE, db.path);
+    return open_failed(db, QB_BAD_DATAFILE);
   }
-  short keyLen = qb_header_key_length(st);
-  st.keyLength = keyLen < 0 ? static_cast<short>(-keyLen) : keyLen;
-  st.indexEntrySize = static_cast<short>(st.keyLength + 2);
-  if (qb_page_size(st) != qb_buffer_size(st) && !alloc_buffers(st, qb_page_size(st))) {
-    qb_store_report(-2, st.path);
-    return open_failed(st, -2);
+  short keyLen = qb_header_key_length(db);
+  db.keyLength = keyLen < 0 ? static_cast<short>(-keyLen) : keyLen;
+  db.indexEntrySize = static_cast<short>(db.keyLength + 2);
+  if (qb_page_size(db) != qb_buffer_size(db) && !alloc_buffers(db, qb_page_size(db))) {
+    qb_store_report(QB_OUT_OF_MEMORY, db.path);
+    return open_failed(db, QB_OUT_OF_MEMORY);
   }
-  for (auto& s : st.slots) {
+  for (auto& s : db.slots) {
     s.page = 0;
     s.dirty = 0;
   }
-  qb_read_page(st, 0, 1);
-  if (st.lastStatus != 0) return open_failed(st, -1);
-  st.indexCursor = 1;
-  st.dataCursor = st.firstDataSlot;
+  qb_read_page(db, 0, 1);
+  if (db.lastStatus != 0) return open_failed(db, QB_IO_ERROR);
+  db.indexCursor = 1;
+  db.dataCursor = db.firstDataSlot;
   return 0;
 }
 
-int qb_ensure_open(QbDatabase& st, short mode) {
-  if (st.inMemory) return 1;
-  if (st.fileOpen) {
-    if (mode == 1 && st.openMode == 0) return qb_fail(st, -17);
+int qb_ensure_open(QbDatabase& db, short mode) {
+  if (db.inMemory) return 1;
+  if (db.fileOpen) {
+    if (mode == 1 && db.openMode == 0) return qb_fail(db, QB_READ_ONLY);
     return 1;
   }
-  int rc = qb_open_file(st, mode);
+  int rc = qb_open_file(db, mode);
   return rc == 0 ? 0 : rc;
 }
 
-short qb_flush(QbDatabase& st) {
-  if (st.inMemory) return 0;
-  if (!st.fileOpen) return st.lastStatus = -10;
-  if (st.openMode == 0) return -17;
+short qb_flush(QbDatabase& db) {
+  if (db.inMemory) return 0;
+  if (!db.fileOpen) return db.lastStatus = QB_FILE_NOT_OPEN;
+  if (db.openMode == 0) return QB_READ_ONLY;
   // Pages handed out since the last flush first (nothing on disk points to
   // them yet), then the root, the index level and the data pages: a failure
   // part-way then leaves new pages unreferenced rather than records lost.
-  const int slots = static_cast<int>(st.slots.size());
+  const int slots = static_cast<int>(db.slots.size());
   for (int i = 0; i < slots; ++i) {
-    short page = st.slots[i].page;
-    if (is_fresh(st, page)) qb_write_page(st, i);
+    short page = db.slots[i].page;
+    if (is_fresh(db, page)) qb_write_page(db, i);
   }
-  if (slots > 0) qb_write_page(st, 0);
-  for (int i = 1; i < st.firstDataSlot && i < slots; ++i) qb_write_page(st, i);
-  for (int i = st.firstDataSlot; i < slots; ++i) qb_write_page(st, i);
-  if (st.lastStatus == 0) st.freshPages.clear();
-  if (st.lastStatus == 0) {
-    for (short p : st.pendingFrees)
-      if (st.lastStatus == 0) link_free_page(st, p);
-    st.pendingFrees.clear();
+  if (slots > 0) qb_write_page(db, 0);
+  for (int i = 1; i < db.firstDataSlot && i < slots; ++i) qb_write_page(db, i);
+  for (int i = db.firstDataSlot; i < slots; ++i) qb_write_page(db, i);
+  if (db.lastStatus == 0) db.freshPages.clear();
+  if (db.lastStatus == 0) {
+    for (short p : db.pendingFrees)
+      if (db.lastStatus == 0) link_free_page(db, p);
+    db.pendingFrees.clear();
   }
-  if (st.headerDirty) qb_write_header(st);
-  if (st.userTypesChanged && st.lastStatus == 0) {
-    if (qb_write_user_types(st, qb_dictionary_user_types(st)) != 0) qb_fail(st, -1);
+  if (db.headerDirty) qb_write_header(db);
+  if (db.userTypesChanged && db.lastStatus == 0) {
+    if (qb_write_user_types(db, qb_dictionary_user_types(db)) != 0) qb_fail(db, QB_IO_ERROR);
   }
-  return st.lastStatus;
+  return db.lastStatus;
 }
 
 // ---- new file ------------------------------------------------------------
 
-static bool put_page(QbDatabase& st, int page, const uint8_t* bytes) {
-  if (st.inMemory) {
-    std::memcpy(st.memoryPages[page].data(), bytes, qb_buffer_size(st));
+static bool put_page(QbDatabase& db, int page, const uint8_t* bytes) {
+  if (db.inMemory) {
+    std::memcpy(db.memoryPages[page].data(), bytes, qb_buffer_size(db));
     return true;
   }
-  return qbio::write_at(st.file, offset_of(st, page), bytes, qb_buffer_size(st));
+  return qbio::write_at(db.file, offset_of(db, page), bytes, qb_buffer_size(db));
 }
 
-static int create_failed(QbDatabase& st) {
-  qb_close_file(st);
-  qb_store_report(-1, st.path);
-  st.lastStatus = -1;
-  return -1;
+static int create_failed(QbDatabase& db) {
+  qb_close_file(db);
+  qb_store_report(QB_IO_ERROR, db.path);
+  db.lastStatus = QB_IO_ERROR;
+  return QB_IO_ERROR;
 }
 
-int qb_create_file_pages(QbDatabase& st) {
-  if (st.fileOpen) {
-    qb_flush(st);
-    qb_close_file(st);
+int qb_create_file_pages(QbDatabase& db) {
+  if (db.fileOpen) {
+    qb_flush(db);
+    qb_close_file(db);
   }
-  st.lastStatus = 0;
-  st.positionValid = false;
-  const int p = qb_buffer_size(st);
-  if (st.inMemory) {
-    st.memoryPages.clear();
+  db.lastStatus = 0;
+  db.positionValid = false;
+  const int p = qb_buffer_size(db);
+  if (db.inMemory) {
+    db.memoryPages.clear();
     for (int i = 0; i < 4; ++i) {
       std::vector<unsigned char> pg;
       if (!new_page(pg, p)) {
-        qb_store_report(-2, st.path);
-        return st.lastStatus = -2;
+        qb_store_report(QB_OUT_OF_MEMORY, db.path);
+        return db.lastStatus = QB_OUT_OF_MEMORY;
       }
-      st.memoryPages.push_back(std::move(pg));
+      db.memoryPages.push_back(std::move(pg));
     }
   } else {
-    st.file = qbio::create(st.path);
-    if (!qb_has_file(st)) return create_failed(st);
-    st.fileOpen = 1;
-    st.openMode = 1;
+    db.file = qbio::create(db.path);
+    if (!qb_has_file(db)) return create_failed(db);
+    db.fileOpen = 1;
+    db.openMode = 1;
   }
-  for (auto& s : st.slots) {
+  for (auto& s : db.slots) {
     std::memset(s.buffer.data(), 0, p);
     s.page = 0;
     s.dirty = 0;
   }
-  const int E = st.indexEntrySize;
-  const int keyLen = st.keyLength;
-  if (!put_page(st, 0, qb_slot_page(st, 0))) return create_failed(st);
+  const int E = db.indexEntrySize;
+  const int keyLen = db.keyLength;
+  if (!put_page(db, 0, qb_slot_page(db, 0))) return create_failed(db);
   // Pages 1 and 2: one index entry each, the all-0xFF key over the next page.
   for (int level = 0; level < 2; ++level) {
-    uint8_t* pg = qb_slot_page(st, level);
+    uint8_t* pg = qb_slot_page(db, level);
     std::memset(pg, 0, p);
     pg[kPageKind] = kIndexPage;
     qb_set_page_used(pg, E);
     std::memset(pg + kPageHeaderSize, 0xFF, keyLen);
     put16(pg + kPageHeaderSize + keyLen, level + 2);
-    st.slots[level].page = static_cast<short>(level + 1);
-    if (!put_page(st, level + 1, pg)) return create_failed(st);
+    db.slots[level].page = static_cast<short>(level + 1);
+    if (!put_page(db, level + 1, pg)) return create_failed(db);
   }
   // Page 3: the end-marker record, header only, key all 0xFF.
-  uint8_t* data = qb_slot_page(st, 3);
-  const int keyOffset = get16(st.header + kHdrKeyOffset);
+  uint8_t* data = qb_slot_page(db, 3);
+  const int keyOffset = get16(db.header + kHdrKeyOffset);
   const int recLen = keyOffset + keyLen;
   data[kPageKind] = kDataPage;
   qb_set_page_used(data, recLen);
   put16(data + kPageHeaderSize, recLen);
   std::memset(data + kPageHeaderSize + keyOffset, 0xFF, keyLen);
-  st.slots[3].page = 3;
-  if (!put_page(st, 3, data)) return create_failed(st);
+  db.slots[3].page = 3;
+  if (!put_page(db, 3, data)) return create_failed(db);
   // The header page.
-  put16(st.header + kHdrVersion, kVersionCurrent);
-  put16(st.header + 2, 0);
-  put32(st.header + kHdrUserVersion, st.expectedUserVersion);
-  put16(st.header + 8, 0);
-  qb_set_record_count(st, 0);
-  qb_set_update_version(st, 0);
-  qb_set_page_count(st, 4);
-  put16(st.header + kHdrRootPage, 1);
-  qb_set_free_head(st, -1);
+  put16(db.header + kHdrVersion, kVersionCurrent);
+  put16(db.header + 2, 0);
+  put32(db.header + kHdrUserVersion, db.expectedUserVersion);
+  put16(db.header + 8, 0);
+  qb_set_record_count(db, 0);
+  qb_set_update_version(db, 0);
+  qb_set_page_count(db, 4);
+  put16(db.header + kHdrRootPage, 1);
+  qb_set_free_head(db, -1);
   uint8_t lengths[4];
-  put16(lengths, st.classIdLength);
-  put16(lengths + 2, st.objectIdLength);
-  if (st.inMemory) {
-    std::memcpy(st.memoryPages[0].data(), st.header, kHdrImageSize);
-    std::memcpy(st.memoryPages[0].data() + kHdrClassIdLength, lengths, 4);
-  } else if (!qbio::write_at(st.file, 0, st.header, kHdrImageSize) ||
-             !qbio::write_at(st.file, kHdrClassIdLength, lengths, 4)) {
-    return create_failed(st);
+  put16(lengths, db.classIdLength);
+  put16(lengths + 2, db.objectIdLength);
+  if (db.inMemory) {
+    std::memcpy(db.memoryPages[0].data(), db.header, kHdrImageSize);
+    std::memcpy(db.memoryPages[0].data() + kHdrClassIdLength, lengths, 4);
+  } else if (!qbio::write_at(db.file, 0, db.header, kHdrImageSize) ||
+             !qbio::write_at(db.file, kHdrClassIdLength, lengths, 4)) {
+    return create_failed(db);
   }
-  st.headerDirty = false;
-  if (qb_write_user_types(st, qb_dictionary_user_types(st)) != 0) {
-    qb_close_file(st);
-    st.lastStatus = -1;
-    return -1;
+  db.headerDirty = false;
+  if (qb_write_user_types(db, qb_dictionary_user_types(db)) != 0) {
+    qb_close_file(db);
+    db.lastStatus = QB_IO_ERROR;
+    return QB_IO_ERROR;
   }
-  qb_close_file(st);
+  qb_close_file(db);
   // Slot 1 keeps page 2; the root stays in slot 0.
-  st.slots[1].page = 2;
-  st.indexCursor = 2;
-  st.dataCursor = 4;
-  if (st.dataCursor >= st.slotCount) st.dataCursor = st.firstDataSlot;
+  db.slots[1].page = 2;
+  db.indexCursor = 2;
+  db.dataCursor = 4;
+  if (db.dataCursor >= db.slotCount) db.dataCursor = db.firstDataSlot;
   return 0;
 }
 
 // ---- user types in page 0 -------------------------------------------------
 
-int qb_read_user_types(QbDatabase& st, QbUserType* out, int max) {
+int qb_read_user_types(QbDatabase& db, QbUserType* out, int max) {
   // An in-memory database has no page 0 until its pages are made.
-  int opened = st.inMemory && st.memoryPages.empty() ? -1 : qb_ensure_open(st, 0);
+  int opened = db.inMemory && db.memoryPages.empty() ? -1 : qb_ensure_open(db, 0);
   if (opened < 0) return 0;
   int count = 0;
   bool ok = true;
   uint8_t countBytes[2];
-  const int p = qb_buffer_size(st);
-  if (st.inMemory) {
-    std::memcpy(countBytes, st.memoryPages[0].data() + kHdrUserTypeCount, 2);
+  const int p = qb_buffer_size(db);
+  if (db.inMemory) {
+    std::memcpy(countBytes, db.memoryPages[0].data() + kHdrUserTypeCount, 2);
   } else {
-    ok = qbio::read_at(st.file, kHdrUserTypeCount, countBytes, 2);
+    ok = qbio::read_at(db.file, kHdrUserTypeCount, countBytes, 2);
   }
   int stored = get16(countBytes);
   if (!ok || stored < 0 || stored * kUserTypeEntrySize > p - kHdrUserTypes) {
@@ -613,51 +613,51 @@ int qb_read_user_types(QbDatabase& st, QbUserType* out, int max) {
   } else {
     count = std::min(stored, max);
     std::vector<uint8_t> bytes(count * kUserTypeEntrySize + 1);
-    if (st.inMemory)
-      std::memcpy(bytes.data(), st.memoryPages[0].data() + kHdrUserTypes, count * kUserTypeEntrySize);
+    if (db.inMemory)
+      std::memcpy(bytes.data(), db.memoryPages[0].data() + kHdrUserTypes, count * kUserTypeEntrySize);
     else
-      ok = qbio::read_at(st.file, kHdrUserTypes, bytes.data(), count * kUserTypeEntrySize);
+      ok = qbio::read_at(db.file, kHdrUserTypes, bytes.data(), count * kUserTypeEntrySize);
     for (int i = 0; ok && i < count; ++i) {
       out[i].typeId = get16(&bytes[i * 4]);
       out[i].itemSize = get16(&bytes[i * 4 + 2]);
     }
   }
-  if (opened == 0) qb_close_file(st);
+  if (opened == 0) qb_close_file(db);
   if (!ok) {
-    qb_store_report(-1, st.path);
+    qb_store_report(QB_IO_ERROR, db.path);
     return 0;
   }
   return count;
 }
 
-int qb_write_user_types(QbDatabase& st, const std::vector<QbUserType>& types) {
-  if (!st.inMemory) {
+int qb_write_user_types(QbDatabase& db, const std::vector<QbUserType>& types) {
+  if (!db.inMemory) {
     bool openedHere = false;
-    if (!st.fileOpen) {
-      if (qb_open_file(st, 1) != 0) {
-        qb_store_report(-1, st.path);
+    if (!db.fileOpen) {
+      if (qb_open_file(db, 1) != 0) {
+        qb_store_report(QB_IO_ERROR, db.path);
         return -1;
       }
       openedHere = true;
-    } else if (st.openMode == 0) {
-      qb_store_report(-1, st.path);
+    } else if (db.openMode == 0) {
+      qb_store_report(QB_IO_ERROR, db.path);
       return -1;
     }
-    int n = std::min<int>(static_cast<int>(types.size()), (qb_buffer_size(st) - kHdrUserTypes) / kUserTypeEntrySize);
+    int n = std::min<int>(static_cast<int>(types.size()), (qb_buffer_size(db) - kHdrUserTypes) / kUserTypeEntrySize);
     std::vector<uint8_t> bytes(2 + n * kUserTypeEntrySize);
     put16(bytes.data(), n);
     for (int i = 0; i < n; ++i) {
       put16(&bytes[2 + i * 4], types[i].typeId);
       put16(&bytes[2 + i * 4 + 2], types[i].itemSize);
     }
-    bool ok = qbio::write_at(st.file, kHdrUserTypeCount, bytes.data(), static_cast<int>(bytes.size()));
-    if (openedHere) qb_close_file(st);
+    bool ok = qbio::write_at(db.file, kHdrUserTypeCount, bytes.data(), static_cast<int>(bytes.size()));
+    if (openedHere) qb_close_file(db);
     if (!ok) {
-      qb_store_report(-1, st.path);
+      qb_store_report(QB_IO_ERROR, db.path);
       return -1;
     }
   }
-  st.userTypesChanged = false;
+  db.userTypesChanged = false;
   return 0;
 }
 
