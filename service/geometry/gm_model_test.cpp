@@ -31,14 +31,6 @@ class GmModel : public GmKernelTest {
   gm_model m = {};
 };
 
-// Every reallocation fails while one of these lives.
-struct FailingAllocator {
-  static void *fail(void *, size_t) { return nullptr; }
-  FailingAllocator() : old(qb_set_realloc_for_test(fail)) {}
-  ~FailingAllocator() { qb_set_realloc_for_test(old); }
-  QbReallocFn old;
-};
-
 // Every growth moves the array and scribbles over the old one, which stays
 // allocated (and unread by correct code) until this object goes.
 struct MovingAllocator {
