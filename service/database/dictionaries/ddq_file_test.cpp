@@ -95,20 +95,20 @@ TEST_F(Dictionaries, Version12OffsetsAsWrittenByTheEngine) {
   ASSERT_EQ(0, ddq_savedatabasew(h, out.c_str()));
   std::vector<unsigned char> b = read_file_bytes(out);
   ASSERT_EQ(64u + 2 + 9 * 26 + 2 + 2 * 26 + 2 + 2 * 6, b.size());
-  EXPECT_EQ(12, le32(b, 0));
-  EXPECT_EQ("*.zan", std::string(reinterpret_cast<const char*>(&b[4])));
-  EXPECT_EQ(22, le16(b, 18));
-  EXPECT_EQ(2, le16(b, 20));
-  EXPECT_EQ(20, le16(b, 22));
-  EXPECT_EQ(1024, le16(b, 26));
-  EXPECT_EQ(7, le32(b, 28));
-  EXPECT_EQ(1, le16(b, 32));
-  EXPECT_NE(0, b[34]);  // scrambled password
-  EXPECT_EQ(0, memcmp(&b[34], static_cast<QbDictionary*>(ddq_getdbptr(h))->password, 10));
-  EXPECT_EQ(42, le32(b, 44));
-  for (int i = 48; i < 64; ++i) EXPECT_EQ(0, b[i]) << i;
-  EXPECT_EQ(9, le16(b, 64));
-  EXPECT_EQ(1212, le16(b, 66));
+  EXPECT_EQ(12, le32(b, DDQ_OFFSET_VERSION));
+  EXPECT_EQ("*.zan", std::string(reinterpret_cast<const char*>(&b[DDQ_OFFSET_MASK])));
+  EXPECT_EQ(22, le16(b, DDQ_OFFSET_KEY_LENGTH));
+  EXPECT_EQ(2, le16(b, DDQ_OFFSET_CLASS_ID_LENGTH));
+  EXPECT_EQ(20, le16(b, DDQ_OFFSET_OBJECT_ID_LENGTH));
+  EXPECT_EQ(1024, le16(b, DDQ_OFFSET_PAGE_SIZE));
+  EXPECT_EQ(7, le32(b, DDQ_OFFSET_USER_VERSION));
+  EXPECT_EQ(1, le16(b, DDQ_OFFSET_KEY_KIND));
+  EXPECT_NE(0, b[DDQ_OFFSET_PASSWORD]);  // scrambled password
+  EXPECT_EQ(0, memcmp(&b[DDQ_OFFSET_PASSWORD], static_cast<QbDictionary*>(ddq_getdbptr(h))->password, DDQ_PASSWORD_SIZE));
+  EXPECT_EQ(42, le32(b, DDQ_OFFSET_UPDATE_VERSION));
+  for (int i = DDQ_OFFSET_RESERVED_TAIL; i < DDQ_OFFSET_TABLES; ++i) EXPECT_EQ(0, b[i]) << i;
+  EXPECT_EQ(9, le16(b, DDQ_OFFSET_TABLES));
+  EXPECT_EQ(1212, le16(b, DDQ_OFFSET_TABLES + 2));
   EXPECT_EQ("Power", std::string(reinterpret_cast<const char*>(&b[68])));
   size_t code = 66 + 7 * 26;  // the fixed text "Code"
   EXPECT_EQ(1700, le16(b, code));

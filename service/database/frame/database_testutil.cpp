@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "qb_bytes_internal.h"
+
 namespace {
 std::wstring make_scratch_dir() {
   wchar_t base[MAX_PATH];
@@ -93,11 +95,7 @@ ByteWriter& ByteWriter::zeros(size_t n) {
   return *this;
 }
 
-int16_t le16(const std::vector<unsigned char>& b, size_t at) {
-  return static_cast<int16_t>(b.at(at) | (b.at(at + 1) << 8));
-}
-int32_t le32(const std::vector<unsigned char>& b, size_t at) {
-  return static_cast<int32_t>(static_cast<uint32_t>(b.at(at)) | (static_cast<uint32_t>(b.at(at + 1)) << 8) |
-                              (static_cast<uint32_t>(b.at(at + 2)) << 16) |
-                              (static_cast<uint32_t>(b.at(at + 3)) << 24));
-}
+// .at() on the last byte: a read past the end fails the test instead of
+// reading on.
+int16_t le16(const std::vector<unsigned char>& b, size_t at) { return qbbytes::get16(&b.at(at + 1) - 1); }
+int32_t le32(const std::vector<unsigned char>& b, size_t at) { return qbbytes::get32(&b.at(at + 3) - 3); }

@@ -111,8 +111,8 @@ TEST_F(IndexTree, AttachmentChainIsReusedAndFreed) {
   ASSERT_EQ(0, store("A", 10, small, 500));
   EXPECT_EQ(first, entry("A").attachmentPage);
   f = file();
-  EXPECT_EQ(7, le16(f, 16));
-  int head = le16(f, 20);
+  EXPECT_EQ(7, le16(f, qbfile::kHdrPageCount));
+  int head = le16(f, qbfile::kHdrFreeList);
   int next = le16(f, head * 1024 + 1);
   EXPECT_EQ(3, f[head * 1024]);
   EXPECT_EQ(3, f[next * 1024]);

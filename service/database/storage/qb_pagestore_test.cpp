@@ -69,8 +69,8 @@ TEST(PageStore, KeyKindTwoLeavesTheClassIdOfTheEndMarkerZero) {
   TestDatabase t(path, layout);
   ASSERT_EQ(0, qbcreatefile(t.handle()));
   std::vector<uint8_t> f = read_file_bytes(path);
-  EXPECT_EQ(6, le16(f, 12));   // key offset 2 + class-id length
-  EXPECT_EQ(10, le16(f, 14));
+  EXPECT_EQ(6, le16(f, qbfile::kHdrKeyOffset));  // key offset 2 + class-id length
+  EXPECT_EQ(10, le16(f, qbfile::kHdrKeyLength));
   const size_t p3 = 3 * 1024;
   EXPECT_EQ(16, le16(f, p3 + 1));
   EXPECT_EQ(16, le16(f, p3 + 3));
@@ -175,7 +175,7 @@ TEST(PageStore, FreedPagesAreReusedBeforeTheFileGrows) {
   ASSERT_EQ(0, qb_delete_raw_key(db, key.data()));
   EXPECT_EQ(7, qb_page_count(db));
   std::vector<uint8_t> f = read_file_bytes(path);
-  int head = le16(f, 20);
+  int head = le16(f, qbfile::kHdrFreeList);
   ASSERT_GE(head, 4);
   EXPECT_EQ(3, f[head * 1024]);  // a free page heads the list
   ASSERT_EQ(0, qb_store(db, r.data(), nullptr, 0));
@@ -222,7 +222,7 @@ TEST(PageStore, CloseWithoutFlushNeverHandsAPageOutTwice) {
   for (int i = 0; i < db.slotCount; ++i) qb_write_page(db, i);
   qb_close_file(db);
   std::vector<uint8_t> f = read_file_bytes(path);
-  EXPECT_EQ(6, le16(f, 16)) << "page count on disk counts the chain";
+  EXPECT_EQ(6, le16(f, qbfile::kHdrPageCount)) << "page count on disk counts the chain";
   ASSERT_EQ(0, qbbeginquickupdate(t.handle()));
   int page = qb_alloc_page(db);
   EXPECT_EQ(6, page);
@@ -236,7 +236,7 @@ TEST(PageStore, CloseWithoutFlushNeverHandsAPageOutTwice) {
   ASSERT_EQ(0, qb_delete_raw_key(db, key.data()));
   qb_close_file(db);
   f = read_file_bytes(path);
-  EXPECT_EQ(-1, le16(f, 20));
+  EXPECT_EQ(-1, le16(f, qbfile::kHdrFreeList));
   int status;
   std::vector<Stored> all = walk_records(db, &status);
   EXPECT_EQ(0, status);

@@ -39,7 +39,9 @@ void check_contents(qbhandle h, const std::map<std::vector<uint8_t>, Expected>& 
 
 int free_list_length(const std::vector<uint8_t>& file, int pageSize) {
   int n = 0;
-  for (int p = le16(file, 20); p > 0 && n < 100000; p = le16(file, p * pageSize + 1)) ++n;
+  for (int p = le16(file, qbfile::kHdrFreeList); p > 0 && n < 100000;
+       p = le16(file, p * pageSize + qbfile::kPageNextFree))
+    ++n;
   return n;
 }
 
@@ -87,7 +89,7 @@ TEST(Soak, RandomRecordsSurviveDeletesAndReopening) {
 
   // Freed pages go first: the file does not grow while the free list lasts.
   std::vector<uint8_t> file = read_file_bytes(data);
-  const int pagesBefore = le16(file, 16);
+  const int pagesBefore = le16(file, qbfile::kHdrPageCount);
   int freePages = free_list_length(file, 1024);
   ASSERT_GT(freePages, 10);
   ASSERT_EQ(0, qbbeginquickupdate(h));
