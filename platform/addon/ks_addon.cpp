@@ -243,12 +243,13 @@ int KsAddon::createPipe(const KsXmlElement& e, std::wstring& id) {
   KsPlacement placement;
   placement.position = points[0];
   placement.direction = points[1] - points[0];
+  if (!placement.direction.isZeroLength()) placement.direction.normalize();
   placement.normal = tripleAt(*part, L"Normal/WCS", AcGeVector3d::kZAxis);
   KsProperties properties;
   flatten(*part, L"/Part", properties, {L"Normal", L"Connection"});
   std::vector<KsConnection> connections(2);
-  AcGeVector3d axis = placement.direction.isZeroLength() ? AcGeVector3d::kXAxis
-                                                         : placement.direction.normal();
+  AcGeVector3d axis =
+      placement.direction.isZeroLength() ? AcGeVector3d::kXAxis : placement.direction;
   for (int i = 0; i < 2; ++i) {
     connections[i].position = points[i];
     connections[i].direction = i == 0 ? -axis : axis;

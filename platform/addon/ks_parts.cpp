@@ -256,11 +256,14 @@ int ksFindAttachment(const std::wstring& to, const AcGePoint3d* at, KsAttachment
     attachment.position = connections[i].position;
   }
   if (attachment.index >= 0) return kKsDone;
-  if (!at) {
-    error = L"The part " + to + L" has no open connection.";
-    return kKsBadArgument;
+  // A branch on the part: where asked, else at the part's own position.
+  if (at) {
+    attachment.position = *at;
+    return kKsDone;
   }
-  attachment.position = *at;  // a branch on the part
+  std::wstring position;
+  if (int result = ksGetPartAttribute(to, L"/Part/Position/WCS", position, error)) return result;
+  attachment.position = AcGePoint3d::kOrigin + asVector(position);
   return kKsDone;
 }
 

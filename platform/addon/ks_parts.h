@@ -57,7 +57,8 @@ int ksPartConnections(const std::wstring& id, std::vector<KsConnection>& connect
                       std::wstring& error);
 // Where a new part meets the part `to`: its free connection nearest to
 // `at` (within 1 drawing unit), else a new branch connection at `at`;
-// without `at` the first free connection. index -1 means a new branch.
+// without `at` its first free connection, else a branch at its position.
+// index -1 means a new branch.
 struct KsAttachment {
   std::wstring to;
   int index = -1;

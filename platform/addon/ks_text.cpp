@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -41,7 +42,11 @@ std::wstring ksFormat(const wchar_t* format, ...) {
   }
 }
 
-std::wstring ksTriple(double x, double y, double z) { return ksFormat(L"%f %f %f", x, y, z); }
+std::wstring ksTriple(double x, double y, double z) {
+  // No "-0.000000" from rounding noise of a transformation.
+  auto clean = [](double v) { return std::fabs(v) < 5e-7 ? 0.0 : v; };
+  return ksFormat(L"%f %f %f", clean(x), clean(y), clean(z));
+}
 
 bool ksParseTriple(const std::wstring& text, double& x, double& y, double& z) {
   double* values[3] = {&x, &y, &z};
