@@ -13,6 +13,8 @@
 
 namespace {
 
+const int kMaxVariableSize = 256 * 1024 * 1024;  // far above any product database
+
 bool isPartId(const std::wstring& id) { return !id.empty() && id != L"0"; }
 
 std::vector<std::wstring> words(const std::wstring& text) {
@@ -312,7 +314,8 @@ int KsAddon::createConnectionStub(const std::wstring& command, std::wstring& id)
 }
 
 int KsAddon::setBinVariableSize(int variable, int size) {
-  if (size < 0) return fail(kKsBadArgument, ksFormat(L"The size %d is negative.", size));
+  if (size < 0 || size > kMaxVariableSize)
+    return fail(kKsBadArgument, ksFormat(L"A binary variable cannot hold %d bytes.", size));
   m_variables[variable].assign(static_cast<size_t>(size), 0);
   return kKsDone;
 }

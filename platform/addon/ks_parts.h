@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "hostcad.h"
+#include "ks_result.h"
 
 typedef std::vector<std::pair<std::wstring, std::wstring>> KsProperties;
 
@@ -30,18 +31,6 @@ struct KsConnection {
   AcGeVector3d direction = AcGeVector3d::kXAxis;
   AcGeVector3d normal = AcGeVector3d::kZAxis;
   std::wstring connectedTo = L"0";
-};
-
-// Result codes of the add-on (with 0 done).
-enum KsResult {
-  kKsDone = 0,
-  kKsBadArgument = 1,    // a malformed command text, path or value
-  kKsUnknownPath = 2,    // an attribute the part or project does not have
-  kKsNoPart = 3,         // the part id names no part of the drawing
-  kKsNoProject = 4,      // the command needs an open project
-  kKsHostFailed = 5,     // the drawing refused the change
-  kKsNoVariable = 6,     // a binary variable that is not set
-  kKsScriptedFailure = 7 // not used by the add-on itself; free for scripts
 };
 
 // Appends a new part to model space; its id in id.

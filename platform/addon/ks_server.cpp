@@ -11,6 +11,7 @@
 
 #include "kelvcomsrv.h"
 #include "ks_addon.h"
+#include "ks_result.h"
 #include "ks_text.h"
 
 using namespace KELVCOMSRVLib;
@@ -109,7 +110,7 @@ class KsKelvra : public KsObject<IKelvraCalculation> {
                  wchar_t* end = nullptr;
                  double number = std::wcstod(out.c_str(), &end);
                  if (end == out.c_str() || !ksTrim(end).empty())
-                   return ksAddon().fail(1, quoted(out) + L" is not a number.");
+                   return ksAddon().fail(kKsBadArgument, quoted(out) + L" is not a number.");
                  *value = number;
                  return 0;
                });
@@ -130,7 +131,7 @@ class KsKelvra : public KsObject<IKelvraCalculation> {
                  if (r) return r;
                  double px, py, pz;
                  if (!ksParseTriple(out, px, py, pz))
-                   return ksAddon().fail(1, quoted(out) + L" is not a point.");
+                   return ksAddon().fail(kKsBadArgument, quoted(out) + L" is not a point.");
                  *x = px, *y = py, *z = pz;
                  return 0;
                });
@@ -220,7 +221,13 @@ class KsKelvra : public KsObject<IKelvraCalculation> {
       return E_FAIL;
     }
     std::wstring out;
-    int r = failure ? addon.fail(failure->result, failure->text) : body(out);
+    int r = 0;
+    try {
+      r = failure ? addon.fail(failure->result, failure->text) : body(out);
+    } catch (...) {  // nothing crosses the COM boundary: out of memory here
+      out.clear();
+      r = addon.fail(kKsHostFailed, L"The add-on ran out of memory.");
+    }
     *result = r;
     line += ksFormat(L"%d", r);
     if (!out.empty()) line += L" " + (outText ? quoted(out) : out);

@@ -244,6 +244,10 @@ TEST_F(Slots, BinaryVariablesAreFilledInChunksAndRecordedWhenFreed) {
   EXPECT_EQ(bytes, readFile(log + L".binvar0-1.bin"));
   ASSERT_EQ(S_OK, client.kelvra->freeBinVariable(0, &result));
   EXPECT_EQ(6, result);
+  for (int size : {-1, 0x7FFFFFFF}) {
+    ASSERT_EQ(S_OK, client.kelvra->setBinVariableSize(1, size, &result));
+    EXPECT_EQ(1, result) << size;
+  }
   const std::string text = logText();
   EXPECT_TRUE(contains(text, "setBinVariableSize(0, 25000) = 0\n"));
   EXPECT_TRUE(contains(text, "setBinVariableData(0, 20480, 9040 hexadecimal digits) = 0\n"));
