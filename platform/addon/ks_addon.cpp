@@ -125,6 +125,13 @@ int KsAddon::needProject() {
   return projectOpen() ? kKsDone : fail(kKsNoProject, L"No Kelvra project is open.");
 }
 
+int KsAddon::projectCommand(const std::wstring& command, const wchar_t* root, KsXmlElement& e) {
+  if (int result = needProject()) return result;
+  std::wstring error;
+  int result = readCommand(command, root, e, error);
+  return result ? fail(result, error) : kKsDone;
+}
+
 int KsAddon::getPartAtt(const std::wstring& id, const std::wstring& path, std::wstring& value) {
   std::wstring error;
   if (!id.empty()) {
@@ -167,10 +174,9 @@ int KsAddon::setPartAtt(const std::wstring& id, const std::wstring& path,
 }
 
 int KsAddon::createPart(const std::wstring& command, std::wstring& id) {
-  if (int result = needProject()) return result;
   KsXmlElement e;
   std::wstring error;
-  if (int result = readCommand(command, L"CreatePart", e, error)) return fail(result, error);
+  if (int result = projectCommand(command, L"CreatePart", e)) return result;
   const KsXmlElement* part = e.child(L"Part");
   std::wstring type = e.textAt(L"Part/Type/Define");
   if (!part || type.empty()) return fail(kKsBadArgument, L"The part has no type define.");
@@ -282,11 +288,9 @@ int KsAddon::createPipe(const KsXmlElement& e, std::wstring& id) {
 }
 
 int KsAddon::createConnectionStub(const std::wstring& command, std::wstring& id) {
-  if (int result = needProject()) return result;
   KsXmlElement e;
   std::wstring error;
-  if (int result = readCommand(command, L"CreateConnectionStub", e, error))
-    return fail(result, error);
+  if (int result = projectCommand(command, L"CreateConnectionStub", e)) return result;
   std::vector<KsConnection> connections;
   KsProperties properties;
   const KsXmlElement* list = e.child(L"Connections");
@@ -359,10 +363,9 @@ int KsAddon::freeBinVariable(int variable, std::wstring& note) {
 }
 
 int KsAddon::manageProductData(const std::wstring& command) {
-  if (int result = needProject()) return result;
   KsXmlElement e;
   std::wstring error;
-  if (int result = readCommand(command, L"ManageProductData", e, error)) return fail(result, error);
+  if (int result = projectCommand(command, L"ManageProductData", e)) return result;
   if (e.textAt(L"Function/Name") != L"Add")
     return fail(kKsBadArgument, L"Unknown function \"" + e.textAt(L"Function/Name") + L"\".");
   std::vector<std::wstring> variables;
@@ -409,20 +412,18 @@ int KsAddon::manageProductData(const std::wstring& command) {
 }
 
 int KsAddon::erasePart(const std::wstring& command) {
-  if (int result = needProject()) return result;
   KsXmlElement e;
   std::wstring error;
-  if (int result = readCommand(command, L"ErasePart", e, error)) return fail(result, error);
+  if (int result = projectCommand(command, L"ErasePart", e)) return result;
   for (const std::wstring& id : words(e.textAt(L"PartList")))
     if (int result = ksErasePart(id, error)) return fail(result, error);
   return kKsDone;
 }
 
 int KsAddon::movePart(const std::wstring& command) {
-  if (int result = needProject()) return result;
   KsXmlElement e;
   std::wstring error;
-  if (int result = readCommand(command, L"MovePart", e, error)) return fail(result, error);
+  if (int result = projectCommand(command, L"MovePart", e)) return result;
   const KsXmlElement* from = e.child(L"FromPosition");
   const KsXmlElement* to = e.child(L"ToPosition");
   if (!from || !to) return fail(kKsBadArgument, L"A move needs FromPosition and ToPosition.");

@@ -75,6 +75,9 @@ class KsAddon {
 
  private:
   int needProject();
+  // The command text's root element, read when a project is open and the
+  // root has that name; else the failure.
+  int projectCommand(const std::wstring& command, const wchar_t* root, struct KsXmlElement& e);
   int createPipe(const struct KsXmlElement& command, std::wstring& id);
 
   KsProject m_project;
