@@ -7,8 +7,9 @@
 //   IKelvra201011 and IKelvraCalculation on one object). The add-on enters
 //   both in the running object table when the host loads it and takes them
 //   out when it is unloaded; a client binds them with CLSIDFromProgID,
-//   GetActiveObject and QueryInterface. DllRegisterServer of the add-on
-//   module writes the programmatic ids into the registry.
+//   GetActiveObject and QueryInterface, from the host's main thread, and
+//   releases them before the host unloads the add-on. DllRegisterServer of
+//   the add-on module writes the programmatic ids into the registry.
 // - Every operation answers a COM status; a negative status means the call
 //   itself failed and its out-values are untouched. From getPartAtt on, the
 //   add-on's own result comes in the last out-parameter: 0 done, any other
