@@ -15,6 +15,7 @@
 namespace {
 
 const int kFaceHeader = 4;  // 501 to 504
+const int kBadArgument = -1;
 // gm_poly_arc takes a step of at most 0.1 degree as pi/8.
 const double kSmallestArcStep = 0.0017453292519943279;
 
@@ -87,6 +88,7 @@ gm_vector bandNormal(const gm_point *a, const gm_point *b, int i) {
 
 int gm_shadow_face_begin(gm_model *shadow, const gm_point *point, const gm_vector *normal,
                          short flags) {
+  if (!point || !normal) return kBadArgument;
   GmRunWriter w(shadow);
   if (w.reserve(kFaceHeader)) writeFaceHeader(w, *point, *normal, flags);
   return w.finish();
@@ -94,6 +96,7 @@ int gm_shadow_face_begin(gm_model *shadow, const gm_point *point, const gm_vecto
 
 int gm_shadow_face_corners(gm_model *shadow, const gm_point *p1, const gm_point *p2,
                            const gm_point *p3, const gm_point *p4) {
+  if (!p1 || !p2 || !p3) return kBadArgument;
   GmRunWriter w(shadow);
   if (w.reserve(4)) {
     const gm_point *corners[4] = {p1, p2, p3, p4};
@@ -104,6 +107,7 @@ int gm_shadow_face_corners(gm_model *shadow, const gm_point *p1, const gm_point 
 }
 
 int gm_shadow_face_points(gm_model *shadow, const gm_point *points, int n) {
+  if (!points && n > 0) return kBadArgument;
   GmRunWriter w(shadow);
   if (w.reserve(n))
     for (int i = 0; i < n; ++i) w.node(GM_SHADOW_VERTEX, 0, points[i]);
@@ -112,6 +116,7 @@ int gm_shadow_face_points(gm_model *shadow, const gm_point *points, int n) {
 
 int gm_shadow_face_3p(gm_model *shadow, const gm_point *p1, const gm_point *p2,
                       const gm_point *p3, const gm_point *p4, const gm_vector *reference) {
+  if (!p1 || !p2 || !p3 || !reference) return kBadArgument;
   const gm_vector n = turnedAgainst(faceNormal3p(*p1, *p2, *p3), *reference);
   const gm_point corners[4] = {*p1, *p2, *p3, p4 ? *p4 : *p1};
   GmRunWriter w(shadow);
@@ -121,6 +126,7 @@ int gm_shadow_face_3p(gm_model *shadow, const gm_point *p1, const gm_point *p2,
 
 int gm_shadow_face_poly(gm_model *shadow, const gm_point *a, const gm_point *b, int n,
                         const gm_vector *normal, const gm_vector *reference) {
+  if (n >= 2 && (!a || !b || (!normal && !reference))) return kBadArgument;
   GmRunWriter w(shadow);
   for (int i = 0; i + 1 < n && !w.failed(); ++i) {
     const gm_vector fn = normal ? *normal : turnedAgainst(bandNormal(a, b, i), *reference);
@@ -132,6 +138,7 @@ int gm_shadow_face_poly(gm_model *shadow, const gm_point *a, const gm_point *b, 
 
 int gm_shadow_circle(gm_model *shadow, const gm_point *centre, const gm_vector *normal,
                      double radius, const gm_vector *reference, int segments, short flags) {
+  if (!centre || !normal || !reference) return kBadArgument;
   if (segments < 3) return 0;
   std::vector<gm_point> rim;
   try {
@@ -149,6 +156,7 @@ int gm_shadow_circle(gm_model *shadow, const gm_point *centre, const gm_vector *
 int gm_shadow_arc(gm_model *shadow, const gm_point *centre, const gm_vector *normal,
                   const gm_point *start, const gm_point *end, const gm_vector *reference,
                   double step, short flags) {
+  if (!centre || !normal || !start || !end || !reference) return kBadArgument;
   const double s = step <= kSmallestArcStep ? GM_PI / 8 : step;
   std::vector<gm_point> arc;
   try {

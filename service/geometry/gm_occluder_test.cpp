@@ -141,6 +141,19 @@ TEST_F(GmOccluder, PlanPositionInTheUnitSquare) {
   EXPECT_EQ(0, gm_nodepoly_point_in_area_xy(&centre, square.data(), 2));
 }
 
+TEST_F(GmOccluder, NullArgumentsAppendNothing) {
+  EXPECT_EQ(-1, gm_shadow_face_begin(&out, nullptr, &kUp, 0));
+  EXPECT_EQ(-1, gm_shadow_face_corners(&out, &kO, nullptr, &kB, nullptr));
+  EXPECT_EQ(-1, gm_shadow_face_points(&out, nullptr, 3));
+  EXPECT_EQ(-1, gm_shadow_face_3p(&out, &kO, &kA, &kB, nullptr, nullptr));
+  EXPECT_EQ(-1, gm_shadow_face_poly(&out, &kO, nullptr, 2, nullptr, &kDown));
+  EXPECT_EQ(-1, gm_shadow_circle(&out, &kO, nullptr, 1, &kDown, 16, 0));
+  EXPECT_EQ(-1, gm_shadow_arc(&out, &kO, &kUp, &kA, nullptr, &kDown, GM_PI / 8, 0));
+  EXPECT_EQ(0, out.count);
+  // A null shadow model takes nothing.
+  EXPECT_EQ(0, gm_shadow_face_3p(nullptr, &kO, &kA, &kB, nullptr, &kDown));
+}
+
 TEST_F(GmOccluder, OutOfMemoryLeavesNoHalfWrittenFace) {
   // A full shadow model with one face begun: its vertices cannot be added.
   gm_model_prealloc(&out, 4);

@@ -26,11 +26,15 @@ GmNodeRole roleOutsideShadows(int kind) {
 bool runFits(const gm_model &m, int i, int length) { return i + length <= m.count; }
 
 // Into or out of a system: points, directions and whole curve runs.
+typedef int (*GmPointTransform)(const gm_point *, const gm_cs *, gm_point *);
+
 void transCs(gm_model *model, const gm_cs *cs, int direction) {
   if (!model || !cs) return;
+  const bool into = direction == kInto;
+  const GmPointTransform point = into ? gm_point_trans_to_cs : gm_point_trans_from_cs;
+  const GmPointTransform vector = into ? gm_vector_trans_to_cs : gm_vector_trans_from_cs;
   for (int i = 0; i < model->count;) {
     gm_node &n = model->nodes[i];
-    gm_point p = gmNodePoint(n);
     if (n.kind == GM_ELLIPSE || n.kind == GM_CIRCLE) {
       const int length = n.kind == GM_ELLIPSE ? kEllipseRun : kCircleRun;
       if (runFits(*model, i, length)) {
@@ -42,23 +46,11 @@ void transCs(gm_model *model, const gm_cs *cs, int direction) {
       i += length;
       continue;
     }
-    switch (roleOutsideShadows(n.kind)) {
-      case GM_ROLE_POINT:
-        if (direction == kInto)
-          gm_point_trans_to_cs(&p, cs, &p);
-        else
-          gm_point_trans_from_cs(&p, cs, &p);
-        gmSetNodePoint(n, p);
-        break;
-      case GM_ROLE_DIRECTION:
-        if (direction == kInto)
-          gm_vector_trans_to_cs(&p, cs, &p);
-        else
-          gm_vector_trans_from_cs(&p, cs, &p);
-        gmSetNodePoint(n, p);
-        break;
-      default:
-        break;
+    const GmNodeRole role = roleOutsideShadows(n.kind);
+    if (role == GM_ROLE_POINT || role == GM_ROLE_DIRECTION) {
+      gm_point p = gmNodePoint(n);
+      (role == GM_ROLE_POINT ? point : vector)(&p, cs, &p);
+      gmSetNodePoint(n, p);
     }
     ++i;
   }

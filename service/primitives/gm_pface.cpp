@@ -12,9 +12,12 @@
 namespace {
 
 const int kMinCorners = 3;
+const int kBadArgument = -1;
 const int kInvisible = GM_LT_INVISIBLE;
 
 int appendCorners(gm_model *model, const gm_point *const *p, const int *types, int n) {
+  for (int i = 0; i < n; ++i)
+    if (!p[i]) return kBadArgument;
   GmRunWriter w(model);
   if (w.reserve(n))
     for (int i = 0; i < n; ++i) {
@@ -25,6 +28,7 @@ int appendCorners(gm_model *model, const gm_point *const *p, const int *types, i
 }
 
 int appendCorner(gm_model *model, int kind, const gm_point *p, int linetype) {
+  if (!p) return kBadArgument;
   GmRunWriter w(model);
   w.node(kind, linetype, *p);
   return w.finish();
@@ -95,6 +99,7 @@ void writeFanMesh(GmRunWriter &w, const GmPfaceRun &run, int linetype) {
 
 GmPfaceRun gmTakePfaceRun(const gm_model *src, int *index) {
   GmPfaceRun run = {nullptr, 0};
+  if (!index) return run;
   const int first = *index;
   if (!src || first < 0 || first >= src->count) {
     *index = first + 1;
@@ -136,7 +141,7 @@ int gm_pface_4(gm_model *model, const gm_point *p0, int t0, const gm_point *p1, 
 }
 
 int gm_pface_normal(const gm_node *corners, int c, gm_vector *normal) {
-  if (!corners || c < kMinCorners) return -1;
+  if (!corners || !normal || c < kMinCorners) return -1;
   const GmPfaceRun run = {corners, c};
   const double cosTol = gmContractTolerances().angleCos;
   const gm_point p0 = run.at(0), p1 = run.at(1);

@@ -94,7 +94,7 @@ bool allInvisible(const GmPfaceRun &run) {
 int gm_pface_shadow(const gm_node *corners, int c, const gm_vector *eye_dir, gm_model *shadow,
                     int mode) {
   gm_vector n;
-  if (c < 3 || gm_pface_normal(corners, c, &n) != 0) return -1;
+  if (!eye_dir || c < 3 || gm_pface_normal(corners, c, &n) != 0) return -1;
   GmRunWriter w(shadow);
   writeOccluders(w, GmPfaceRun{corners, c}, n, *eye_dir, mode);
   return w.finish();
@@ -103,7 +103,7 @@ int gm_pface_shadow(const gm_node *corners, int c, const gm_vector *eye_dir, gm_
 int gm_pface_edgepic(const gm_model *src, int *index, const gm_eyeinfo *eye, gm_model *edges,
                      gm_model *shadow) {
   const GmPfaceRun run = gmTakePfaceRun(src, index);
-  if (run.count < 3) return -1;
+  if (run.count < 3 || !eye) return -1;
   if (!shadow && allInvisible(run)) return 0;
   gm_vector n;
   if (gm_pface_normal(run.corners, run.count, &n) != 0) return -1;

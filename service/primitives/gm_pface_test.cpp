@@ -253,6 +253,19 @@ TEST_F(GmPface, RunBoundsAndShortRuns) {
   EXPECT_EQ(0, out.count + shadow.count);
 }
 
+TEST_F(GmPface, NullArgumentsAppendNothing) {
+  const gm_point p = {0, 0, 0};
+  EXPECT_EQ(-1, gm_pface_3(&out, &p, 1, nullptr, 1, &p, 1));
+  EXPECT_EQ(-1, gm_pface_startpoint(&out, nullptr, 1));
+  loadFace(kSquare, {1, 1, 1, 1});
+  int index = 0;
+  EXPECT_EQ(-1, gm_pface_edgepic(&src, &index, nullptr, &out, &shadow));
+  EXPECT_EQ(-1, gm_pface_facemodel(&src, nullptr, &out));
+  EXPECT_EQ(-1, gm_pface_normal(src.nodes, 4, nullptr));
+  EXPECT_EQ(-1, gm_pface_shadow(src.nodes, 4, nullptr, &shadow, 0));
+  EXPECT_EQ(0, out.count + shadow.count);
+}
+
 TEST_F(GmPface, OutOfMemoryLeavesNoHalfWrittenFace) {
   const gm_point p = {0, 0, 0};
   loadFace(convex(5), numbered(5));

@@ -30,7 +30,8 @@
 //   the face (or of the call) stays in the model: a face whose vertices
 //   could not be added after its gm_shadow_face_begin is removed too, so no
 //   run is ever left half written ("Out of memory" went to the warning path;
-//   the model keeps its other nodes).
+//   the model keeps its other nodes). A null point, vector or list answers
+//   -1 with nothing appended; a null shadow model takes nothing.
 #pragma once
 
 #include "KelvZanExport.h"

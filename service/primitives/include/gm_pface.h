@@ -26,7 +26,8 @@
 //   normal. A null edge-picture or shadow model is not written.
 // - Out of memory: constructors and operations answer -2 and leave their
 //   output models as they were before the call (no partial face or run).
-//   Otherwise results are 0.
+//   Otherwise results are 0; a null point, index or eye answers -1 with
+//   nothing appended.
 #pragma once
 
 #include "KelvZanExport.h"
