@@ -3,6 +3,8 @@
 // missing export or a DLL that fails to load under Windows shows here.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "CByteBuffer.h"
 #include "CObjArray.h"
 #include "CTilsa.h"
@@ -28,6 +30,9 @@
 #include "qb_recbuf.h"
 #include "qb_records.h"
 #include "qb_streams.h"
+#include "qm_formula.h"
+#include "qm_model.h"
+#include "qm_objects.h"
 
 TEST(KelvZanDll, ExportsWideStringClass) {
   CWsz text(L"Radiator");
@@ -106,6 +111,29 @@ TEST(KelvZanDll, ExportsKernelTextAndSnapFunctions) {
   EXPECT_EQ(0, gm_locate_dimtext(&p1, &p2, &n, 10, 30, 5, 0, 1e-5, nullptr, &d));
   EXPECT_DOUBLE_EQ(1.0, d.text_pos.y);
   EXPECT_EQ(1, d.nseg);
+}
+
+// The parametric models: a formula, a model record and an object.
+TEST(KelvZanDll, ExportsModelFunctions) {
+  qm_formula_slot f = {};
+  ASSERT_EQ(0, qm_fnc_compile(nullptr, &f, "2.5*(3+4)"));
+  double out = 0;
+  EXPECT_EQ(0, qm_fnc_calc(nullptr, &f, nullptr, &out));
+  EXPECT_DOUBLE_EQ(17.5, out);
+  char text[100];
+  EXPECT_EQ(0, qm_fnc_to_text(&f, text));
+  EXPECT_STREQ("2.50*(3.00+4.00)", text);
+  qm_fnc_free(&f);
+
+  pemlox_datatype* m = static_cast<pemlox_datatype*>(malloc(sizeof(pemlox_datatype)));
+  qm_model_init(m);
+  EXPECT_EQ(255, m->pens[0].colour[0]);
+  qm_object* o = qm_new_object(302);
+  ASSERT_NE(nullptr, o);
+  EXPECT_EQ(1, o->pen);
+  o->next = m->objects;
+  m->objects = o;
+  qm_release(m);  // frees the object with the model
 }
 
 // Picture elements, connection points and the texture node whose export
