@@ -32,6 +32,8 @@
 //   primitives linked in (its own test program) finds no entries and treats
 //   primitive nodes as plain nodes. Registration is not locked: it happens at
 //   load time and in tests only.
+// - C++ and internal to the library (the kernel and the primitives): nothing
+//   here is exported.
 #pragma once
 
 #include "gm_types.h"
