@@ -68,46 +68,39 @@ Node* Node::Parent(bool throwIfNoParent) const {
 
 // ---- children and siblings; a NULL value means any ----
 
+Node* Node::Found(TiXmlNode* found, bool throwIfMissing, const char* what,
+                  const char* value, const char* relation) const {
+  if (found == nullptr && throwIfMissing) {
+    if (value) TICPPTHROW(what << " \"" << value << "\" " << relation << " " << Describe());
+    TICPPTHROW(what << " " << relation << " " << Describe());
+  }
+  return Registry::WrapNode(found);
+}
+
 Node* Node::Child(const char* value, bool throwIfNoChildren) const {
   TiXmlNode* node = Pointer();
-  Node* child = Registry::WrapNode(value ? node->FirstChild(value) : node->FirstChild());
-  if (child == nullptr && throwIfNoChildren) {
-    if (value) TICPPTHROW("No child node \"" << value << "\" in " << Describe());
-    TICPPTHROW("No child node in " << Describe());
-  }
-  return child;
+  return Found(value ? node->FirstChild(value) : node->FirstChild(), throwIfNoChildren,
+               "No child node", value, "in");
 }
 
 Node* Node::Sibling(const char* value, bool throwIfNoSiblings) const {
   TiXmlNode* node = Pointer();
-  Node* sibling = Registry::WrapNode(value ? node->NextSibling(value) : node->NextSibling());
-  if (sibling == nullptr && throwIfNoSiblings) {
-    if (value) TICPPTHROW("No sibling node \"" << value << "\" after " << Describe());
-    TICPPTHROW("No sibling node after " << Describe());
-  }
-  return sibling;
+  return Found(value ? node->NextSibling(value) : node->NextSibling(), throwIfNoSiblings,
+               "No sibling node", value, "after");
 }
 
 Element* Node::ChildElement(const char* value, bool throwIfNoChildren) const {
   TiXmlNode* node = Pointer();
-  TiXmlElement* child = value ? node->FirstChildElement(value) : node->FirstChildElement();
-  if (child == nullptr) {
-    if (!throwIfNoChildren) return nullptr;
-    if (value) TICPPTHROW("No child element \"" << value << "\" in " << Describe());
-    TICPPTHROW("No child element in " << Describe());
-  }
-  return static_cast<Element*>(Registry::WrapNode(child));
+  return static_cast<Element*>(
+      Found(value ? node->FirstChildElement(value) : node->FirstChildElement(),
+            throwIfNoChildren, "No child element", value, "in"));
 }
 
 Element* Node::SiblingElement(const char* value, bool throwIfNoSiblings) const {
   TiXmlNode* node = Pointer();
-  TiXmlElement* sibling = value ? node->NextSiblingElement(value) : node->NextSiblingElement();
-  if (sibling == nullptr) {
-    if (!throwIfNoSiblings) return nullptr;
-    if (value) TICPPTHROW("No sibling element \"" << value << "\" after " << Describe());
-    TICPPTHROW("No sibling element after " << Describe());
-  }
-  return static_cast<Element*>(Registry::WrapNode(sibling));
+  return static_cast<Element*>(
+      Found(value ? node->NextSiblingElement(value) : node->NextSiblingElement(),
+            throwIfNoSiblings, "No sibling element", value, "after"));
 }
 
 Node* Node::FirstChild(bool throwIfNoChildren) const { return Child(nullptr, throwIfNoChildren); }

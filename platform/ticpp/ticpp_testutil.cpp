@@ -4,19 +4,21 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <initializer_list>
 #include <regex>
+#include <utility>
 
 namespace ticpp_test {
 
 namespace {
 
-void AddPart(ticpp::Element* section, const char* productKey, const char* productCode,
-             const char* userCode) {
-  ticpp::Element part("Part");
-  part.SetAttribute("ProductKey", productKey);
-  part.SetAttribute("ProductCode", productCode);
-  part.SetAttribute("UserCode", userCode);
-  section->InsertEndChild(part);
+// Appends a copy of a new element with the attributes, in their order, and
+// answers the copy.
+ticpp::Element* Append(ticpp::Node* parent, const char* name,
+                       std::initializer_list<std::pair<const char*, std::string>> attributes) {
+  ticpp::Element element(name);
+  for (const auto& attribute : attributes) element.SetAttribute(attribute.first, attribute.second);
+  return parent->InsertEndChild(element)->ToElement();
 }
 
 }  // namespace
@@ -27,51 +29,37 @@ void BuildInputDocument(ticpp::Document* document) {
   ticpp::Element root("Varno");
 
   ticpp::Element systems("heating_systems");
-  const char* const rows[][4] = {{"1", "Main", "70", "40"}, {"7", "Floor & wall", "45", "35"}};
-  for (const auto& row : rows) {
-    ticpp::Element system("System");
-    system.SetAttribute("ID", row[0]);
-    system.SetAttribute("Name", row[1]);
-    system.SetAttribute("Temp_Supply", row[2]);
-    system.SetAttribute("Temp_Return", row[3]);
-    systems.InsertEndChild(system);
-  }
+  Append(&systems, "System",
+         {{"ID", "1"}, {"Name", "Main"}, {"Temp_Supply", "70"}, {"Temp_Return", "40"}});
+  Append(&systems, "System",
+         {{"ID", "7"}, {"Name", "Floor & wall"}, {"Temp_Supply", "45"}, {"Temp_Return", "35"}});
   root.InsertEndChild(systems);
 
   ticpp::Element radiators("radiators");
-  AddPart(&radiators, "TALVO-K22", "K22 600x1200", "R1");
+  Append(&radiators, "Part",
+         {{"ProductKey", "TALVO-K22"}, {"ProductCode", "K22 600x1200"}, {"UserCode", "R1"}});
   root.InsertEndChild(radiators);
 
   ticpp::Element valves("valves");
-  ticpp::Element valve("Part");
-  valve.SetAttribute("Name", "Thermostatic");
-  valve.SetAttribute("ProductKey", "V-RTD");
-  valve.SetAttribute("ProductCode", "RTD-N");
-  valve.SetAttribute("UserCode", "V1");
-  for (const char* size : {"15", "20"}) {
-    ticpp::Element sizeElement("Size");
-    sizeElement.SetAttribute("ProductKey", std::string("V-RTD-") + size);
-    sizeElement.SetAttribute("ProductCode", std::string("RTD-N ") + size);
-    valve.InsertEndChild(sizeElement);
-  }
-  valve.SetAttribute("ZanValveTypeID", 0);
-  valves.InsertEndChild(valve);
+  ticpp::Element* valve = Append(&valves, "Part",
+                                 {{"Name", "Thermostatic"},
+                                  {"ProductKey", "V-RTD"},
+                                  {"ProductCode", "RTD-N"},
+                                  {"UserCode", "V1"}});
+  for (const char* size : {"15", "20"})
+    Append(valve, "Size",
+           {{"ProductKey", std::string("V-RTD-") + size}, {"ProductCode", std::string("RTD-N ") + size}});
+  valve->SetAttribute("ZanValveTypeID", 0);  // after the sizes, as the plug-in sets it
   root.InsertEndChild(valves);
 
   ticpp::Element fancoils("fancoils");
-  AddPart(&fancoils, "ORLEVO F2C", "F2C-10", "FC1");
+  Append(&fancoils, "Part",
+         {{"ProductKey", "ORLEVO F2C"}, {"ProductCode", "F2C-10"}, {"UserCode", "FC1"}});
   root.InsertEndChild(fancoils);
 
   ticpp::Element pipes("pipes");
-  ticpp::Element serie("PipeSerie");
-  serie.SetAttribute("Name", "Copper");
-  serie.SetAttribute("ID", "12");
-  for (const char* size : {"15", "20", "25"}) {
-    ticpp::Element sizeElement("Size");
-    sizeElement.SetAttribute("Name", size);
-    serie.InsertEndChild(sizeElement);
-  }
-  pipes.InsertEndChild(serie);
+  ticpp::Element* serie = Append(&pipes, "PipeSerie", {{"Name", "Copper"}, {"ID", "12"}});
+  for (const char* size : {"15", "20", "25"}) Append(serie, "Size", {{"Name", size}});
   root.InsertEndChild(pipes);
 
   document->LinkEndChild(&root);

@@ -70,9 +70,11 @@ class Base {
   static std::string ToString(const T& value) {
     return detail::ToText(value);
   }
+  // Throws naming the text and, when given, what held it.
   template <class T>
-  static void FromString(const std::string& text, T* value) {
-    if (!detail::Convert(text, value)) ThrowConversion(text, std::string());
+  static void FromString(const std::string& text, T* value,
+                         const std::string& holder = std::string()) {
+    if (!detail::Convert(text, value)) ThrowConversion(text, holder);
   }
 
  protected:

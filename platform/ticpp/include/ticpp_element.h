@@ -16,14 +16,9 @@ class Attribute : public Base {
   std::string Name() const;
   std::string Value() const;
   template <class T>
-  void GetValue(T* value) const {
-    std::string text = Value();
-    if (!detail::Convert(text, value)) ThrowConversion(text, Describe());
-  }
+  void GetValue(T* value) const { FromString(Value(), value, Describe()); }
   template <class T>
-  void SetValue(const T& value) {
-    SetValueText(detail::ToText(value));
-  }
+  void SetValue(const T& value) { SetValueText(ToString(value)); }
   // The attributes after and before this one, in the element's order.
   Attribute* Next(bool throwIfNoAttribute = true) const;
   Attribute* Previous(bool throwIfNoAttribute = true) const;

@@ -23,14 +23,9 @@ class Node : public Base {
   // The node's value: an element's name, a text's text, a document's name.
   std::string Value() const;
   template <class T>
-  void GetValue(T* value) const {
-    std::string text = Value();
-    if (!detail::Convert(text, value)) ThrowConversion(text, Describe());
-  }
+  void GetValue(T* value) const { FromString(Value(), value, Describe()); }
   template <class T>
-  void SetValue(const T& value) {
-    SetValueText(detail::ToText(value));
-  }
+  void SetValue(const T& value) { SetValueText(ToString(value)); }
 
   // TiXmlNode::NodeType of the node.
   int Type() const;
@@ -87,6 +82,10 @@ class Node : public Base {
   friend class detail::Registry;
 
   void SetValueText(const std::string& text);
+  // The wrapper of the node found, or NULL; a missing node throws, when
+  // asked, "<what> "<value>" <relation> <this node>".
+  Node* Found(TiXmlNode* found, bool throwIfMissing, const char* what, const char* value,
+              const char* relation) const;
   Element* ChildElement(const char* value, bool throwIfNoChildren) const;
   Element* SiblingElement(const char* value, bool throwIfNoSiblings) const;
   Node* Child(const char* value, bool throwIfNoChildren) const;
