@@ -177,6 +177,39 @@ TEST(TicppExchange, OutputDocumentWithoutRadiatorThrowsNamingIt) {
   EXPECT_TRUE(ticpp_test::EndsWithSourcePlace(message)) << message;
 }
 
+// The add-on's texts travel byte for byte: 8-bit text of any code page,
+// folders, blanks at the ends, and characters that need escaping.
+TEST(TicppExchange, AttributeTextsRoundTripByteForByte) {
+  const std::string texts[] = {
+      "L\xC3\xA4mmitys 70/40",        // UTF-8
+      "L\xE4mmitys \xD6\xF6",           // code page 1252
+      "C:\\Temp\\Var1A2.tmp",
+      "  two blanks around  ",
+      "tab\there & <less> \"quoted\" 'single'",
+  };
+  TempFile file("bytes.xml");
+  {
+    ticpp::Document document;
+    Element root("Varno");
+    for (const std::string& text : texts) {
+      Element system("System");
+      system.SetAttribute("Name", text);
+      root.InsertEndChild(system);
+    }
+    document.LinkEndChild(&root);
+    document.SaveFile(file.path());
+  }
+  ticpp::Document loaded;
+  loaded.LoadFile(file.path());
+  Iterator<Element> system("System");
+  system = system.begin(loaded.FirstChildElement());
+  for (const std::string& text : texts) {
+    ASSERT_NE(system, system.end());
+    EXPECT_EQ(text, system->GetAttribute("Name"));
+    system++;
+  }
+}
+
 // The product tree text: one line, no declaration, TinyXML's escaping (a
 // value holding a double quote goes in single quotes), and doubles written
 // with six significant digits.
