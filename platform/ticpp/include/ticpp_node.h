@@ -33,6 +33,9 @@ class Node : public Base {
   // Deletes every child.
   void Clear();
 
+  // Look-ups answer NULL instead of throwing when the bool is false. The
+  // forms by value take a const char* too: a string literal would otherwise
+  // choose the bool form.
   Node* Parent(bool throwIfNoParent = true) const;
   Node* FirstChild(bool throwIfNoChildren = true) const;
   Node* FirstChild(const std::string& value, bool throwIfNoChildren = true) const;
