@@ -17,15 +17,20 @@
 #include <vector>
 
 #include "gm_arcs.h"
+#include "gm_curves.h"
+#include "gm_edge_convert.h"
+#include "gm_emitters.h"
 #include "gm_cs.h"
 #include "gm_curve_constants.h"
 #include "gm_curve_math.h"
 #include "gm_curve_testutil.h"
+#include "gm_dimtext.h"
 #include "gm_eye.h"
 #include "gm_lines.h"
 #include "gm_model.h"
 #include "gm_polypoints.h"
 #include "gm_settings.h"
+#include "gm_snap.h"
 #include "gm_testutil.h"
 #include "gm_vector.h"
 
@@ -562,17 +567,24 @@ void appendElement(Draw& d, std::vector<gm_node>& nodes) {
   }
 }
 
+// A random edge picture of up to four elements, now and then cut short, in
+// nodes; the model record points into it.
+gm_model drawPicture(Draw& d, std::vector<gm_node>& nodes) {
+  const int elements = d.below(5);
+  for (int k = 0; k < elements; ++k) appendElement(d, nodes);
+  if (d.chance(20) && !nodes.empty()) nodes.resize(d.below(static_cast<int>(nodes.size())) + 1);
+  gm_model m;
+  m.nodes = nodes.empty() ? nullptr : nodes.data();
+  m.count = static_cast<int>(nodes.size());
+  m.capacity = m.count;
+  return m;
+}
+
 void sweepStrokeOnAnEdgePicture(uint64_t seed, int rounds) {
   Draw d(seed);
   for (int i = 0; i < rounds; ++i) {
     std::vector<gm_node> nodes;
-    const int elements = d.below(5);
-    for (int k = 0; k < elements; ++k) appendElement(d, nodes);
-    if (d.chance(20) && !nodes.empty()) nodes.resize(d.below(static_cast<int>(nodes.size())) + 1);
-    gm_model m;
-    m.nodes = nodes.empty() ? nullptr : nodes.data();
-    m.count = static_cast<int>(nodes.size());
-    m.capacity = m.count;
+    const gm_model m = drawPicture(d, nodes);
     const gm_point a = d.point(), b = d.partner(a);
     const gm_vector v = d.chance(50) ? d.unit() : d.vec();
     gm_point x = Pt(0, 0, 0);
@@ -580,6 +592,195 @@ void sweepStrokeOnAnEdgePicture(uint64_t seed, int rounds) {
     ASSERT_TRUE(oneOf(rc, {0, -1}) && finite(x))
         << "#" << i << " " << gmModelText(m) << " stroke " << pts({a, b, v}) << " gives " << rc
         << " " << pts({x});
+  }
+}
+
+// The four snaps on a random picture, with and without a pick direction.
+void sweepSnapping(uint64_t seed, int rounds) {
+  Draw d(seed);
+  for (int i = 0; i < rounds; ++i) {
+    std::vector<gm_node> nodes;
+    const gm_model m = drawPicture(d, nodes);
+    const gm_point q = d.point();
+    const gm_vector r = d.chance(50) ? d.unit() : d.vec(), a = d.vec(), b = d.relatedTo(a, false);
+    const std::string in = "#" + std::to_string(i) + " " + gmModelText(m) + " pick " +
+                           pts({q, r, a, b});
+    gm_point x = Pt(0, 0, 0);
+    gm_vector dir = Pt(1, 0, 0);
+    const gm_vector* pick = d.chance(30) ? nullptr : &r;
+    ASSERT_TRUE(oneOf(gm_edgepic_nearest_point(&m, &q, pick, &x, &dir), {0, -1})) << in;
+    ASSERT_TRUE(finite(x) && finite(dir)) << in << " nearest " << pts({x, dir});
+    ASSERT_TRUE(oneOf(gm_edgepic_nearest_endpoint(&m, &q, &r, &x, &dir), {0, -1})) << in;
+    ASSERT_TRUE(finite(x) && finite(dir)) << in << " end " << pts({x, dir});
+    ASSERT_TRUE(oneOf(gm_edgepic_nearest_centerpoint(&m, &q, &r, &x), {0, -1})) << in;
+    ASSERT_TRUE(finite(x)) << in << " centre " << pts({x});
+    ASSERT_TRUE(oneOf(gm_edgepic_nearest_quadrantpoint(&m, &q, &r, &a, &b, &x), {0, -1})) << in;
+    ASSERT_TRUE(finite(x)) << in << " quadrant " << pts({x});
+  }
+}
+
+// ---- picture runs, emitters' converters and edge-picture conversions ----
+
+// A random run of curve, mesh, face or polyline nodes with degenerate
+// values and headers that may lie about their size.
+void appendRun(Draw& d, std::vector<gm_node>& nodes) {
+  const int kind = d.below(4);
+  if (kind == 0) {  // a curve: header, start, points and arc points, maybe an end
+    if (d.chance(50)) nodes.push_back(gmNode(GM_CURVE, static_cast<short>(d.below(4))));
+    gm_point p = d.point();
+    nodes.push_back(gmNode(GM_CURVE_START, 1, p.x, p.y, p.z));
+    const int points = d.below(5);
+    for (int k = 0; k < points; ++k) {
+      p = d.partner(p);
+      const short kinds[] = {GM_CURVE_POINT, GM_CURVE_ARC, GM_CURVE_ARC, GM_CURVE_START};
+      nodes.push_back(gmNode(d.pick(kinds), 2, p.x, p.y, p.z));
+    }
+    p = d.partner(p);
+    if (d.chance(80)) nodes.push_back(gmNode(GM_CURVE_END, 3, p.x, p.y, p.z));
+  } else if (kind == 1) {  // a mesh whose header counts may be anything
+    static const short counts[] = {-1, 0, 1, 2, 3, 4, 32767};
+    const short rows = d.pick(counts), cols = d.pick(counts);
+    const int vertices = d.below(13);
+    const short header[4] = {1, rows, cols, static_cast<short>(d.chance(50) ? 0x60 : 0x20)};
+    for (int k = 0; k < vertices; ++k) {
+      const gm_point p = d.point();
+      const short kk = k == 0 ? GM_MESH_FIRST : GM_MESH_MIDDLE;
+      nodes.push_back(gmNode(kk, k < 4 ? header[k] : 0, p.x, p.y, p.z));
+    }
+  } else if (kind == 2) {  // a face, maybe without its end
+    gm_point p = d.point();
+    const int vertices = d.below(5) + 1;
+    for (int k = 0; k < vertices; ++k) {
+      const short kk = k == 0 ? GM_PFACE_FIRST : k == vertices - 1 && d.chance(80) ? GM_PFACE_LAST : GM_PFACE_MIDDLE;
+      nodes.push_back(gmNode(kk, 1, p.x, p.y, p.z));
+      p = d.partner(p);
+    }
+  } else {
+    appendElement(d, nodes);
+    if (d.chance(30) && !nodes.empty()) nodes.back().attr = 0x200;  // filled end
+  }
+}
+
+bool finiteModel(const gm_model& m) {
+  for (int i = 0; i < m.count; ++i)
+    if (!finite(Pt(m.nodes[i].x, m.nodes[i].y, m.nodes[i].z))) return false;
+  return true;
+}
+
+// Every handler at every node of a random model: it returns one of its
+// codes, moves the index on and writes only numbers.
+void sweepRunHandlers(uint64_t seed, int rounds) {
+  Draw d(seed);
+  for (int i = 0; i < rounds; ++i) {
+    std::vector<gm_node> nodes;
+    const int runs = d.below(4) + 1;
+    for (int k = 0; k < runs; ++k) appendRun(d, nodes);
+    if (d.chance(20) && !nodes.empty()) nodes.resize(d.below(static_cast<int>(nodes.size())) + 1);
+    gm_model src;
+    src.nodes = nodes.data();
+    src.count = src.capacity = static_cast<int>(nodes.size());
+    const std::string in = "#" + std::to_string(i) + " " + gmModelText(src);
+    const double step = d.chance(70) ? kDefaultStep : d.angle();
+    for (int at = 0; at < src.count; ++at) {
+      gm_model out;
+      gm_model_init(&out);
+      const int kind = src.nodes[at].kind, asFace = d.below(2);
+      int index = at + 1, rc = 0;
+      if (kind == GM_CURVE || kind == GM_CURVE_START) {
+        rc = gm_curve_edgepic(&src, &index, &out, step, asFace, gm_equpoint_tolerance(), at);
+        ASSERT_TRUE(oneOf(rc, {0, -1}) && index > at) << in << " curve at " << at;
+        gm_point* list = nullptr;
+        int n = 0;
+        short flags = 0;
+        index = at;
+        const int ok = gm_curve_points(&src, &index, step, &list, &n, &flags);
+        ASSERT_TRUE(index > at && (ok ? n >= 2 && list : n == 0 && !list)) << in << " points at " << at;
+        for (int k = 0; k < n; ++k) ASSERT_TRUE(finite(list[k])) << in << " points at " << at;
+        gm_poly_release(list);
+      } else if (kind == GM_ELLIPSE) {
+        rc = gm_ellipse_edgepic(&src, &(index = at), &out, step, asFace, at);
+        ASSERT_TRUE(oneOf(rc, {0, -1}) && index == at + 4) << in << " ellipse at " << at;
+      } else if (kind == GM_POLY_START) {
+        rc = gm_poly_dxfmodel(&src, &(index = at), &out, asFace);
+        ASSERT_TRUE(oneOf(rc, {0, -1}) && index > at) << in << " polyline at " << at;
+      } else if (kind == GM_MESH_FIRST) {
+        rc = gm_mesh_facemodel(&src, &index, &out, at);
+        ASSERT_TRUE(rc == 0 ? index > at : rc == -1 && index == at + 1) << in << " mesh at " << at;
+        rc = gm_mesh_surfacemodel(&src, &(index = at), &out, at);
+        ASSERT_TRUE(oneOf(rc, {0, -1}) && (index > at || at > src.count - 4))
+            << in << " surface at " << at;
+      }
+      ASSERT_TRUE(finiteModel(out)) << in << " at " << at << " gives " << gmModelText(out);
+      gm_model_release(&out);
+    }
+    gm_model copy;
+    gm_model_init(&copy);
+    gm_model_append_model(&copy, &src);
+    ASSERT_TRUE(oneOf(gm_facemodel_add_normals(&copy), {0})) << in;
+    ASSERT_TRUE(finiteModel(copy)) << in;
+    gm_model_release(&copy);
+  }
+}
+
+// The edge-picture conversions on random pictures: codes, and numbers only.
+void sweepEdgeConversions(uint64_t seed, int rounds) {
+  Draw d(seed);
+  for (int i = 0; i < rounds; ++i) {
+    std::vector<gm_node> nodes;
+    const gm_model picture = drawPicture(d, nodes);
+    const std::string in = "#" + std::to_string(i) + " " + gmModelText(picture);
+    gm_model m;
+    gm_model_init(&m);
+    gm_model_append_model(&m, &picture);
+    const int op = d.below(4);
+    if (op == 0) {
+      ASSERT_TRUE(oneOf(gm_edgepic_to_planpic(&m), {0, -1})) << in;
+    } else if (op == 1) {
+      gm_edgepic_remove_lines(&m, static_cast<short>(d.below(2)));
+    } else if (op == 2) {
+      ASSERT_EQ(gm_edgepic_to_polypic(&m, d.angle()), 0) << in;
+    } else {
+      gm_edgepic_order_by_hidden(&m);
+    }
+    ASSERT_TRUE(finiteModel(m)) << in << " op " << op << " gives " << gmModelText(m);
+    gm_point lo = Pt(0, 0, 0), hi = Pt(0, 0, 0);
+    ASSERT_EQ(gm_model_get_bounding_box(&m, &lo, &hi), 0) << in;
+    ASSERT_TRUE(finite(lo) && finite(hi) && lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z)
+        << in << " box " << pts({lo, hi});
+    gm_model_release(&m);
+  }
+}
+
+// ---- dimension texts ----
+
+void sweepDimensionTexts(uint64_t seed, int rounds) {
+  Draw d(seed);
+  for (int i = 0; i < rounds; ++i) {
+    const gm_point p1 = d.point(), p2 = d.partner(p1);
+    const gm_vector n = d.chance(30) ? d.relatedTo(Pt(p2.x - p1.x, p2.y - p1.y, p2.z - p1.z), false)
+                                     : d.vec();
+    const double h = d.length(), w = d.length(), a = d.length();
+    const short flags = static_cast<short>(d.below(64));
+    const double minimum = d.chance(50) ? 1e-5 : d.length();
+    const gm_cs cs = drawSystem(d);
+    const std::string in = "#" + std::to_string(i) + " " + pts({p1, p2, n}) + num(h) + "," +
+                           num(w) + "," + num(a) + " flags " + std::to_string(flags) + " min " +
+                           num(minimum);
+    gm_dimtext t;
+    const int rc =
+        gm_locate_dimtext(&p1, &p2, &n, h, w, a, flags, minimum, d.chance(50) ? &cs : nullptr, &t);
+    ASSERT_TRUE(oneOf(rc, {0, -1})) << in;
+    ASSERT_TRUE(rc == 0 ? t.nseg >= 1 && t.nseg <= 3 : t.nseg == 0) << in << " gives " << t.nseg;
+    std::vector<gm_point> written = {t.text_pos, t.text_dir, t.text_normal};
+    for (int k = 0; k < 4; ++k) written.insert(written.end(), {t.seg_start[k], t.seg_end[k]});
+    for (int k = 0; k < 3; ++k) written.insert(written.end(), {t.arrow1[k], t.arrow2[k]});
+    for (const gm_point& p : written) ASSERT_TRUE(finite(p)) << in << " gives " << pts({p});
+    ASSERT_TRUE(finite(t.text_height) && finite(t.text_width) && finite(t.arrow_len)) << in;
+
+    gm_point c[4];
+    gm_get_text_corners(&p1, &n, &p2, w, h, flags, &c[0], &c[1], &c[2], &c[3]);
+    ASSERT_TRUE(finite(c[0]) && finite(c[1]) && finite(c[2]) && finite(c[3]))
+        << in << " corners " << pts({c[0], c[1], c[2], c[3]});
   }
 }
 
@@ -909,6 +1110,10 @@ TEST_F(GmRobust, ToleranceRecordsRoundTrip) {
 TEST_F(GmRobust, VectorsAndPoints) { sweepVectorsAndPoints(kSeed, 3000); }
 TEST_F(GmRobust, LinesAndSegments) { sweepLinesAndSegments(kSeed + 2, 3000); }
 TEST_F(GmRobust, StrokeOnAnEdgePicture) { sweepStrokeOnAnEdgePicture(kSeed + 3, 800); }
+TEST_F(GmRobust, Snapping) { sweepSnapping(kSeed + 8, 800); }
+TEST_F(GmRobust, RunHandlers) { sweepRunHandlers(kSeed + 10, 800); }
+TEST_F(GmRobust, EdgeConversions) { sweepEdgeConversions(kSeed + 11, 1500); }
+TEST_F(GmRobust, DimensionTexts) { sweepDimensionTexts(kSeed + 9, 2000); }
 TEST_F(GmRobust, ArcSolver) { sweepArcSolver(kSeed + 4, 3000); }
 TEST_F(GmRobust, Ellipses) { sweepEllipses(kSeed + 5, 2000); }
 TEST_F(GmRobust, CirclesAndArcs) { sweepCirclesAndArcs(kSeed + 6, 1500); }
@@ -930,6 +1135,10 @@ TEST_F(GmRobust, UnderOtherTolerances) {
       sweepVectorsAndPoints(kSeed + 100, 150);
       sweepLinesAndSegments(kSeed + 102, 150);
       sweepStrokeOnAnEdgePicture(kSeed + 103, 40);
+      sweepSnapping(kSeed + 108, 40);
+      sweepRunHandlers(kSeed + 110, 40);
+      sweepEdgeConversions(kSeed + 111, 60);
+      sweepDimensionTexts(kSeed + 109, 100);
       sweepArcSolver(kSeed + 104, 150);
       sweepEllipses(kSeed + 105, 100);
       sweepCirclesAndArcs(kSeed + 106, 75);
