@@ -5,21 +5,18 @@
 #include "qb_files.h"
 #include "qb_frame_internal.h"
 
-MemoryDatabase::MemoryDatabase(bool numericKey) {
-  ddq_ = numericKey ? ddq_createdatabase("*.*", 1024, -4, 2, 2, 4, 0) : ddq_createdatabase("*.*", 1024, 22, 1, 2, 20, 0);
-  ddq_registerdatatype(ddq_, kFixedTextAtt, 8);
-  ddq_registerdatatype(ddq_, kStructAtt, 6);
-  if (QbDictionary* d = qb_dictionary_of_quiet(ddq_)) {
-    qb_add_charset(*d, kCyrillicTextAtt, 8);
-    qb_add_charset(*d, kFixedTextAtt, 8);
-  }
-  h_ = ddq_initfilew(ddq_, nullptr, 2);
+namespace {
+DbLayout class_test_layout(bool numericKey) {
+  DbLayout l;
+  l.objectIdLength = 20;
+  l.numeric = numericKey;
+  l.userTypes = {{kFixedTextAtt, 8}, {kStructAtt, 6}};
+  l.charsets = {{kCyrillicTextAtt, 8}, {kFixedTextAtt, 8}};
+  return l;
 }
+}  // namespace
 
-MemoryDatabase::~MemoryDatabase() {
-  if (qb_database_of_quiet(h_)) qbclosedatabase(h_);
-  ddq_releasedatabase(ddq_);
-}
+MemoryDatabase::MemoryDatabase(bool numericKey) : EngineDb(L"", class_test_layout(numericKey)) {}
 
 bool write_dictionary_file(const std::wstring& path, bool numericKey,
                            const std::vector<std::pair<short, int>>& charsets) {

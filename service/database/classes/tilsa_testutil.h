@@ -8,6 +8,7 @@
 
 #include "CTilsa.h"
 #include "qb_engine.h"
+#include "qb_records_testutil.h"
 
 // Attribute ids of the test dictionary, one per data type.
 enum TestAtt : short {
@@ -24,21 +25,14 @@ enum TestAtt : short {
   kStructAtt = 1660         // a user type of 6 bytes
 };
 
-// An in-memory database (key kind 1, class id 2 and object id 20 bytes, or a
-// numeric key) over a dictionary with the user types and charsets above.
-// The handle is freed at the end (with the dictionary).
-class MemoryDatabase {
+// The engine's test database as the class tests use it: in memory, key kind 1
+// with class id 2 and object id 20 bytes (or a numeric key), with the user
+// types and charsets above.
+class MemoryDatabase : public EngineDb {
  public:
   explicit MemoryDatabase(bool numericKey = false);
-  ~MemoryDatabase();
-  MemoryDatabase(const MemoryDatabase&) = delete;
-  MemoryDatabase& operator=(const MemoryDatabase&) = delete;
-  qbhandle handle() const { return h_; }
-  ddqhandle dictionary() const { return ddq_; }
-
- private:
-  ddqhandle ddq_;
-  qbhandle h_;
+  qbhandle handle() const { return h; }
+  ddqhandle dictionary() const { return d; }
 };
 
 // Writes a dictionary file made with the engine's dictionary functions: key

@@ -15,12 +15,16 @@ EngineDb::EngineDb(const std::wstring& path, const DbLayout& l) {
   short keyLength = l.numeric ? -4 : (l.keyKind == 1 ? l.classIdLength + l.objectIdLength : l.objectIdLength);
   d = ddq_createdatabase("*.*", l.pageSize, keyLength, l.numeric ? 2 : l.keyKind, l.classIdLength,
                          l.numeric ? 4 : l.objectIdLength, 0);
+  for (const auto& t : l.userTypes) ddq_registerdatatype(d, t.first, t.second);
+  if (QbDictionary* dict = qb_dictionary_of_quiet(d)) {
+    for (const auto& c : l.charsets) qb_add_charset(*dict, c.first, c.second);
+  }
   h = ddq_initfilew(d, path.empty() ? nullptr : path.c_str(), 2);
   if (h >= 0) qbcreatefile(h);
 }
 
 EngineDb::~EngineDb() {
-  if (h >= 0) qbclosedatabase(h);
+  if (h >= 0 && qb_database_of_quiet(h)) qbclosedatabase(h);
   if (d >= 0) ddq_releasedatabase(d);
 }
 

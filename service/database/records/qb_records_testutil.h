@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database_testutil.h"
@@ -17,10 +18,14 @@ struct DbLayout {
   short classIdLength = 2;
   short objectIdLength = 8;
   bool numeric = false;  // a 4-byte numeric object id (key kind 2)
+  // Registered in the dictionary before the database is made.
+  std::vector<std::pair<short, short>> userTypes;  // type id, item size
+  std::vector<std::pair<short, int>> charsets;     // attribute id, charset id
 };
 
-// A database with its own dictionary; path empty: in memory. Closed (and
-// the dictionary released) at the end.
+// The engine's test database: a database with its own dictionary; path
+// empty: in memory. Closed (unless a test closed it) and the dictionary
+// released at the end.
 class EngineDb {
  public:
   explicit EngineDb(const std::wstring& path = L"", const DbLayout& layout = DbLayout());
