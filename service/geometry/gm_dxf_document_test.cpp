@@ -192,6 +192,25 @@ TEST_F(GmDxfDocument, FailedWritesLeaveTheTargetAsItWas) {
   EXPECT_EQ(scratch.files(), before);
 }
 
+TEST_F(GmDxfDocument, MissingFolderIsReportedAndNothingIsWritten) {
+  GmDxfProbe lost;
+  EXPECT_NE(lost.createFile(scratch.path(L"no such folder\\x.dxf").c_str()), 0);
+  EXPECT_EQ(lost.beginTablesSection(), -1);
+  EXPECT_NE(lost.createFile(L""), 0);
+}
+
+// $HANDSEED holds six hexadecimal digits: a document that needs more handles
+// fails as a full disk would, rather than end with a seed below its handles.
+TEST_F(GmDxfDocument, RunningOutOfHandlesFailsTheDocument) {
+  while (dxf.nextHandle() < 0xFFFFFE) {
+  }
+  const double a[3] = {0, 0, 0};
+  EXPECT_EQ(dxf.line(0, "0", a, a, 256), -1);
+  EXPECT_EQ(dxf.endEntitiesSection(true), -1);
+  EXPECT_TRUE(gmDxfReadFile(target()).empty());
+  EXPECT_TRUE(scratch.files().empty());
+}
+
 TEST_F(GmDxfDocument, NothingReachesTheTargetBeforeTheDocumentCloses) {
   const double a[3] = {0, 0, 0};
   dxf.line(0, "0", a, a, 256);

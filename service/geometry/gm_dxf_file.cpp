@@ -34,7 +34,10 @@ int CGmDxf::createFile(const wchar_t *path) {
   closeFile();
   if (!path || !path[0]) return EINVAL;
   wchar_t temp[MAX_PATH];
-  if (!GetTempFileNameW(dxfFolderOf(path).c_str(), L"dxf", 0, temp)) return EACCES;
+  if (!GetTempFileNameW(dxfFolderOf(path).c_str(), L"dxf", 0, temp)) {
+    const DWORD error = GetLastError();
+    return error == ERROR_PATH_NOT_FOUND || error == ERROR_FILE_NOT_FOUND ? ENOENT : EACCES;
+  }
   m_targetPath = dxfCopyPath(path);
   m_tempPath = dxfCopyPath(temp);
   if (!m_targetPath || !m_tempPath) {
