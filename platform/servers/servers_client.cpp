@@ -67,6 +67,7 @@ Standins::Standins() {
     if (blank == std::string::npos) continue;
     std::string key = text.substr(0, blank), value = text.substr(blank + 1);
     if (key == "recording") recording_ = windowsPath(value);
+    if (key == "files") files_ = windowsPath(value);
     for (int s = 0; s < 2; ++s)
       for (int k = 0; k < 3; ++k)
         if (key == std::string(kServerKeys[s]) + "." + kSchemeKeys[k]) ports_[s][k] = std::atoi(value.c_str());

@@ -154,6 +154,42 @@ TEST_F(ServersTest, DeliveryIndexAndDatabaseOverHttpAndHttps) {
   }
 }
 
+TEST_F(ServersTest, DeliveryDefaultsServeTheFilesFolder) {
+  // A database of the files folder: listed in the default index, downloaded whole.
+  const std::string db = databaseBytes(2100);
+  const std::string path = servers.filesPath() + "\\Default_1a.zan";
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(nullptr, f) << path;
+  std::fwrite(db.data(), 1, db.size(), f);
+  std::fclose(f);
+
+  Exchange index = downloadLikeTheLogic(delivery(Scheme::Https) + kIndexQuery);
+  EXPECT_EQ(200, index.status);
+  EXPECT_NE(std::string::npos, utf16Text(index.body).find("<Name>Default_1a.zan</Name>"));
+  Exchange file = downloadLikeTheLogic(delivery(Scheme::Https) + "/downloadPublicFiles.ashx?file=Default_1a.zan&type=db_for_AC");
+  EXPECT_EQ(200, file.status);
+  EXPECT_TRUE(file.body == db) << file.body.size() << " bytes";
+  std::remove(path.c_str());
+
+  // Requests the real server would not answer either; never a file outside the folder.
+  struct Row {
+    const char* request;
+    int status;
+  };
+  const Row rows[] = {
+      {"/Delivery/CheckForUpdates.ashx?ProductType=Database", 400},
+      {"/downloadPublicFiles.ashx?file=Default_1a.zan", 400},
+      {"/downloadPublicFiles.ashx?file=Missing.zan&type=db_for_AC", 404},
+      {"/downloadPublicFiles.ashx?file=..%2Fca.key&type=db_for_AC", 400},
+      {"/downloadPublicFiles.ashx?file=..&type=db_for_AC", 400},
+      {"/Delivery/Other.ashx", 404},
+  };
+  for (const Row& row : rows) {
+    Exchange e = httpRequest("GET", delivery(Scheme::Http) + row.request);
+    EXPECT_EQ(row.status, e.status) << row.request;
+  }
+}
+
 TEST_F(ServersTest, DeliveryTruncatedDownloadEndsShort) {
   const std::string db = databaseBytes(6000);
   script(R"([{"path": "/downloadPublicFiles.ashx", "reply": {"base64": ")" + base64(db) + R"(", "truncate": 2500}}])");

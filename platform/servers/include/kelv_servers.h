@@ -49,6 +49,8 @@ class Standins {
   std::string base(Server server, Scheme scheme, const std::string& session) const;
   // The recording file (JSON lines of every request), as a Windows path.
   std::string recordingPath() const { return recording_; }
+  // The folder whose files the default replies serve, as a Windows path.
+  std::string filesPath() const { return files_; }
 
   // Replaces the session's rules and forgets its earlier requests.
   bool script(const std::string& session, const std::string& rulesJson);
@@ -58,6 +60,7 @@ class Standins {
  private:
   int ports_[2][3] = {{0, 0, 0}, {0, 0, 0}};
   std::string recording_;
+  std::string files_;
   std::string error_;
 };
 
