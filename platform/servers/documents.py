@@ -11,6 +11,11 @@ import os
 from xml.sax.saxutils import escape
 
 
+def _elements(values, fields):
+    """The given fields of values, in this order, as escaped text elements."""
+    return "".join("<%s>%s</%s>" % (f, escape(str(values[f])), f) for f in fields if f in values)
+
+
 def update_index(names):
     """The update index: root, "products", one "FileUpdate" with "Name" per file.
 
@@ -31,11 +36,7 @@ def server_list(servers, srvcount=None, addresses=None):
     parts = ['<?xml version="1.0" encoding="utf-8" ?>', "<zansrv>"]
     parts.append("<srvcount>%s</srvcount>" % escape(str(count)))
     for server in servers:
-        parts.append("<srv>")
-        for field in ("host", "port", "srvapp"):
-            if field in server:
-                parts.append("<%s>%s</%s>" % (field, escape(str(server[field])), field))
-        parts.append("</srv>")
+        parts.append("<srv>%s</srv>" % _elements(server, ("host", "port", "srvapp")))
     for key, address in (addresses or {}).items():
         parts.append("<%s>%s</%s>" % (key, escape(address), key))
     parts.append("</zansrv>")
@@ -47,11 +48,7 @@ def zan_items(items):
     sub-families, sizes) code."""
     parts = ['<?xml version="1.0" encoding="utf-8" ?>', "<zanItems>"]
     for item in items:
-        parts.append("<item>")
-        for field in ("id", "desc", "code"):
-            if field in item:
-                parts.append("<%s>%s</%s>" % (field, escape(str(item[field])), field))
-        parts.append("</item>")
+        parts.append("<item>%s</item>" % _elements(item, ("id", "desc", "code")))
     parts.append("</zanItems>")
     return "".join(parts).encode("utf-8")
 
