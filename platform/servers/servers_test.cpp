@@ -219,9 +219,11 @@ TEST_F(ServersTest, ErrorStatusesAndBrokenConnections) {
       ASSERT_TRUE(e.sent) << row.path << ": WinINet error " << e.error;
       EXPECT_EQ(row.status, e.status) << row.path;
     }
+    // No status line arrives. Wine's WinINet mostly fails the request; over
+    // TLS it now and then answers an empty reply without a status instead.
     Exchange dropped = httpRequest("GET", web(scheme) + "/dropped");
-    EXPECT_FALSE(dropped.sent);
-    EXPECT_NE(0u, dropped.error) << dropped.failedCall;
+    EXPECT_TRUE(!dropped.sent || dropped.status == 0) << "status " << dropped.status;
+    EXPECT_EQ("", dropped.body);
   }
   EXPECT_EQ(2, countLines(servers.requests(session), {"\"path\":\"/dropped\"", "\"reply\":{\"drop\":true}"}));
 }
@@ -335,7 +337,9 @@ TEST_F(ServersTest, BasicCredentialsAreChecked) {
 
 TEST_F(ServersTest, RecordingFileHoldsEveryRequest) {
   script("[]");
-  httpRequest("GET", delivery(Scheme::Http) + "/nothing/here?x=1");
+  // The file keeps the requests of earlier runs too: this one is told apart by its query.
+  const std::string query = "run=" + std::to_string(GetCurrentProcessId()) + "." + std::to_string(GetTickCount64());
+  httpRequest("GET", delivery(Scheme::Http) + "/nothing/here?" + query);
   FILE* f = std::fopen(servers.recordingPath().c_str(), "r");
   ASSERT_NE(nullptr, f) << servers.recordingPath();
   std::vector<std::string> lines;
@@ -343,7 +347,7 @@ TEST_F(ServersTest, RecordingFileHoldsEveryRequest) {
   while (std::fgets(line, sizeof line, f)) lines.push_back(line);
   std::fclose(f);
   EXPECT_EQ(1, countLines(lines, {"\"session\":\"" + session + "\"", "\"path\":\"/nothing/here\"",
-                                  "\"query\":\"x=1\"", "\"reply\":{\"bytes\":9,\"status\":404}"}));
+                                  "\"query\":\"" + query + "\"", "\"reply\":{\"bytes\":9,\"status\":404}"}));
 }
 
 TEST_F(ServersTest, BadScriptsAreRefused) {
