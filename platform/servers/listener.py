@@ -115,11 +115,11 @@ class App:
         self.web_http_port = 0
 
     def answer(self, request):
-        spec = self.sessions.take(request.session, request.method, request.path,
+        wanted = self.sessions.take(request.session, request.method, request.path,
                                   request.query, request.body)
-        if spec is not None:
+        if wanted is not None:
             try:
-                return build_reply(spec, self.files_dir, request.headers.get("Authorization"))
+                return build_reply(wanted, self.files_dir, request.headers.get("Authorization"))
             except (ScriptError, ValueError, TypeError) as e:
                 return text_reply(500, "bad scripted reply: %s" % e)
         if request.server == "delivery":

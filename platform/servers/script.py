@@ -91,59 +91,59 @@ def file_reply(files_dir, name):
         return Reply(200, f.read(), "application/octet-stream")
 
 
-def _body_of(spec, files_dir):
+def _body_of(wanted, files_dir):
     """(body, content type, file error reply) from the reply's body source."""
     xml = "text/xml; charset=utf-8"
-    if "text" in spec:
-        return str(spec["text"]).encode("utf-8"), "text/plain; charset=utf-8", None
-    if "base64" in spec:
+    if "text" in wanted:
+        return str(wanted["text"]).encode("utf-8"), "text/plain; charset=utf-8", None
+    if "base64" in wanted:
         try:
-            return base64.b64decode(spec["base64"], validate=True), "application/octet-stream", None
+            return base64.b64decode(wanted["base64"], validate=True), "application/octet-stream", None
         except ValueError as e:
             raise ScriptError("reply base64: %s" % e)
-    if "file" in spec:
-        reply = file_reply(files_dir, str(spec["file"]))
+    if "file" in wanted:
+        reply = file_reply(files_dir, str(wanted["file"]))
         return reply.body, reply.headers["Content-Type"], (reply if reply.status != 200 else None)
-    if "index" in spec:
-        return documents.update_index(list(spec["index"])), "text/xml; charset=utf-16", None
-    if "serverlist" in spec:
-        sl = spec["serverlist"]
+    if "index" in wanted:
+        return documents.update_index(list(wanted["index"])), "text/xml; charset=utf-16", None
+    if "serverlist" in wanted:
+        sl = wanted["serverlist"]
         return (documents.server_list(sl.get("servers", []), sl.get("srvcount"),
                                       sl.get("addresses")), xml, None)
-    if "items" in spec:
-        return documents.zan_items(list(spec["items"])), xml, None
-    if spec.get("ok"):
+    if "items" in wanted:
+        return documents.zan_items(list(wanted["items"])), xml, None
+    if wanted.get("ok"):
         return documents.zan_ok(), xml, None
-    if "error" in spec:
-        return documents.zan_error(spec["error"]), xml, None
-    if "filelist" in spec:
-        return documents.file_list(list(spec["filelist"])), xml, None
+    if "error" in wanted:
+        return documents.zan_error(wanted["error"]), xml, None
+    if "filelist" in wanted:
+        return documents.file_list(list(wanted["filelist"])), xml, None
     return b"", "text/plain; charset=utf-8", None
 
 
-def build_reply(spec, files_dir, authorization):
-    """The Reply a rule's reply spec describes for a request that carried the
+def build_reply(wanted, files_dir, authorization):
+    """The Reply a rule's reply wanted describes for a request that carried the
     given Authorization header (or None)."""
-    if not isinstance(spec, dict):
+    if not isinstance(wanted, dict):
         raise ScriptError("a reply must be an object")
-    if "auth" in spec:
-        expected = "Basic " + base64.b64encode(str(spec["auth"]).encode("utf-8")).decode("ascii")
+    if "auth" in wanted:
+        expected = "Basic " + base64.b64encode(str(wanted["auth"]).encode("utf-8")).decode("ascii")
         if authorization != expected:
             reply = text_reply(401, "authorization required")
             reply.headers["WWW-Authenticate"] = 'Basic realm="standin"'
             return reply
-    body, content_type, failed = _body_of(spec, files_dir)
+    body, content_type, failed = _body_of(wanted, files_dir)
     if failed is not None:
         return failed
-    reply = Reply(int(spec.get("status", 200)), body, spec.get("content_type", content_type))
+    reply = Reply(int(wanted.get("status", 200)), body, wanted.get("content_type", content_type))
     if reply.status == 401:
         reply.headers["WWW-Authenticate"] = 'Basic realm="standin"'
-    for name, value in spec.get("headers", {}).items():
+    for name, value in wanted.get("headers", {}).items():
         reply.headers[str(name)] = str(value)
-    if "truncate" in spec:
-        reply.truncate = max(0, min(int(spec["truncate"]), len(body)))
-    reply.delay = max(0.0, min(float(spec.get("delay", 0)), MAX_DELAY))
-    reply.drop = bool(spec.get("drop", False))
+    if "truncate" in wanted:
+        reply.truncate = max(0, min(int(wanted["truncate"]), len(body)))
+    reply.delay = max(0.0, min(float(wanted.get("delay", 0)), MAX_DELAY))
+    reply.drop = bool(wanted.get("drop", False))
     return reply
 
 
@@ -177,7 +177,7 @@ class Sessions:
             self._rules[session] = [dict(rule) for rule in rules]
 
     def take(self, session, method, path, query, body):
-        """The reply spec of the first rule that matches, or None."""
+        """The reply wanted of the first rule that matches, or None."""
         with self._lock:
             for rule in self._rules.get(session, []):
                 if rule.get("times", 1) < 1 or not _matches(rule, method, path, query, body):
