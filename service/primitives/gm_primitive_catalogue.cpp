@@ -6,6 +6,10 @@ namespace {
 
 const GmPrimitiveOps *const kCatalogue[] = {
     &gmPfaceOps,
+    &gmTorusOps,
+    &gmCfaceOps,
+    &gmCreductionOps,
+    &gmNutOps,
 };
 
 struct LoadTimeRegistration {

@@ -5,6 +5,10 @@
 #include "gm_primitive_dispatch.h"
 
 extern const GmPrimitiveOps gmPfaceOps;
+extern const GmPrimitiveOps gmTorusOps;
+extern const GmPrimitiveOps gmCfaceOps;
+extern const GmPrimitiveOps gmCreductionOps;
+extern const GmPrimitiveOps gmNutOps;
 
 // Enters every primitive of the catalogue into the kernel's dispatch table;
 // done once when the library loads, again by tests that changed the table.
