@@ -118,7 +118,8 @@ TEST_F(GmNut, SideViewWithAFlatFacingTheViewer) {
   // Three side occluders, no end face; their normals face the viewer.
   EXPECT_EQ(std::vector<int>(3, 4), occluderSizes(shadow));
   for (int i = 0; i < shadow.count; ++i) {
-    if (shadow.nodes[i].kind == GM_SHADOW_NORMAL) EXPECT_LT(shadow.nodes[i].y, 0);
+    if (shadow.nodes[i].kind != GM_SHADOW_NORMAL) continue;
+    EXPECT_LT(shadow.nodes[i].y, 0);
   }
 
   gm_model_reset(&edges);
