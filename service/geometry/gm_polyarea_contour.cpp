@@ -1,0 +1,267 @@
+// Polygon-area contours: loading, clean-up, orientation, point
+// classification and the mutual cutting of two rings.
+#include <math.h>
+
+#include <algorithm>
+#include <new>
+
+#include "CGmPointArray.h"
+#include "gm_curve_constants.h"
+#include "gm_lines.h"
+#include "gm_lines_internal.h"
+#include "gm_polyarea.h"
+#include "gm_polyarea_internal.h"
+#include "gm_settings.h"
+
+namespace {
+
+// Angle difference brought into (-pi, pi]: subtract a turn when the angle
+// grew past pi, add one when it shrank past -pi.
+double wrapTurn(double d) {
+  if (d > GM_PI) return d - GM_2PI;
+  if (d < -GM_PI) return d + GM_2PI;
+  return d;
+}
+
+gm_point pointOf(const gm_polyarea_vertex &v) { return gm_point{v.x, v.y, v.z}; }
+
+}  // namespace
+
+double gmPolyareaDirection(const gm_polyarea_vertex &a, const gm_polyarea_vertex &b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  if (fabs(dx) < 1e-10) return dy < 0.0 ? -GM_HALF_PI : GM_HALF_PI;
+  double angle = atan(dy / dx);
+  if (b.x < a.x) angle += GM_PI;
+  if (angle < 0.0) angle += GM_2PI;
+  return angle;
+}
+
+bool gmPolyareaNear(const gm_polyarea_vertex &a, const gm_polyarea_vertex &b) {
+  const double t = gm_equpoint_tolerance();
+  const double dx = a.x - b.x, dy = a.y - b.y;
+  return dx * dx + dy * dy <= t * t * 1.01;
+}
+
+int gmPolyareaOnSegment(const gm_polyarea_vertex &a, const gm_polyarea_vertex &b,
+                        const gm_polyarea_vertex &p) {
+  const gm_point pa = pointOf(a), pb = pointOf(b), pp = pointOf(p);
+  return gm_lineseg_p_position_xy(&pa, &pb, &pp);
+}
+
+void gm_polyarea_contour_reset(gm_polyarea_contour *c) { *c = gm_polyarea_contour(); }
+
+bool gm_polyarea_contour_copy(gm_polyarea_contour *target, const gm_polyarea_contour &source) {
+  if (target == &source) return true;
+  try {
+    *target = source;
+    return true;
+  } catch (const std::bad_alloc &) {
+    gm_polyarea_contour_reset(target);
+    return false;
+  }
+}
+
+bool gm_polyarea_contour_append(gm_polyarea_contour *c, const gm_point &p, int id, int cls) {
+  return gm_polyarea_contour_insert(c, c->count(), p, id, cls);
+}
+
+bool gm_polyarea_contour_insert(gm_polyarea_contour *c, int i, const gm_point &p, int id, int cls) {
+  const int at = std::min(std::max(i, 0) + 1, c->count());
+  try {
+    c->v.insert(c->v.begin() + at,
+                gm_polyarea_vertex{id, p.x, p.y, p.z, static_cast<unsigned char>(cls)});
+    return true;
+  } catch (const std::bad_alloc &) {
+    c->v = std::vector<gm_polyarea_vertex>();
+    return false;
+  }
+}
+
+int gm_polyarea_contour_load_points(gm_polyarea_contour *c, const gm_point *pts, int n,
+                                    int *counter) {
+  gm_polyarea_contour_reset(c);
+  try {
+    c->v.reserve(n > 0 ? n : 0);
+    for (int i = 0; i < n; ++i)
+      c->v.push_back(gm_polyarea_vertex{(*counter)++, pts[i].x, pts[i].y, pts[i].z, 0});
+  } catch (const std::bad_alloc &) {
+    gm_polyarea_contour_reset(c);
+    return 2;
+  }
+  gm_polyarea_contour_cleanup(c);
+  return c->count() < 3 ? 1 : 0;
+}
+
+int gm_polyarea_contour_load(gm_polyarea_contour *c, const CGmPointArray &points, int *counter) {
+  static_assert(sizeof(CGmPoint) == sizeof(gm_point), "a point list holds gm_point records");
+  return gm_polyarea_contour_load_points(
+      c, reinterpret_cast<const gm_point *>(points.arrayPtr()), points.length(), counter);
+}
+
+void gm_polyarea_contour_cleanup(gm_polyarea_contour *c) {
+  c->selfTouching = false;
+  c->simple = false;
+  std::vector<gm_polyarea_vertex> &v = c->v;
+  // Near-duplicates: the earlier vertex of a pair stays.
+  size_t kept = v.empty() ? 0 : 1;
+  for (size_t i = 1; i < v.size(); ++i)
+    if (!gmPolyareaNear(v[kept - 1], v[i])) v[kept++] = v[i];
+  v.resize(kept);
+  if (v.size() >= 3 && gmPolyareaNear(v.back(), v.front())) v.pop_back();
+  gm_polyarea_contour_remove_collinear(c, true);
+  // A vertex that touches a later, non-neighbouring vertex becomes that one.
+  const int n = c->count();
+  for (int e = 0; e + 2 < n; ++e)
+    for (int j = e + 2; j < n; ++j) {
+      if (e == 0 && j == n - 1) continue;
+      if (!gmPolyareaNear(v[e], v[j])) continue;
+      v[e].x = v[j].x;
+      v[e].y = v[j].y;
+      v[e].id = v[j].id;
+      c->selfTouching = true;
+    }
+}
+
+void gm_polyarea_contour_remove_collinear(gm_polyarea_contour *c, bool spikes) {
+  std::vector<gm_polyarea_vertex> &v = c->v;
+  int b = 0;
+  while (b < c->count() && c->count() > 2) {
+    const int n = c->count();
+    const int ci = (b + 1) % n, ei = (b + 2) % n;
+    if (gmPolyareaOnSegment(v[b], v[ei], v[ci]) != 0) {
+      v.erase(v.begin() + ci);
+      if (ci < b) --b;
+      continue;
+    }
+    if (spikes && gmPolyareaOnSegment(v[b], v[ci], v[ei]) != 0) {
+      v.erase(v.begin() + ei);
+      if (ei < b) --b;
+      continue;
+    }
+    ++b;
+  }
+}
+
+bool gm_polyarea_contour_split_touching(gm_polyarea_contour *c) {
+  std::vector<gm_polyarea_vertex> &v = c->v;
+  try {
+    for (int i = 0; i < c->count(); ++i) {
+      for (int j = 0; j < c->count(); ++j) {
+        const int next = (i + 1) % c->count();
+        if (j == i || j == next) continue;
+        if (gmPolyareaOnSegment(v[i], v[next], v[j]) != 1) continue;
+        const gm_polyarea_vertex copy = v[j];
+        v.insert(v.begin() + i + 1, copy);
+        c->selfTouching = true;
+        c->simple = false;
+        j = -1;  // scan edge i again from its new end
+      }
+    }
+  } catch (const std::bad_alloc &) {
+    gm_polyarea_contour_reset(c);
+    return false;
+  }
+  return true;
+}
+
+void gm_polyarea_contour_bbox(gm_polyarea_contour *c) {
+  std::fill(c->box, c->box + 6, 0.0);
+  c->bboxValid = false;
+  if (c->v.empty()) return;
+  c->box[0] = c->box[3] = c->v[0].x;
+  c->box[1] = c->box[4] = c->v[0].y;
+  for (const gm_polyarea_vertex &p : c->v) {
+    c->box[0] = std::min(c->box[0], p.x);
+    c->box[1] = std::min(c->box[1], p.y);
+    c->box[3] = std::max(c->box[3], p.x);
+    c->box[4] = std::max(c->box[4], p.y);
+  }
+  c->bboxValid = true;
+}
+
+bool gm_polyarea_contours_overlap(gm_polyarea_contour *a, gm_polyarea_contour *b, bool touching) {
+  if (!a->bboxValid) gm_polyarea_contour_bbox(a);
+  if (!b->bboxValid) gm_polyarea_contour_bbox(b);
+  const double t = touching ? gm_equpoint_tolerance() : -gm_equpoint_tolerance();
+  for (int k = 0; k < 2; ++k) {
+    if (a->box[k] > b->box[3 + k] + t) return false;
+    if (b->box[k] > a->box[3 + k] + t) return false;
+  }
+  return true;
+}
+
+int gm_polyarea_contour_orientation(gm_polyarea_contour *c) {
+  const int n = c->count();
+  if (n < 3) return 0;
+  const double reversal = gm_equangle_tolerance_rad();
+  double prev = gmPolyareaDirection(c->v[n - 1], c->v[0]);
+  double sum = 0;
+  for (int i = 0; i < n; ++i) {
+    const double angle = gmPolyareaDirection(c->v[i], c->v[(i + 1) % n]);
+    const double turn = wrapTurn(angle - prev);
+    if (fabs(fabs(turn) - GM_PI) <= reversal) continue;
+    sum += turn;
+    prev = angle;
+  }
+  c->orientation = sum > 0 ? -1 : 1;
+  return c->orientation;
+}
+
+void gm_polyarea_contour_reverse(gm_polyarea_contour *c) {
+  std::reverse(c->v.begin(), c->v.end());
+  c->orientation = -c->orientation;
+}
+
+int gm_polyarea_contour_classify(const gm_polyarea_contour &c, const gm_point &p, bool strict) {
+  const int n = c.count();
+  if (n < 3) return 0;
+  const double r = strict ? gm_equpoint_tolerance() * 0.0001 : gm_equpoint_tolerance();
+  const gm_polyarea_vertex at{0, p.x, p.y, 0, 0};
+  double sum = 0, prevAngle = 0;
+  for (int k = 0; k <= n; ++k) {
+    const gm_polyarea_vertex &q = c.v[k % n];
+    const double dx = q.x - p.x, dy = q.y - p.y;
+    if (dx * dx + dy * dy <= r * r) return 1;
+    const double angle = gmPolyareaDirection(at, q);
+    if (k > 0) {
+      const double d = wrapTurn(angle - prevAngle);
+      const gm_polyarea_vertex &before = c.v[k - 1];
+      if (!strict) {
+        if (gmPolyareaOnSegment(before, q, at) != 0) return 1;
+      } else if (fabs(d) > 3.139847324337796 && c.selfTouching &&
+                 gm_polyarea_contour_has_edge(c, q.id, before.id)) {
+        return 2;
+      }
+      sum += d;
+    }
+    prevAngle = angle;
+  }
+  return fabs(sum) > GM_PI ? 2 : 0;
+}
+
+bool gm_polyarea_contour_has_edge(const gm_polyarea_contour &c, int a, int b) {
+  const int n = c.count();
+  for (int i = 0; i < n; ++i)
+    if (c.v[i].id == a && c.v[(i + 1) % n].id == b) return true;
+  return false;
+}
+
+int gm_polyarea_contour_count_edges(const gm_polyarea_contour &c, int a, int b) {
+  const int n = c.count();
+  int count = 0;
+  for (int i = 0; i < n; ++i) {
+    const int s = c.v[i].id, e = c.v[(i + 1) % n].id;
+    if ((s == a && e == b) || (s == b && e == a)) ++count;
+  }
+  return count;
+}
+
+bool gm_polyarea_area_list_append_contour(gm_polyarea_area_list *list,
+                                          const gm_polyarea_contour &c) {
+  try {
+    list->push_back(gm_polyarea_area{c, {}});
+    return true;
+  } catch (const std::bad_alloc &) {
+    return false;
+  }
+}
