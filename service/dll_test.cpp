@@ -9,8 +9,11 @@
 #include "CValueArrays.h"
 #include "CWsz.h"
 #include "CYlt.h"
+#include "gm_attribute_nodes.h"
 #include "gm_dimtext.h"
+#include "gm_edge_convert.h"
 #include "gm_model.h"
+#include "gm_picture.h"
 #include "gm_snap.h"
 #include "gm_text.h"
 #include "gm_vector.h"
@@ -100,6 +103,28 @@ TEST(KelvZanDll, ExportsKernelTextAndSnapFunctions) {
   EXPECT_EQ(0, gm_locate_dimtext(&p1, &p2, &n, 10, 30, 5, 0, 1e-5, nullptr, &d));
   EXPECT_DOUBLE_EQ(1.0, d.text_pos.y);
   EXPECT_EQ(1, d.nseg);
+}
+
+// Picture elements, connection points and the texture node whose export
+// carries its argument types (C++ linkage), as the radiator logic reads them.
+TEST(KelvZanDll, ExportsPictureAndAttributeNodeFunctions) {
+  gm_model m = {};
+  const gm_point a = {0, 0, 0}, b = {3, 4, 0};
+  const gm_vector z = {0, 0, 1}, x = {1, 0, 0};
+  EXPECT_EQ(0, gm_line(&m, 1, &a, &b));
+  EXPECT_EQ(0, gm_circle(&m, 1, &b, &z, 2));
+  EXPECT_EQ(0, gm_connection_point(&m, 6, &b, &z, &x, 2, 15, 0, 0));
+  EXPECT_EQ(0, gm_texture_info(&m, 3, 20, 255, 0, 0));
+  gm_point p, lo, hi;
+  gm_vector d1, d2;
+  double v1 = 0;
+  EXPECT_EQ(0, gm_connection_point_get(&m, 6, &p, &d1, &d2, nullptr, &v1, nullptr, nullptr));
+  EXPECT_DOUBLE_EQ(4.0, p.y);
+  EXPECT_DOUBLE_EQ(15.0, v1);
+  EXPECT_EQ(0, gm_model_get_bounding_box(&m, &lo, &hi));
+  EXPECT_DOUBLE_EQ(5.0, hi.x);
+  EXPECT_EQ(0x1403, m.nodes[m.count - 1].attr);
+  gm_model_release(&m);
 }
 
 // Every release function of the library frees any block it handed out.
