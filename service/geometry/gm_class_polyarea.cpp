@@ -317,6 +317,20 @@ Ret areaOperation(CGmPolyAreaArray *array, const CGmPolyArea &a, const CGmPolyAr
   return rc;
 }
 
+// Loads both arrays with one counter and runs a list operation on them.
+Ret listOperation(CGmPolyAreaArray *array, const CGmPolyAreaArray &p, const CGmPolyAreaArray &q,
+                  int (*op)(gm_polyarea_area_list *, const gm_polyarea_area_list &,
+                            const gm_polyarea_area_list &, int *)) {
+  return build(array, [&](gm_polyarea_area_list *result) {
+    int counter = 1;
+    gm_polyarea_area_list lp, lq;
+    int rc = loadArray(p, &counter, &lp);
+    if (rc == 0) rc = loadArray(q, &counter, &lq);
+    if (rc != 0) return rc;
+    return op(result, lp, lq, &counter);
+  });
+}
+
 }  // namespace
 
 Ret CGmPolyAreaArray::createFrom(const CGmPointArray &points, int) {
@@ -357,25 +371,11 @@ Ret CGmPolyAreaArray::unionOf(const CGmPolyArea &a, const CGmPolyArea &b, int un
 }
 
 Ret CGmPolyAreaArray::intersectionOf(const CGmPolyAreaArray &p, const CGmPolyAreaArray &q, int) {
-  return build(this, [&](gm_polyarea_area_list *result) {
-    int counter = 1;
-    gm_polyarea_area_list lp, lq;
-    int rc = loadArray(p, &counter, &lp);
-    if (rc == 0) rc = loadArray(q, &counter, &lq);
-    if (rc != 0) return rc;
-    return gm_polyarea_intersect_lists(result, lp, lq, &counter);
-  });
+  return listOperation(this, p, q, gm_polyarea_intersect_lists);
 }
 
 Ret CGmPolyAreaArray::differenceOf(const CGmPolyAreaArray &p, const CGmPolyAreaArray &q, int) {
-  return build(this, [&](gm_polyarea_area_list *result) {
-    int counter = 1;
-    gm_polyarea_area_list lp, lq;
-    int rc = loadArray(p, &counter, &lp);
-    if (rc == 0) rc = loadArray(q, &counter, &lq);
-    if (rc != 0) return rc;
-    return gm_polyarea_subtract_lists(result, lp, lq, &counter);
-  });
+  return listOperation(this, p, q, gm_polyarea_subtract_lists);
 }
 
 Ret CGmPolyAreaArray::unionOf(const CGmPolyAreaArray &p, int) {

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "CGmPointArray.h"
+#include "gm_class_internal.h"
 #include "gm_curve_constants.h"
 #include "gm_lines.h"
 #include "gm_lines_internal.h"
@@ -23,17 +24,10 @@ double wrapTurn(double d) {
   return d;
 }
 
-gm_point pointOf(const gm_polyarea_vertex &v) { return gm_point{v.x, v.y, v.z}; }
-
 }  // namespace
 
 double gmPolyareaDirection(const gm_polyarea_vertex &a, const gm_polyarea_vertex &b) {
-  const double dx = b.x - a.x, dy = b.y - a.y;
-  if (fabs(dx) < 1e-10) return dy < 0.0 ? -GM_HALF_PI : GM_HALF_PI;
-  double angle = atan(dy / dx);
-  if (b.x < a.x) angle += GM_PI;
-  if (angle < 0.0) angle += GM_2PI;
-  return angle;
+  return gmPlanDirection(gmPolyareaPoint(a), gmPolyareaPoint(b));
 }
 
 bool gmPolyareaNear(const gm_polyarea_vertex &a, const gm_polyarea_vertex &b) {
@@ -44,7 +38,7 @@ bool gmPolyareaNear(const gm_polyarea_vertex &a, const gm_polyarea_vertex &b) {
 
 int gmPolyareaOnSegment(const gm_polyarea_vertex &a, const gm_polyarea_vertex &b,
                         const gm_polyarea_vertex &p) {
-  const gm_point pa = pointOf(a), pb = pointOf(b), pp = pointOf(p);
+  const gm_point pa = gmPolyareaPoint(a), pb = gmPolyareaPoint(b), pp = gmPolyareaPoint(p);
   return gm_lineseg_p_position_xy(&pa, &pb, &pp);
 }
 
