@@ -4,8 +4,16 @@
 // are walked out of them again.
 #include <new>
 
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
 #include "gm_polyarea.h"
+#include "gm_polyarea_classify.h"
+#include "gm_polyarea_grid.h"
 #include "gm_polyarea_internal.h"
+#include "gm_settings.h"
 
 namespace {
 
@@ -33,23 +41,39 @@ bool allOfClass(const gm_polyarea_contour &c, int cls) {
 // Every vertex of b within reach of a vertex of a takes its position and id
 // (the last such vertex of a wins).
 void snapOnto(gm_polyarea_contour *b, const gm_polyarea_contour &a) {
-  for (gm_polyarea_vertex &q : b->v)
-    for (const gm_polyarea_vertex &p : a.v)
-      if (gmPolyareaNear(q, p)) {
-        q.x = p.x;
-        q.y = p.y;
-        q.id = p.id;
-      }
+  const GmPolyareaGrid grid = GmPolyareaGrid::ofVertices(a);
+  const double reach = 3 * gm_equpoint_tolerance();
+  std::vector<int> near;
+  for (gm_polyarea_vertex &q : b->v) {
+    grid.find(q.x - reach, q.y - reach, q.x + reach, q.y + reach, &near);
+    for (int k : near) {
+      const gm_polyarea_vertex &p = a.v[k];
+      if (!gmPolyareaNear(q, p)) continue;
+      q.x = p.x;
+      q.y = p.y;
+      q.id = p.id;
+    }
+  }
+}
+
+void clearClasses(gm_polyarea_contour *c) {
+  for (gm_polyarea_vertex &v : c->v) v.cls = 0;
+}
+
+// Key of the edge between two ids, in either direction or in this one.
+unsigned long long undirectedKey(int a, int b) {
+  const unsigned int lo = static_cast<unsigned int>(a < b ? a : b);
+  const unsigned int hi = static_cast<unsigned int>(a < b ? b : a);
+  return (static_cast<unsigned long long>(lo) << 32) | hi;
+}
+
+unsigned long long directedKey(int a, int b) {
+  return (static_cast<unsigned long long>(static_cast<unsigned int>(a)) << 32) |
+         static_cast<unsigned int>(b);
 }
 
 void orient(gm_polyarea_contour *c, int wanted) {
   if (gm_polyarea_contour_orientation(c) != wanted) gm_polyarea_contour_reverse(c);
-}
-
-void classifyAgainst(gm_polyarea_contour *c, const gm_polyarea_contour &other) {
-  for (gm_polyarea_vertex &v : c->v)
-    v.cls = static_cast<unsigned char>(
-        gm_polyarea_contour_classify(other, gmPolyareaPoint(v), false));
 }
 
 int booleanOfCopies(gm_polyarea_area_list *result, gm_polyarea_contour &a, gm_polyarea_contour &b,
@@ -60,9 +84,13 @@ int booleanOfCopies(gm_polyarea_area_list *result, gm_polyarea_contour &a, gm_po
   snapOnto(&b, a);
   orient(&a, -1);
   orient(&b, type == GM_POLYAREA_DIFFERENCE ? 1 : -1);
-  classifyAgainst(&a, b);
-  classifyAgainst(&b, a);
+  // Cut first: the cut gives its new vertices class 1, and each ring then
+  // changes sides only at vertices on the other's boundary.
+  clearClasses(&a);
+  clearClasses(&b);
   if (!gm_polyarea_contours_intersect(&a, &b, counter)) return 2;
+  GmPolyareaSides(b).classifyRing(&a);
+  GmPolyareaSides(a).classifyRing(&b);
 
   if (type == GM_POLYAREA_DIFFERENCE && allOfClass(a, 2)) return 0;
   if (type == GM_POLYAREA_INTERSECTION && allOfClass(a, 0) && allOfClass(b, 0)) return 0;
@@ -107,25 +135,26 @@ void gm_polyarea_select_edges(const gm_polyarea_contour &c, gm_polyarea_edge_lis
                               gm_polyarea_edge_list *shared, const gm_polyarea_contour &other,
                               int wantedClass, int sourceTag) {
   const int n = c.count();
+  std::unordered_set<unsigned long long> ownEdges;  // only a self-touching ring needs them
+  if (c.selfTouching)
+    for (int i = 0; i < n; ++i) ownEdges.insert(directedKey(c.v[i].id, c.v[(i + 1) % n].id));
+  std::unordered_map<unsigned long long, int> otherEdges;
+  for (int i = 0; i < other.count(); ++i)
+    ++otherEdges[undirectedKey(other.v[i].id, other.v[(i + 1) % other.count()].id)];
+  const GmPolyareaSides sides(other);
   for (int i = 0; i < n; ++i) {
     const gm_polyarea_vertex &s = c.v[i], &e = c.v[(i + 1) % n];
     // One side of a bridge that the ring runs in both directions.
-    if (c.selfTouching && gm_polyarea_contour_has_edge(c, e.id, s.id)) continue;
+    if (c.selfTouching && ownEdges.count(directedKey(e.id, s.id))) continue;
     int cls;
     if (s.cls == 0 || e.cls == 0) {
       cls = 0;
     } else if (s.cls == 2 || e.cls == 2) {
       cls = 2;
     } else {
-      const int joined = gm_polyarea_contour_count_edges(other, s.id, e.id);
-      if (joined == 1) {
-        cls = 1;
-      } else if (joined > 1) {
-        cls = 2;
-      } else {
-        const gm_point mid{(s.x + e.x) / 2, (s.y + e.y) / 2, 0.0};
-        cls = gm_polyarea_contour_classify(other, mid, true);
-      }
+      const auto joined = otherEdges.find(undirectedKey(s.id, e.id));
+      if (joined == otherEdges.end()) cls = sides.chordClass(s, e);
+      else cls = joined->second == 1 ? 1 : 2;
     }
     const gm_polyarea_edge edge{&s, &e, static_cast<unsigned char>(sourceTag),
                                 static_cast<unsigned char>(cls)};
@@ -135,14 +164,22 @@ void gm_polyarea_select_edges(const gm_polyarea_contour &c, gm_polyarea_edge_lis
 }
 
 void gm_polyarea_pair_shared_edges(gm_polyarea_edge_list *keep, gm_polyarea_edge_list *shared) {
-  gm_polyarea_edge_list &list = *shared;
+  // Waiting shared edges by direction and source, in list order.
+  std::unordered_map<unsigned long long, std::vector<size_t>> waiting[2];
+  const gm_polyarea_edge_list &list = *shared;
+  for (size_t i = 0; i < list.size(); ++i)
+    waiting[list[i].source == 1 ? 0 : 1][directedKey(list[i].from->id, list[i].to->id)].push_back(i);
+  std::vector<bool> taken(list.size(), false);
   for (size_t i = 0; i < list.size(); ++i) {
-    for (size_t j = i + 1; j < list.size(); ++j) {
-      if (list[j].source == list[i].source) continue;
-      if (list[j].from->id != list[i].from->id || list[j].to->id != list[i].to->id) continue;
-      keep->push_back(list[i]);
-      list.erase(list.begin() + j);
-      break;
-    }
+    if (taken[i]) continue;
+    // The first later edge of the other source that runs the same way.
+    std::vector<size_t> &partners =
+        waiting[list[i].source == 1 ? 1 : 0][directedKey(list[i].from->id, list[i].to->id)];
+    auto it = std::upper_bound(partners.begin(), partners.end(), i);
+    while (it != partners.end() && taken[*it]) ++it;
+    if (it == partners.end()) continue;
+    taken[*it] = true;
+    keep->push_back(list[i]);
   }
+  shared->clear();
 }

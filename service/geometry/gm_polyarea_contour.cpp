@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "CGmPointArray.h"
 #include "gm_class_internal.h"
@@ -11,6 +13,7 @@
 #include "gm_lines.h"
 #include "gm_lines_internal.h"
 #include "gm_polyarea.h"
+#include "gm_polyarea_grid.h"
 #include "gm_polyarea_internal.h"
 #include "gm_settings.h"
 
@@ -22,6 +25,57 @@ double wrapTurn(double d) {
   if (d > GM_PI) return d - GM_2PI;
   if (d < -GM_PI) return d + GM_2PI;
   return d;
+}
+
+// Reach of a grid search around a point that snaps at tol * 1.005 and may
+// move by that much on the way.
+double searchReach() { return 3 * gm_equpoint_tolerance(); }
+
+// A vertex that touches a later, non-neighbouring vertex becomes that one
+// (position and id; its z stays). Later pairs see the snapped values.
+void snapTouching(gm_polyarea_contour *c) {
+  std::vector<gm_polyarea_vertex> &v = c->v;
+  const int n = c->count();
+  if (n < 3) return;
+  const GmPolyareaGrid grid = GmPolyareaGrid::ofVertices(*c);
+  const double reach = searchReach();
+  std::vector<int> near;
+  for (int e = 0; e + 2 < n; ++e) {
+    grid.find(v[e].x - reach, v[e].y - reach, v[e].x + reach, v[e].y + reach, &near);
+    for (int j : near) {
+      if (j < e + 2 || (e == 0 && j == n - 1)) continue;
+      if (!gmPolyareaNear(v[e], v[j])) continue;
+      v[e].x = v[j].x;
+      v[e].y = v[j].y;
+      v[e].id = v[j].id;
+      c->selfTouching = true;
+    }
+  }
+}
+
+// The vertices lying on the edge from vertex i to the next (not at its
+// ends), ordered from vertex i on; of vertices within tol of each other only
+// the lowest-numbered one.
+std::vector<int> verticesOnEdge(const gm_polyarea_contour &c, const GmPolyareaGrid &grid, int i,
+                                std::vector<int> *near) {
+  const gm_polyarea_vertex &a = c.v[i], &b = c.v[(i + 1) % c.count()];
+  const double reach = searchReach();
+  grid.find(std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach, std::max(a.x, b.x) + reach,
+            std::max(a.y, b.y) + reach, near);
+  std::vector<std::pair<double, int>> on;
+  for (int j : *near)
+    if (j != i && j != (i + 1) % c.count() && gmPolyareaOnSegment(a, b, c.v[j]) == 1)
+      on.push_back({(c.v[j].x - a.x) * (c.v[j].x - a.x) + (c.v[j].y - a.y) * (c.v[j].y - a.y), j});
+  std::sort(on.begin(), on.end());
+  std::vector<int> out;
+  for (const std::pair<double, int> &p : on) {
+    if (!out.empty() && gmPolyareaNear(c.v[out.back()], c.v[p.second])) {
+      out.back() = std::min(out.back(), p.second);
+      continue;
+    }
+    out.push_back(p.second);
+  }
+  return out;
 }
 
 }  // namespace
@@ -103,17 +157,7 @@ void gm_polyarea_contour_cleanup(gm_polyarea_contour *c) {
   v.resize(kept);
   if (v.size() >= 3 && gmPolyareaNear(v.back(), v.front())) v.pop_back();
   gm_polyarea_contour_remove_collinear(c, true);
-  // A vertex that touches a later, non-neighbouring vertex becomes that one.
-  const int n = c->count();
-  for (int e = 0; e + 2 < n; ++e)
-    for (int j = e + 2; j < n; ++j) {
-      if (e == 0 && j == n - 1) continue;
-      if (!gmPolyareaNear(v[e], v[j])) continue;
-      v[e].x = v[j].x;
-      v[e].y = v[j].y;
-      v[e].id = v[j].id;
-      c->selfTouching = true;
-    }
+  snapTouching(c);
 }
 
 void gm_polyarea_contour_remove_collinear(gm_polyarea_contour *c, bool spikes) {
@@ -137,19 +181,18 @@ void gm_polyarea_contour_remove_collinear(gm_polyarea_contour *c, bool spikes) {
 }
 
 bool gm_polyarea_contour_split_touching(gm_polyarea_contour *c) {
-  std::vector<gm_polyarea_vertex> &v = c->v;
   try {
+    const GmPolyareaGrid grid = GmPolyareaGrid::ofVertices(*c);
+    std::vector<gm_polyarea_vertex> out;
+    std::vector<int> near;
     for (int i = 0; i < c->count(); ++i) {
-      for (int j = 0; j < c->count(); ++j) {
-        const int next = (i + 1) % c->count();
-        if (j == i || j == next) continue;
-        if (gmPolyareaOnSegment(v[i], v[next], v[j]) != 1) continue;
-        const gm_polyarea_vertex copy = v[j];
-        v.insert(v.begin() + i + 1, copy);
-        c->selfTouching = true;
-        c->simple = false;
-        j = -1;  // scan edge i again from its new end
-      }
+      out.push_back(c->v[i]);
+      for (int j : verticesOnEdge(*c, grid, i, &near)) out.push_back(c->v[j]);
+    }
+    if (out.size() != c->v.size()) {
+      c->v.swap(out);
+      c->selfTouching = true;
+      c->simple = false;
     }
   } catch (const std::bad_alloc &) {
     gm_polyarea_contour_reset(c);
