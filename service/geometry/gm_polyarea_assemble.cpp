@@ -1,7 +1,10 @@
 // Walking closed contours out of a pool of selected edges, assembling them
 // into areas with holes, and normalising a self-touching contour into
 // simple areas.
+#include <algorithm>
 #include <new>
+#include <unordered_map>
+#include <vector>
 
 #include "gm_polyarea.h"
 #include "gm_polyarea_internal.h"
@@ -11,64 +14,116 @@ namespace {
 // A walk that has not closed after this many steps has gone wrong.
 const int kWalkSteps = 1000000;
 
-// The first pool edge that extends `last` (starts at its end, does not run
-// straight back); -1 when none does. *reverse is the last edge seen that
-// exactly reverses `last`, or -1.
-int findExtension(const gm_polyarea_edge_list &pool, const gm_polyarea_edge &last, int *reverse) {
-  *reverse = -1;
-  for (size_t i = 0; i < pool.size(); ++i) {
-    if (pool[i].from->id != last.to->id) continue;
-    if (pool[i].to->id == last.from->id) {
-      *reverse = static_cast<int>(i);
-      continue;
-    }
-    return static_cast<int>(i);
+// The edge pool of the walk: edges in pool order (a returned edge goes to
+// the end, so the order is the order of adding), found by their start id.
+// Removed edges are only marked.
+class EdgePool {
+ public:
+  explicit EdgePool(const gm_polyarea_edge_list &edges) {
+    for (const gm_polyarea_edge &e : edges) add(e);
   }
-  return -1;
-}
-
-// The chain edge at which the chain's end closes a loop, or -1.
-int closureAt(const gm_polyarea_edge_list &chain) {
-  if (chain.size() <= 2) return -1;
-  for (size_t k = 0; k + 1 < chain.size(); ++k)
-    if (chain.back().to->id == chain[k].from->id) return static_cast<int>(k);
-  return -1;
-}
-
-void takeEdge(gm_polyarea_edge_list *pool, int i, gm_polyarea_edge_list *chain) {
-  chain->push_back((*pool)[i]);
-  pool->erase(pool->begin() + i);
-}
-
-// One pass of collinear removal over an assembled contour: a vertex on the
-// segment between its neighbours goes, the cursor stays.
-void dropCollinear(gm_polyarea_contour *c) {
-  int i = 0;
-  while (i < c->count() && c->count() >= 3) {
-    const int n = c->count(), e = (i + 1) % n, next = (i + 2) % n;
-    if (gmPolyareaOnSegment(c->v[i], c->v[next], c->v[e]) != 0) {
-      c->v.erase(c->v.begin() + e);
-      if (e < i) --i;
-    } else {
-      ++i;
-    }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  int first() {
+    while (!alive_[first_]) ++first_;
+    return first_;
   }
+  const gm_polyarea_edge &edge(int k) const { return edges_[k]; }
+
+  void add(const gm_polyarea_edge &e) {
+    const int k = static_cast<int>(edges_.size());
+    edges_.push_back(e);
+    alive_.push_back(true);
+    byStart_[e.from->id].push_back(k);
+    ++size_;
+  }
+  void remove(int k) {
+    alive_[k] = false;
+    --size_;
+  }
+  void clear() {
+    std::fill(alive_.begin(), alive_.end(), false);
+    size_ = 0;
+  }
+  // The first edge that extends `last` (starts at its end, does not run
+  // straight back), or -1; *reverse is the last edge seen before it that
+  // exactly reverses `last`, or -1.
+  int findExtension(const gm_polyarea_edge &last, int *reverse) {
+    *reverse = -1;
+    const auto it = byStart_.find(last.to->id);
+    if (it == byStart_.end()) return -1;
+    std::vector<int> &starts = it->second;
+    starts.erase(std::remove_if(starts.begin(), starts.end(), [&](int k) { return !alive_[k]; }),
+                 starts.end());
+    for (int k : starts) {
+      if (edges_[k].to->id != last.from->id) return k;
+      *reverse = k;
+    }
+    return -1;
+  }
+  gm_polyarea_edge_list remaining() const {
+    gm_polyarea_edge_list out;
+    for (size_t k = 0; k < edges_.size(); ++k)
+      if (alive_[k]) out.push_back(edges_[k]);
+    return out;
+  }
+
+ private:
+  std::vector<gm_polyarea_edge> edges_;
+  std::vector<bool> alive_;
+  std::unordered_map<int, std::vector<int>> byStart_;
+  size_t size_ = 0;
+  size_t first_ = 0;
+};
+
+// The chain of the walk, with the chain positions of each start id.
+class Chain {
+ public:
+  size_t size() const { return edges_.size(); }
+  bool empty() const { return edges_.empty(); }
+  const gm_polyarea_edge &back() const { return edges_.back(); }
+  const gm_polyarea_edge &operator[](size_t k) const { return edges_[k]; }
+  void push(const gm_polyarea_edge &e) {
+    at_[e.from->id].push_back(static_cast<int>(edges_.size()));
+    edges_.push_back(e);
+  }
+  void pop() {
+    at_[edges_.back().from->id].pop_back();
+    edges_.pop_back();
+  }
+  // The first chain edge (not the last) at whose start the chain's end
+  // closes a loop, or -1.
+  int closure() const {
+    if (edges_.size() <= 2) return -1;
+    const auto it = at_.find(edges_.back().to->id);
+    if (it == at_.end() || it->second.empty()) return -1;
+    const int k = it->second.front();
+    return k + 1 < static_cast<int>(edges_.size()) ? k : -1;
+  }
+
+ private:
+  std::vector<gm_polyarea_edge> edges_;
+  std::unordered_map<int, std::vector<int>> at_;
+};
+
+void takeEdge(EdgePool *pool, int k, Chain *chain) {
+  chain->push(pool->edge(k));
+  pool->remove(k);
 }
 
-}  // namespace
-
-bool gm_polyarea_walk_contour(gm_polyarea_edge_list *pool, gm_polyarea_contour *out) {
+// Walks one closed contour out of the pool (see gm_polyarea_walk_contour).
+bool walk(EdgePool *pool, gm_polyarea_contour *out) {
   gm_polyarea_contour_reset(out);
   if (pool->size() < 3) {
     pool->clear();
     return true;
   }
-  gm_polyarea_edge_list chain;
-  takeEdge(pool, 0, &chain);
+  Chain chain;
+  takeEdge(pool, pool->first(), &chain);
   for (int steps = kWalkSteps; --steps >= 1;) {
-    const int k = closureAt(chain);
+    const int k = chain.closure();
     if (k >= 0) {
-      pool->insert(pool->end(), chain.begin(), chain.begin() + k);
+      for (int i = 0; i < k; ++i) pool->add(chain[i]);
       if (chain.size() - k >= 3)
         for (size_t i = k; i < chain.size(); ++i) {
           gm_polyarea_vertex v = *chain[i].from;
@@ -78,32 +133,39 @@ bool gm_polyarea_walk_contour(gm_polyarea_edge_list *pool, gm_polyarea_contour *
       return true;
     }
     int reverse;
-    int next = findExtension(*pool, chain.back(), &reverse);
+    int next = pool->findExtension(chain.back(), &reverse);
     while (next < 0) {
-      if (reverse >= 0) pool->erase(pool->begin() + reverse);
+      if (reverse >= 0) pool->remove(reverse);
       if (pool->empty()) return true;
-      chain.pop_back();
+      chain.pop();
       if (chain.empty()) break;
-      next = findExtension(*pool, chain.back(), &reverse);
+      next = pool->findExtension(chain.back(), &reverse);
     }
-    if (next >= 0) takeEdge(pool, next, &chain);
-    else takeEdge(pool, 0, &chain);  // the chain ran dry: start again
+    takeEdge(pool, next >= 0 ? next : pool->first(), &chain);  // a dry chain starts again
   }
   return false;
+}
+
+}  // namespace
+
+bool gm_polyarea_walk_contour(gm_polyarea_edge_list *list, gm_polyarea_contour *out) {
+  EdgePool pool(*list);
+  const bool ok = walk(&pool, out);
+  *list = pool.remaining();
+  return ok;
 }
 
 int gm_polyarea_assemble(gm_polyarea_edge_list *pool, int orientation,
                          gm_polyarea_area_list *result) {
   gm_polyarea_contour_list borders, holes;
-  while (pool->size() > 1) {
+  EdgePool edges(*pool);
+  pool->clear();
+  while (edges.size() > 1) {
     gm_polyarea_contour c;
-    if (!gm_polyarea_walk_contour(pool, &c)) {
-      pool->clear();
-      return 2;
-    }
+    if (!walk(&edges, &c)) return 2;
     if (c.count() < 3) continue;
     if (orientation != -1) gm_polyarea_contour_reverse(&c);
-    dropCollinear(&c);
+    gm_polyarea_contour_remove_collinear(&c, false);
     if (c.count() < 3) continue;
     c.simple = true;
     c.orientation = 0;

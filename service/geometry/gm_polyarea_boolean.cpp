@@ -5,6 +5,7 @@
 #include <new>
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -141,7 +142,7 @@ void gm_polyarea_select_edges(const gm_polyarea_contour &c, gm_polyarea_edge_lis
   std::unordered_map<unsigned long long, int> otherEdges;
   for (int i = 0; i < other.count(); ++i)
     ++otherEdges[undirectedKey(other.v[i].id, other.v[(i + 1) % other.count()].id)];
-  const GmPolyareaSides sides(other);
+  std::unique_ptr<GmPolyareaSides> sides;  // built for the first chord
   for (int i = 0; i < n; ++i) {
     const gm_polyarea_vertex &s = c.v[i], &e = c.v[(i + 1) % n];
     // One side of a bridge that the ring runs in both directions.
@@ -153,7 +154,10 @@ void gm_polyarea_select_edges(const gm_polyarea_contour &c, gm_polyarea_edge_lis
       cls = 2;
     } else {
       const auto joined = otherEdges.find(undirectedKey(s.id, e.id));
-      if (joined == otherEdges.end()) cls = sides.chordClass(s, e);
+      if (joined == otherEdges.end()) {
+        if (!sides) sides.reset(new GmPolyareaSides(other));
+        cls = sides->chordClass(s, e);
+      }
       else cls = joined->second == 1 ? 1 : 2;
     }
     const gm_polyarea_edge edge{&s, &e, static_cast<unsigned char>(sourceTag),

@@ -161,23 +161,44 @@ void gm_polyarea_contour_cleanup(gm_polyarea_contour *c) {
 }
 
 void gm_polyarea_contour_remove_collinear(gm_polyarea_contour *c, bool spikes) {
-  std::vector<gm_polyarea_vertex> &v = c->v;
+  // The cursor walks the ring once in order over a linked copy, so that
+  // removals cost nothing; a removal before the cursor only renumbers.
+  const int n = c->count();
+  if (n < 3) return;
+  std::vector<int> next(n), prev(n);
+  for (int i = 0; i < n; ++i) {
+    next[i] = (i + 1) % n;
+    prev[i] = (i + n - 1) % n;
+  }
+  std::vector<bool> gone(n, false);
+  int count = n, last = n - 1;
+  auto remove = [&](int k) {
+    next[prev[k]] = next[k];
+    prev[next[k]] = prev[k];
+    gone[k] = true;
+    --count;
+    if (k == last) last = prev[k];
+  };
+  const std::vector<gm_polyarea_vertex> &v = c->v;
   int b = 0;
-  while (b < c->count() && c->count() > 2) {
-    const int n = c->count();
-    const int ci = (b + 1) % n, ei = (b + 2) % n;
+  while (count > 2) {
+    const int ci = next[b], ei = next[ci];
     if (gmPolyareaOnSegment(v[b], v[ei], v[ci]) != 0) {
-      v.erase(v.begin() + ci);
-      if (ci < b) --b;
+      remove(ci);
       continue;
     }
     if (spikes && gmPolyareaOnSegment(v[b], v[ci], v[ei]) != 0) {
-      v.erase(v.begin() + ei);
-      if (ei < b) --b;
+      remove(ei);
       continue;
     }
-    ++b;
+    if (b == last) break;
+    b = next[b];
   }
+  std::vector<gm_polyarea_vertex> kept;
+  kept.reserve(count);
+  for (int i = 0; i < n; ++i)
+    if (!gone[i]) kept.push_back(v[i]);
+  c->v.swap(kept);
 }
 
 bool gm_polyarea_contour_split_touching(gm_polyarea_contour *c) {

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
 #include "gm_polyarea.h"
+#include "gm_polyarea_grid.h"
 #include "gm_polyarea_internal.h"
 #include "gm_settings.h"
 
@@ -57,43 +59,102 @@ double squaredPlan(const gm_polyarea_vertex &a, double x, double y) {
   return (a.x - x) * (a.x - x) + (a.y - y) * (a.y - y);
 }
 
+// A ring as linked vertices while the cut inserts into it: the first
+// `count` slots are the ring's own vertices in order, later slots the
+// inserted ones; on[k] is the ring edge (by its first vertex) on which slot k
+// lies.
+struct LinkedRing {
+  explicit LinkedRing(const gm_polyarea_contour &c)
+      : v(c.v), next(c.v.size()), on(c.v.size()), count(c.count()) {
+    for (int i = 0; i < count; ++i) {
+      next[i] = (i + 1) % count;
+      on[i] = i;
+    }
+  }
+  // Inserts x after slot k and answers its slot.
+  int insertAfter(int k, const gm_polyarea_vertex &x) {
+    v.push_back(x);
+    next.push_back(next[k]);
+    on.push_back(on[k]);
+    next[k] = static_cast<int>(v.size()) - 1;
+    return next[k];
+  }
+  void storeInto(gm_polyarea_contour *c) const {
+    std::vector<gm_polyarea_vertex> ring;
+    ring.reserve(v.size());
+    int k = 0;
+    do {
+      ring.push_back(v[k]);
+      k = next[k];
+    } while (k != 0);
+    c->v.swap(ring);
+  }
+
+  std::vector<gm_polyarea_vertex> v;
+  std::vector<int> next, on;
+  int count;
+};
+
+// The edges of b that may meet edge i of a (their boxes within reach).
+void candidatesOf(const gm_polyarea_contour &a, int i, const GmPolyareaGrid &bEdges, double reach,
+                  std::vector<int> *out) {
+  const gm_polyarea_vertex &s = a.v[i], &e = a.v[(i + 1) % a.count()];
+  bEdges.find(std::min(s.x, e.x) - reach, std::min(s.y, e.y) - reach, std::max(s.x, e.x) + reach,
+              std::max(s.y, e.y) + reach, out);
+}
+
 }  // namespace
 
 bool gm_polyarea_contours_intersect(gm_polyarea_contour *a, gm_polyarea_contour *b, int *counter) {
+  if (a->count() < 2 || b->count() < 2) return true;
   const double tol = gm_equpoint_tolerance(), tol2 = tol * tol;
   try {
-    for (int i = 0; i < a->count(); ++i) {
-      gm_polyarea_vertex s = a->v[i], e = a->v[(i + 1) % a->count()];
-      for (int j = 0; j < b->count(); ++j) {
-        const EdgeFrame f = frameOf(s, e);
-        if (f.length <= tol) break;
-        const gm_polyarea_vertex p = b->v[j], q = b->v[(j + 1) % b->count()];
-        if (squaredPlan(p, q.x, q.y) <= tol2) continue;
-        double t;
-        if (!crossingOf(f, p, q, tol, &t)) continue;
-        const bool atStart = t <= tol, atEnd = t >= f.length - tol;
-        const gm_polyarea_vertex x{0, f.sx + t * f.ux, f.sy + t * f.uy, 0.0, 1};
-        const bool atP = squaredPlan(p, x.x, x.y) <= tol2;
-        const bool atQ = !atP && squaredPlan(q, x.x, x.y) <= tol2;
-        int id;
-        if (atStart) id = s.id;
-        else if (atEnd) id = e.id;
-        else if (atP) id = p.id;
-        else if (atQ) id = q.id;
-        else id = (*counter)++;
-        const gm_point xp{x.x, x.y, 0.0};
-        if (!atStart && !atEnd) {
-          a->simple = false;
-          a->v.insert(a->v.begin() + i + 1, gm_polyarea_vertex{id, xp.x, xp.y, 0.0, 1});
-          e = a->v[i + 1];
-        }
-        if (!atP && !atQ) {
-          b->simple = false;
-          b->v.insert(b->v.begin() + j + 1, gm_polyarea_vertex{id, xp.x, xp.y, 0.0, 1});
-          ++j;  // go on with the edge after the old q
+    // Only the edges of b whose boxes come near an edge of a can meet it;
+    // they are visited in ring order, as a scan of the whole ring would.
+    const GmPolyareaGrid bEdges = GmPolyareaGrid::ofEdges(*b);
+    LinkedRing ra(*a), rb(*b);
+    std::vector<int> candidates;
+    int i = 0;
+    do {
+      candidatesOf(*a, ra.on[i], bEdges, 2 * tol, &candidates);
+      gm_polyarea_vertex s = ra.v[i], e = ra.v[ra.next[i]];
+      for (int j : candidates) {
+        const int end = (j + 1) % rb.count;
+        for (int p = j; p != end;) {
+          const EdgeFrame f = frameOf(s, e);
+          if (f.length <= tol) break;
+          const int q = rb.next[p];
+          const gm_polyarea_vertex P = rb.v[p], Q = rb.v[q];
+          const int from = p;
+          p = q;  // after an insertion too: the rest up to Q is not tested again
+          if (squaredPlan(P, Q.x, Q.y) <= tol2) continue;
+          double t;
+          if (!crossingOf(f, P, Q, tol, &t)) continue;
+          const bool atStart = t <= tol, atEnd = t >= f.length - tol;
+          const double xx = f.sx + t * f.ux, xy = f.sy + t * f.uy;
+          const bool atP = squaredPlan(P, xx, xy) <= tol2;
+          const bool atQ = !atP && squaredPlan(Q, xx, xy) <= tol2;
+          int id;
+          if (atStart) id = s.id;
+          else if (atEnd) id = e.id;
+          else if (atP) id = P.id;
+          else if (atQ) id = Q.id;
+          else id = (*counter)++;
+          const gm_polyarea_vertex x{id, xx, xy, 0.0, 1};
+          if (!atStart && !atEnd) {  // the a edge now ends at the crossing
+            a->simple = false;
+            e = ra.v[ra.insertAfter(i, x)];
+          }
+          if (!atP && !atQ) {
+            b->simple = false;
+            rb.insertAfter(from, x);
+          }
         }
       }
-    }
+      i = ra.next[i];
+    } while (i != 0);
+    ra.storeInto(a);
+    rb.storeInto(b);
   } catch (const std::bad_alloc &) {
     return false;
   }

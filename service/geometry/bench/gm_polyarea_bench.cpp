@@ -1,5 +1,6 @@
 // Benchmark of the polygon-area Boolean operations (not a test): union and
-// intersection of two star polygons, the second turned by half a spike, for
+// intersection of two star polygons, the second turned by half a spike (so
+// that every edge of one crosses edges of the other), for
 // n = 1 000 and n = 100 000 vertices each, printed as operations per second
 // with the growth of the cost against n log n. Run it by hand:
 // geometry_bench.exe [largest n].
@@ -19,20 +20,24 @@ double nowSeconds() {
   return static_cast<double>(t.QuadPart) / static_cast<double>(f.QuadPart);
 }
 
-// n vertices alternating between radius 10 and 7, the first at angle turn.
+// n vertices alternating between radius 10 and a radius smaller by four
+// times the spacing of the points, the first at angle turn: every spike has
+// the same shape whatever n, so both sizes meet the same local density.
 CGmPointArray star(int n, double turn) {
   CGmPointArray pts;
   pts.preAlloc(n);
+  const double depth = 4 * 6.283185307179586 * 10.0 / n;
   for (int i = 0; i < n; ++i) {
     const double t = turn + 6.283185307179586 * i / n;
-    const double r = i % 2 ? 7.0 : 10.0;
+    const double r = i % 2 ? 10.0 - depth : 10.0;
     pts.append(CGmPoint(r * cos(t), r * sin(t), 0));
   }
   return pts;
 }
 
 // Seconds per operation, repeated for at least a quarter of a second.
-double timeOperation(const CGmPointArray &a, const CGmPointArray &b, bool unite, int *areas) {
+double timeOperation(const CGmPointArray &a, const CGmPointArray &b, bool unite, int *areas,
+                     double *area) {
   int runs = 0;
   const double start = nowSeconds();
   double elapsed = 0;
@@ -40,6 +45,7 @@ double timeOperation(const CGmPointArray &a, const CGmPointArray &b, bool unite,
     CGmPolyAreaArray r;
     const int rc = unite ? r.unionOf(a, b, 0) : r.intersectionOf(a, b, 0);
     *areas = rc == 0 ? r.length() : -rc;
+    *area = r.areaXy();
     ++runs;
     elapsed = nowSeconds() - start;
   } while (elapsed < 0.25);
@@ -58,9 +64,11 @@ int main(int argc, char **argv) {
     const CGmPointArray a = star(n, 0), b = star(n, 3.141592653589793 / n);
     for (int op = 0; op < 2; ++op) {
       int areas = 0;
-      perOp[s][op] = timeOperation(a, b, op == 0, &areas);
-      printf("  %-12s n = %7d  %10.4f s/op  %12.2f op/s  (%d areas)\n",
-             op == 0 ? "union" : "intersection", n, perOp[s][op], 1.0 / perOp[s][op], areas);
+      double area = 0;
+      perOp[s][op] = timeOperation(a, b, op == 0, &areas, &area);
+      printf("  %-12s n = %7d  %10.4f s/op  %12.2f op/s  (%d areas, plan area %.6f)\n",
+             op == 0 ? "union" : "intersection", n, perOp[s][op], 1.0 / perOp[s][op], areas,
+             area);
     }
   }
   const double n0 = sizes[0], n1 = sizes[1];
