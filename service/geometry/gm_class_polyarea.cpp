@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "gm_class_storage.h"
+#include "gm_memory.h"
 #include "gm_model.h"
 #include "gm_polyarea.h"
 
@@ -181,15 +182,17 @@ const CGmPolyArea &CGmPolyAreaArray::operator[](int i) const {
 
 bool CGmPolyAreaArray::grow() {
   if (m_length < m_capacity) return true;
-  CGmPolyArea **areas = m_areas;
-  int length = m_length, capacity = m_capacity;
-  if (gmListResize(areas, length, capacity, m_capacity + 100)) {
-    m_areas = areas;
-    m_capacity = capacity;
-    return true;
+  size_t bytes;
+  void *block = gmArrayBytes(static_cast<long long>(m_capacity) + 100, sizeof(CGmPolyArea *), &bytes)
+                    ? gmRealloc(m_areas, bytes)
+                    : nullptr;
+  if (!block) {  // the table is given up with every area in it
+    reset();
+    return false;
   }
-  reset();  // the table is given up with every area in it
-  return false;
+  m_areas = static_cast<CGmPolyArea **>(block);
+  m_capacity += 100;
+  return true;
 }
 
 bool CGmPolyAreaArray::append(const CGmPolyArea &area) {

@@ -141,6 +141,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, GmPolyAreaBoolean, ::testing::ValuesIn(kBooleanC
                            return name;
                          });
 
+// n points alternating between radius 10 and radius r, turned by `turn`.
+Pts star(int n, double r, double turn) {
+  Pts pts;
+  for (int i = 0; i < n; ++i) {
+    const double t = turn + 6.283185307179586 * i / n;
+    pts.push_back({(i % 2 ? r : 10.0) * cos(t), (i % 2 ? r : 10.0) * sin(t)});
+  }
+  return pts;
+}
+
+// Stars whose spikes cross each other many times: the union, intersection
+// and differences must account for the plan area exactly (up to rounding):
+// |A u B| + |A n B| = |A| + |B| and |A - B| = |A| - |A n B|.
+TEST_F(GmPolyArea, StarOperationsAddUp) {
+  struct {
+    int n;
+    double r, turn;
+  } cases[] = {{40, 6, 0.05}, {200, 7, 3.14159265358979 / 200}, {1000, 9.9, 0.001}};
+  for (const auto &c : cases) {
+    const Pts a = star(c.n, c.r, 0), b = star(c.n, c.r, c.turn);
+    CGmPolyAreaArray u, x, d1, d2, single;
+    ASSERT_EQ(0, run(u, a, b, 2, 0));
+    ASSERT_EQ(0, run(x, a, b, 1, 0));
+    ASSERT_EQ(0, run(d1, a, b, 3, 0));
+    ASSERT_EQ(0, run(d2, b, a, 3, 0));
+    ASSERT_EQ(0, single.createFrom(pointsOf(a), 0));
+    const double areaA = single.areaXy();
+    EXPECT_EQ(1, u.length()) << c.n;
+    EXPECT_NEAR(2 * areaA, u.areaXy() + x.areaXy(), 1e-6) << c.n;
+    EXPECT_NEAR(areaA - x.areaXy(), d1.areaXy(), 1e-6) << c.n;
+    EXPECT_NEAR(areaA - x.areaXy(), d2.areaXy(), 1e-6) << c.n;
+    EXPECT_GT(x.areaXy(), 0.5 * areaA) << c.n;
+    EXPECT_LT(x.areaXy(), areaA - 1e-3) << c.n;
+  }
+}
+
 TEST_F(GmPolyArea, OffsetSquaresDifferenceSwappedGivesTheOtherL) {
   CGmPolyAreaArray r;
   ASSERT_EQ(0, run(r, shifted(kUnit, 0.5, 0.5), kUnit, 3, 0));
@@ -277,6 +313,15 @@ TEST_F(GmPolyArea, ArrayReadsAndRemovalsOutOfRange) {
   EXPECT_FALSE(r.removeAt(1));
   EXPECT_EQ(1, r.length());
   EXPECT_TRUE(r.removeAt(0));
+  EXPECT_EQ(0, r.length());
+}
+
+TEST_F(GmPolyArea, AppendThatCannotGrowEmptiesTheArray) {
+  CGmPolyAreaArray r;
+  for (int i = 0; i < 100; ++i) ASSERT_TRUE(r.addBorderArea(pointsOf(kUnit)));
+  FailingAllocator failing;
+  CGmPolyArea empty;
+  EXPECT_FALSE(r.append(empty));  // the 101st area needs a larger table
   EXPECT_EQ(0, r.length());
 }
 
