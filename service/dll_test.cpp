@@ -3,6 +3,8 @@
 // missing export or a DLL that fails to load under Windows shows here.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "CByteBuffer.h"
 #include "CObjArray.h"
 #include "CTilsa.h"
@@ -13,9 +15,12 @@
 #include "gm_dimtext.h"
 #include "gm_edge_convert.h"
 #include "gm_model.h"
+#include "gm_pface.h"
 #include "gm_picture.h"
+#include "gm_shadow.h"
 #include "gm_snap.h"
 #include "gm_text.h"
+#include "gm_transform.h"
 #include "gm_vector.h"
 #include "ddq.h"
 #include "qb_classes.h"
@@ -25,6 +30,9 @@
 #include "qb_recbuf.h"
 #include "qb_records.h"
 #include "qb_streams.h"
+#include "qm_formula.h"
+#include "qm_model.h"
+#include "qm_objects.h"
 
 TEST(KelvZanDll, ExportsWideStringClass) {
   CWsz text(L"Radiator");
@@ -103,6 +111,29 @@ TEST(KelvZanDll, ExportsKernelTextAndSnapFunctions) {
   EXPECT_EQ(0, gm_locate_dimtext(&p1, &p2, &n, 10, 30, 5, 0, 1e-5, nullptr, &d));
   EXPECT_DOUBLE_EQ(1.0, d.text_pos.y);
   EXPECT_EQ(1, d.nseg);
+}
+
+// The parametric models: a formula, a model record and an object.
+TEST(KelvZanDll, ExportsModelFunctions) {
+  qm_formula_slot f = {};
+  ASSERT_EQ(0, qm_fnc_compile(nullptr, &f, "2.5*(3+4)"));
+  double out = 0;
+  EXPECT_EQ(0, qm_fnc_calc(nullptr, &f, nullptr, &out));
+  EXPECT_DOUBLE_EQ(17.5, out);
+  char text[100];
+  EXPECT_EQ(0, qm_fnc_to_text(&f, text));
+  EXPECT_STREQ("2.50*(3.00+4.00)", text);
+  qm_fnc_free(&f);
+
+  pemlox_datatype* m = static_cast<pemlox_datatype*>(malloc(sizeof(pemlox_datatype)));
+  qm_model_init(m);
+  EXPECT_EQ(255, m->pens[0].colour[0]);
+  qm_object* o = qm_new_object(302);
+  ASSERT_NE(nullptr, o);
+  EXPECT_EQ(1, o->pen);
+  o->next = m->objects;
+  m->objects = o;
+  qm_release(m);  // frees the object with the model
 }
 
 // Picture elements, connection points and the texture node whose export
@@ -193,4 +224,24 @@ TEST(KelvZanDll, ExportsDatabaseAndCatalogueClasses) {
   EXPECT_FALSE(texts.ok());
   Ylt_setBinFolder(L"");
   EXPECT_EQ(1512, texts.activeLanguageId());
+}
+
+TEST(KelvZanDll, ExportsPolyfaceOccluderAndTransformFunctions) {
+  gm_model face = {}, shadow = {}, edges = {};
+  const gm_point p0 = {0, 0, 0}, p1 = {2, 0, 0}, p2 = {2, 2, 0}, p3 = {0, 2, 0};
+  EXPECT_EQ(0, gm_pface_4(&face, &p0, 1, &p1, 1, &p2, 1, &p3, 1));
+  gm_eyeinfo eye = {};
+  eye.dir.z = -1;
+  int index = 0;
+  EXPECT_EQ(0, gm_pface_edgepic(&face, &index, &eye, &edges, &shadow));
+  EXPECT_EQ(5, edges.count);  // the closed outline
+  ASSERT_EQ(8, shadow.count);
+  const gm_point inside = {1, 1, 0};
+  EXPECT_EQ(1, gm_nodepoly_point_in_area_xy(&inside, shadow.nodes + 4, 4));
+  EXPECT_EQ(0, gm_model_scale(&face, 2, 2, 2));
+  EXPECT_EQ(0, gm_model_move(&face, 1, 0, 0));
+  EXPECT_DOUBLE_EQ(5.0, face.nodes[2].x);
+  gm_model_release(&face);
+  gm_model_release(&shadow);
+  gm_model_release(&edges);
 }

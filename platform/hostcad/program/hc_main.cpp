@@ -13,6 +13,7 @@
 // that could not be written.
 #include <fcntl.h>
 #include <io.h>
+#include <ole2.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -22,6 +23,13 @@
 #include "hc_host.h"
 
 namespace {
+
+// The host is an OLE application: its add-ons enter automation objects in
+// the running object table from the main thread, and modules call them.
+struct OleSession {
+  OleSession() { OleInitialize(nullptr); }
+  ~OleSession() { OleUninitialize(); }
+};
 
 int usage() {
   std::fputs("usage: HostCad.exe [/release 18|19|20] [/load <module>]... [/run <command>]..."
@@ -50,6 +58,7 @@ int wmain(int argc, wchar_t** argv) {
     else if (option == L"/console") console = true;
     else return usage();
   }
+  OleSession ole;
   if (hcHostStart(release) != 0) return usage();
   if (!script.empty() && hcHostSetScriptFile(script.c_str()) != 0) {
     std::fprintf(stderr, "cannot read the script %ls\n", script.c_str());
