@@ -184,7 +184,7 @@ bool CGmPolyAreaArray::grow() {
   if (m_length < m_capacity) return true;
   size_t bytes;
   void *block = gmArrayBytes(static_cast<long long>(m_capacity) + 100, sizeof(CGmPolyArea *), &bytes)
-                    ? gmRealloc(m_areas, bytes)
+                    ? gm_realloc_mem(m_areas, bytes)
                     : nullptr;
   if (!block) {  // the table is given up with every area in it
     reset();
