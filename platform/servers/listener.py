@@ -30,6 +30,17 @@ MAX_BODY = 64 * 1024 * 1024
 CONNECTION_TIMEOUT = 30
 
 
+def _recorded_headers(headers):
+    """The headers as the recording keeps them: credentials are never written
+    out, only the scheme they came with."""
+    recorded = {}
+    for name, value in headers.items():
+        if name.lower() in ("authorization", "proxy-authorization"):
+            value = value.split(" ", 1)[0] + " (withheld)"
+        recorded[name] = value
+    return recorded
+
+
 class Request:
     """One request as the rules and the recording see it."""
 
@@ -52,7 +63,7 @@ class Request:
         entry = {"seq": seq, "time": round(time.time(), 3), "server": self.server,
                  "scheme": self.scheme, "session": self.session, "method": self.method,
                  "path": self.path, "query": self.query,
-                 "headers": {k: v for k, v in self.headers.items()}, "reply": reply.describe()}
+                 "headers": _recorded_headers(self.headers), "reply": reply.describe()}
         try:
             entry["body"] = self.body.decode("utf-8")
         except UnicodeDecodeError:

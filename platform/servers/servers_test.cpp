@@ -333,6 +333,10 @@ TEST_F(ServersTest, BasicCredentialsAreChecked) {
                               "Authorization: Basic a2VsdnJhOg==\r\n");
   EXPECT_EQ(200, with.status);
   EXPECT_EQ("list", with.body);
+  // The recording names the scheme but never keeps the credentials.
+  std::vector<std::string> lines = servers.requests(session);
+  EXPECT_EQ(1, countLines(lines, {"\"Authorization\":\"Basic (withheld)\""}));
+  for (const std::string& line : lines) EXPECT_EQ(std::string::npos, line.find("a2VsdnJhOg=="));
 }
 
 TEST_F(ServersTest, RecordingFileHoldsEveryRequest) {
