@@ -176,18 +176,13 @@ TEST_F(GmBall, NullArgumentsFewSegmentsAndShortMemory) {
   EXPECT_EQ(-1, gm_ball_scale(nullptr, nullptr));
   EXPECT_EQ(0, out.count + shadow.count);
 
-  const gm_node owner = gmNode(GM_OWNER_MARKER, 1);
-  gm_model_prealloc(&out, 1);
-  gm_model_append_node(&out, &owner);
-  gm_model_prealloc(&shadow, 1);
-  gm_model_append_node(&shadow, &owner);
-  FailingAllocator failing;
-  EXPECT_EQ(-2, gm_ball_edgepic(&eye, &out, &shadow, 16, &kLine, &kRadius, &kCentre));
-  EXPECT_EQ(-2, gm_ball_facemodel(&out, 16, &kRadius, &kCentre));
-  EXPECT_EQ(-2, gm_ball_meshmodel(&out, 16, 0, &kLine, &kRadius, &kCentre));
-  EXPECT_EQ(-2, gm_ball_surfacemodel(&out, 16, &kRadius, &kCentre));
-  EXPECT_EQ(1, out.count);
-  EXPECT_EQ(1, shadow.count);
+  expectOutOfMemory({
+      [&](int *) { return gm_ball_edgepic(&eye, &out, &shadow, 16, &kLine, &kRadius, &kCentre); },
+      [&](int *) { return gm_ball_facemodel(&out, 16, &kRadius, &kCentre); },
+      [&](int *) { return gm_ball_meshmodel(&out, 16, 0, &kLine, &kRadius, &kCentre); },
+      [&](int *) { return gm_ball_surfacemodel(&out, 16, &kRadius, &kCentre); },
+      [&](int *) { return gm_ball(&out, &kCentre, kRadius, kLine, 0); },
+  });
 }
 
 }  // namespace gm_ball_test

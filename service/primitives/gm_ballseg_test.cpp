@@ -349,8 +349,7 @@ TEST_F(GmBallseg, BuildersIncompleteRunsAndShortMemory) {
   EXPECT_EQ(4, ops->run_length);
   loadSegment(0.5);
   const gm_eyeinfo eye = gmSolidEye(0, 1, 0.3);
-  using Op = std::function<int(int *)>;
-  const Op opsList[] = {
+  const std::vector<Operation> opsList = {
       [&](int *i) { return gm_ballsegment_edgepic(&src, i, &eye, &out, &shadow, kSegments, kStep, 0); },
       [&](int *i) { return gm_ballsegment_facemodel(&src, i, &out, kSegments, 0); },
       [&](int *i) { return gm_ballsegment_meshmodel(&src, i, &out, kSegments, 0); },
@@ -362,7 +361,7 @@ TEST_F(GmBallseg, BuildersIncompleteRunsAndShortMemory) {
   clearOutputs();
 
   src.count = 3;
-  for (const Op &op : opsList) {
+  for (const Operation &op : opsList) {
     index = 0;
     EXPECT_EQ(-1, op(&index));
     EXPECT_EQ(4, index);
@@ -370,26 +369,19 @@ TEST_F(GmBallseg, BuildersIncompleteRunsAndShortMemory) {
   // A base radius scaled to nothing.
   src.count = 4;
   src.nodes[3].x = 0;
-  for (const Op &op : opsList) {
+  for (const Operation &op : opsList) {
     index = 0;
     EXPECT_EQ(-1, op(&index));
   }
   EXPECT_EQ(0, out.count + shadow.count);
 
   loadSegment(0.5);
-  const gm_node owner = gmNode(GM_OWNER_MARKER, 1);
-  gm_model_release(&shadow);
-  gm_model_prealloc(&out, 1);
-  gm_model_append_node(&out, &owner);
-  gm_model_prealloc(&shadow, 1);
-  gm_model_append_node(&shadow, &owner);
-  FailingAllocator failing;
-  for (const Op &op : opsList) {
-    index = 0;
-    EXPECT_EQ(-2, op(&index));
-    EXPECT_EQ(1, out.count);
-    EXPECT_EQ(1, shadow.count);
-  }
+  expectOutOfMemory(opsList);
+  // The view-dependent occluders of a cap without a cut, and the constructor.
+  loadSegment(0);
+  expectOutOfMemory({opsList[0], [&](int *) {
+                       return gm_ballsegment(&out, &kBase, &kUp, nullptr, 1, 0.5, 1, 2, 0);
+                     }});
 }
 
 }  // namespace gm_ballseg_test

@@ -331,35 +331,14 @@ TEST_F(GmBox, IncompleteRunsAndNullArguments) {
 
 TEST_F(GmBox, OutOfMemoryLeavesTheOutputsAsTheyWere) {
   loadBox(0x80);
-  const gm_point p = {0, 0, 0};
-  // Full models, so that the next node needs a new array.
-  gm_model_prealloc(&out, 1);
-  gm_poly_endpoint(&out, &p);
-  gm_model_prealloc(&shadow, 1);
-  const gm_node owner = gmNode(GM_OWNER_MARKER, 1);
-  gm_model_append_node(&shadow, &owner);
-  const std::string before = gmModelText(out), shadowBefore = gmModelText(shadow);
   const gm_eyeinfo eye = gmSolidEye(-1, -1, -1);
-  gm_model full = {};
-  gm_model_prealloc(&full, 1);
-  gm_model_append_node(&full, &owner);
-  FailingAllocator failing;
-  using Op = std::function<int(int *)>;
-  const Op ops[] = {
+  expectOutOfMemory({
       [&](int *i) { return gm_box_edgepic(&src, i, &eye, &out, &shadow, 1); },
       [&](int *i) { return gm_box_facemodel(&src, i, &out, 0); },
       [&](int *i) { return gm_box_meshmodel(&src, i, &out); },
       [&](int *i) { return gm_box_surfacemodel(&src, i, &out, 0); },
-  };
-  for (const Op &op : ops) {
-    int index = 0;
-    EXPECT_EQ(-2, op(&index));
-    EXPECT_EQ(before, gmModelText(out));
-    EXPECT_EQ(shadowBefore, gmModelText(shadow));
-  }
-  EXPECT_EQ(-2, gm_box(&full, &kOrigin, &kX, &kZ, 1, 1, 1, 1, 0));
-  EXPECT_EQ(1, full.count);
-  gm_model_release(&full);
+      [&](int *) { return gm_box(&out, &kOrigin, &kX, &kZ, 1, 1, 1, 1, 0); },
+  });
 }
 
 }  // namespace gm_box_test

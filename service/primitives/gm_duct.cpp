@@ -52,6 +52,19 @@ void faceNode(GmRunWriter &w, int i, int count, int linetype, const gm_point &p)
   w.node(i == 0 ? GM_PFACE_FIRST : i == count - 1 ? GM_PFACE_LAST : GM_PFACE_MIDDLE, linetype, p);
 }
 
+// A cap: triangles from the ring (backwards when asked) to the end's
+// centre, of which only the ring edges are drawn.
+void writeCap(GmRunWriter &w, const std::vector<gm_point> &ring, bool backwards, int linetype,
+              const gm_point &centre) {
+  const int n = static_cast<int>(ring.size());
+  auto at = [&](int i) -> const gm_point & { return ring[backwards ? n - 1 - i : i]; };
+  for (int i = 0; i < n; ++i) {
+    faceNode(w, 0, 3, linetype, at(i));
+    faceNode(w, 1, 3, kInvisible, at(i + 1 < n ? i + 1 : 0));
+    faceNode(w, 2, 3, kInvisible, centre);
+  }
+}
+
 }  // namespace
 
 GmDuctRun gmReadDuctRun(const gm_node *run) {
@@ -97,22 +110,9 @@ int gm_cduct_facemodel(const gm_model *src, int *index, gm_model *out, short seg
     faceNode(w, 2, 4, r.typeB, r.b[k]);
     faceNode(w, 3, 4, kFacet, r.b[i]);
   }
-  // Caps: fans to the end's centre; ring A taken backwards so that the cap
-  // faces outwards too.
-  if (d.flags & GM_CDUCT_A_CLOSED)
-    for (int i = 0; i < n; ++i) {
-      const int k = i + 1 < n ? i + 1 : 0;
-      faceNode(w, 0, 3, r.typeA, r.a[n - 1 - i]);
-      faceNode(w, 1, 3, kInvisible, r.a[n - 1 - k]);
-      faceNode(w, 2, 3, kInvisible, d.endA);
-    }
-  if (d.flags & GM_CDUCT_B_CLOSED)
-    for (int i = 0; i < n; ++i) {
-      const int k = i + 1 < n ? i + 1 : 0;
-      faceNode(w, 0, 3, r.typeB, r.b[i]);
-      faceNode(w, 1, 3, kInvisible, r.b[k]);
-      faceNode(w, 2, 3, kInvisible, d.endB);
-    }
+  // Ring A taken backwards, so that both caps face outwards.
+  if (d.flags & GM_CDUCT_A_CLOSED) writeCap(w, r.a, true, r.typeA, d.endA);
+  if (d.flags & GM_CDUCT_B_CLOSED) writeCap(w, r.b, false, r.typeB, d.endB);
   return w.finish();
 }
 

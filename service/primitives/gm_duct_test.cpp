@@ -316,15 +316,14 @@ TEST_F(GmDuct, BuildersIncompleteRunsAndShortMemory) {
 
   src.count = 2;
   const gm_eyeinfo eye = gmSolidEye(-1, 0, -1);
-  using Op = std::function<int(int *)>;
-  const Op ops4[] = {
+  const std::vector<Operation> ops4 = {
       [&](int *i) { return gm_cduct_edgepic(&src, i, &eye, &out, &shadow, 16, kStep, 0); },
       [&](int *i) { return gm_cduct_facemodel(&src, i, &out, 16); },
       [&](int *i) { return gm_cduct_meshmodel(&src, i, &out, 16, 0); },
       [&](int *i) { return gm_cduct_surfacemodel(&src, i, &out, 16); },
   };
   clearOutputs();
-  for (const Op &op : ops4) {
+  for (const Operation &op : ops4) {
     index = 0;
     EXPECT_EQ(-1, op(&index));
     EXPECT_EQ(3, index);
@@ -334,20 +333,11 @@ TEST_F(GmDuct, BuildersIncompleteRunsAndShortMemory) {
   index = 0;
   EXPECT_EQ(-1, gm_cduct_facemodel(&src, &index, &out, 2));  // too few segments
 
-  const gm_node owner = gmNode(GM_OWNER_MARKER, 1);
   loadDuct(0x30);
-  gm_model_release(&shadow);
-  gm_model_prealloc(&out, 1);
-  gm_model_append_node(&out, &owner);
-  gm_model_prealloc(&shadow, 1);
-  gm_model_append_node(&shadow, &owner);
-  FailingAllocator failing;
-  for (const Op &op : ops4) {
-    index = 0;
-    EXPECT_EQ(-2, op(&index));
-    EXPECT_EQ(1, out.count);
-    EXPECT_EQ(1, shadow.count);
-  }
+  expectOutOfMemory(ops4);
+  // The hollow shadows and the constructor.
+  loadDuct(0x130);
+  expectOutOfMemory({ops4[0], [&](int *) { return gm_cduct(&out, &kOrigin, &kAlongX, 2, 10, kLine, 0); }});
 }
 
 }  // namespace gm_duct_test

@@ -48,3 +48,20 @@ void GmSolidTest::clearOutputs() {
   gm_model_release(&out);
   gm_model_release(&shadow);
 }
+
+void GmSolidTest::expectOutOfMemory(const std::vector<Operation> &ops) {
+  clearOutputs();
+  const gm_node owner = gmNode(GM_OWNER_MARKER, 1);
+  for (gm_model *m : {&out, &shadow}) {
+    gm_model_prealloc(m, 1);
+    gm_model_append_node(m, &owner);
+  }
+  const std::string before = gmModelText(out), shadowBefore = gmModelText(shadow);
+  FailingAllocator failing;
+  for (size_t k = 0; k < ops.size(); ++k) {
+    int index = 0;
+    EXPECT_EQ(-2, ops[k](&index)) << "operation " << k;
+    EXPECT_EQ(before, gmModelText(out)) << "operation " << k;
+    EXPECT_EQ(shadowBefore, gmModelText(shadow)) << "operation " << k;
+  }
+}

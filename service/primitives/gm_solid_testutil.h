@@ -3,7 +3,9 @@
 // eyes from plain directions, and short summaries of what a model holds.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "gm_testutil.h"
 #include "gm_types.h"
@@ -23,5 +25,10 @@ class GmSolidTest : public GmModelTest {
   void TearDown() override;
   // Empties the output and the shadow model.
   void clearOutputs();
+  // One operation on the source model from the node index it is given.
+  using Operation = std::function<int(int *)>;
+  // Runs each operation while every allocation fails, on outputs that hold
+  // one owner node each and no room to spare: -2, the outputs unchanged.
+  void expectOutOfMemory(const std::vector<Operation> &ops);
   gm_model shadow = {};
 };
