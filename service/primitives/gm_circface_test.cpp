@@ -65,7 +65,7 @@ TEST_F(GmCface, FaceOnEdgesAndOccludersByInnerRadius) {
     gm_model_reset(&shadow);
     loadFace(r.ri, 2);
     ASSERT_EQ(0, edgepic(eyeAlong(0, 0, -1))) << r.what;
-    EXPECT_EQ(r.circles, countKind(edges, GM_CIRCLE)) << r.what;
+    EXPECT_EQ(r.circles, gmCountNodes(edges, GM_CIRCLE)) << r.what;
     EXPECT_EQ(r.occluders, occluderSizes(shadow)) << r.what;
     EXPECT_EQ(r.flags, occluderFlags(shadow)) << r.what;
   }
@@ -172,7 +172,7 @@ TEST_F(GmCface, BuildersReachTheCircularFaceByItsKind) {
   int index = 0;
   EXPECT_EQ(0, ops->facemodel(&src, &index, &out, 24, GM_BUILD_SEGMENTS_24));
   EXPECT_EQ(3, index);
-  EXPECT_EQ(24, countKind(out, GM_PFACE_FIRST));
+  EXPECT_EQ(24, gmCountNodes(out, GM_PFACE_FIRST));
 }
 
 }  // namespace gm_circface_test

@@ -106,7 +106,7 @@ void endOccluder(Outputs &out, gm_model *shadow, const End &e, bool facesEye, bo
 // C + r W.
 bool forwardFromA(const End &e, const gm_vector &W) {
   const gm_point R = e.C + e.r * W;
-  return len(e.Tb - R) <= len(e.Ta - R);
+  return length(e.Tb - R) <= length(e.Ta - R);
 }
 
 int edgeOnEnd(const gm_eyeinfo &eye, const gm_creduction_rec &r, const End &e1, const End &e2,
@@ -143,12 +143,12 @@ void generalShadow(Outputs &out, gm_model *shadow, const gm_eyeinfo &eye, const 
   out.note(gm_shadow_face_3p(shadow, &e1.Ta, &e2.Ta, &e2.Tb, &e1.Tb, &E));
   const bool cov1 = has(r.flags, GM_CRED_END1_COVERED), cov2 = has(r.flags, GM_CRED_END2_COVERED);
   if (cov2 && r.radius1 < r.radius2) {
-    const bool nearA = len(e2.majorB - e2.Ta) > len(e2.majorA - e2.Ta);
+    const bool nearA = length(e2.majorB - e2.Ta) > length(e2.majorA - e2.Ta);
     const gm_point &Bn = nearA ? e2.majorA : e2.majorB, &Bf = nearA ? e2.majorB : e2.majorA;
     out.note(gm_shadow_face_3p(shadow, &Bn, &e2.Ta, &e2.Tb, &Bf, &E));
   }
   if (cov1 && r.radius1 > r.radius2) {
-    const bool nearA = len(e1.majorB - e1.Tb) > len(e1.majorA - e1.Tb);
+    const bool nearA = length(e1.majorB - e1.Tb) > length(e1.majorA - e1.Tb);
     const gm_point &An = nearA ? e1.majorA : e1.majorB, &Af = nearA ? e1.majorB : e1.majorA;
     out.note(gm_shadow_face_3p(shadow, &An, &e1.Tb, &e1.Ta, &Af, &E));
   }

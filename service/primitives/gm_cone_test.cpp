@@ -82,8 +82,8 @@ TEST_F(GmCone, ViewAlongTheAxisShowsTheEndCircles) {
     gm_model_reset(&shadow);
     loadCone(r.d1, r.d2);
     ASSERT_EQ(0, edgepic(eyeAlong(0, 0.01, -1), r.flags)) << r.what;  // within 1 degree
-    EXPECT_EQ(r.drawn, countKindAttr(edges, GM_CIRCLE, 3)) << r.what;
-    EXPECT_EQ(r.hidden, countKindAttr(edges, GM_CIRCLE, 98)) << r.what;
+    EXPECT_EQ(r.drawn, gmCountNodes(edges, GM_CIRCLE, 3)) << r.what;
+    EXPECT_EQ(r.hidden, gmCountNodes(edges, GM_CIRCLE, 98)) << r.what;
     EXPECT_EQ(std::vector<int>{16}, occluderSizes(shadow)) << r.what;
   }
 }
@@ -95,8 +95,8 @@ TEST_F(GmCone, ObliqueRightConeSilhouetteTouchesBothEnds) {
   // Two silhouette lines, the full circle of end 2 (it faces the eye) and the
   // forward arc of end 1.
   ASSERT_EQ((std::vector<int>{2, 2}), polylineLengths(edges));
-  EXPECT_EQ(1, countKind(edges, GM_CIRCLE));
-  EXPECT_EQ(1, countKind(edges, GM_ELLIPSE));
+  EXPECT_EQ(1, gmCountNodes(edges, GM_CIRCLE));
+  EXPECT_EQ(1, gmCountNodes(edges, GM_ELLIPSE));
   for (int line = 0; line < 2; ++line) {
     const gm_point t1 = {edges.nodes[2 * line].x, edges.nodes[2 * line].y, edges.nodes[2 * line].z};
     const gm_point t2 = {edges.nodes[2 * line + 1].x, edges.nodes[2 * line + 1].y, edges.nodes[2 * line + 1].z};
@@ -119,7 +119,7 @@ TEST_F(GmCone, ObliqueRightConeSilhouetteTouchesBothEnds) {
   gm_model_reset(&edges);
   gm_model_reset(&shadow);
   ASSERT_EQ(0, edgepic(eye, GM_BUILD_HIDDEN_EDGES));
-  EXPECT_EQ(1, countKindAttr(edges, GM_ELLIPSE, 98));
+  EXPECT_EQ(1, gmCountNodes(edges, GM_ELLIPSE, 98));
 }
 
 TEST_F(GmCone, CoveredLargerEndAddsAnOccluderOnItsCircle) {
@@ -145,7 +145,7 @@ TEST_F(GmCone, EndPlaneEdgeOnGivesOneQuadrilateralWhateverTheCovers) {
     loadCone(20, 10, flags);
     ASSERT_EQ(0, edgepic(eyeAlong(0, 1, 0)));
     EXPECT_EQ((std::vector<int>{2, 2}), polylineLengths(edges)) << flags;
-    EXPECT_EQ(2, countKind(edges, GM_ELLIPSE)) << flags;
+    EXPECT_EQ(2, gmCountNodes(edges, GM_ELLIPSE)) << flags;
     EXPECT_EQ(std::vector<int>{4}, occluderSizes(shadow)) << flags;
   }
 }
@@ -163,7 +163,7 @@ TEST_F(GmCone, AxisLineAndFaceMeshSurfaceThroughTheBuilders) {
   loadCone(20, 10, GM_CRED_AXIS_LINE | GM_CRED_END1_NOT_OUTLINED);
   ASSERT_EQ(0, edgepic(eyeAlong(0, 1, -1)));
   EXPECT_EQ("1001/97 (0,0,0); 1003/0 (0,0,10)", gmModelTextRounded(gm_model{edges.nodes, 2, 2}));
-  EXPECT_EQ(0, countKind(edges, GM_ELLIPSE));  // end 1 not outlined
+  EXPECT_EQ(0, gmCountNodes(edges, GM_ELLIPSE));  // end 1 not outlined
 
   const GmPrimitiveOps *ops = gmFindPrimitive(2511);
   ASSERT_NE(nullptr, ops);
@@ -171,8 +171,8 @@ TEST_F(GmCone, AxisLineAndFaceMeshSurfaceThroughTheBuilders) {
   int index = 0;
   ASSERT_EQ(0, ops->facemodel(&src, &index, &out, 16, 0));
   EXPECT_EQ(5, index);
-  EXPECT_EQ(16, countKind(out, GM_PFACE_FIRST));
-  EXPECT_EQ(16, countKindAttr(out, GM_PFACE_FIRST, 99));  // end 1's ring edges
+  EXPECT_EQ(16, gmCountNodes(out, GM_PFACE_FIRST));
+  EXPECT_EQ(16, gmCountNodes(out, GM_PFACE_FIRST, 99));  // end 1's ring edges
   gm_model_reset(&out);
   index = 0;
   ASSERT_EQ(0, ops->meshmodel(&src, &index, &out, 16, GM_BUILD_CLOSED_MESH));

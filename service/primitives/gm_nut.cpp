@@ -150,9 +150,9 @@ int gm_nut_scale(const gm_cs *scale, gm_node *header) {
   const gm_vector W = unitCross(X, D);
   setNodePoint(run[0], affine(*scale, nodePoint(run[0])));
   const gm_vector D1 = linear(*scale, D), X1 = linear(*scale, X), W1 = linear(*scale, W);
-  const double ld = len(D1), lw = len(W1);
+  const double ld = length(D1), lw = length(W1);
   run[3].x *= ld < lw ? ld : lw;
-  run[3].y *= len(X1);
+  run[3].y *= length(X1);
   setNodePoint(run[1], unit(D1));
   setNodePoint(run[2], unit(X1));
   return 0;

@@ -67,16 +67,16 @@ TEST_F(GmNut, FaceMeshAndSurfaceModels) {
     int index = 0;
     ASSERT_EQ(0, gm_nut_facemodel(&src, &index, &out, r.flags)) << r.what;
     EXPECT_EQ(4, index) << r.what;
-    EXPECT_EQ(r.faces, countKind(out, GM_PFACE_FIRST)) << r.what;
+    EXPECT_EQ(r.faces, gmCountNodes(out, GM_PFACE_FIRST)) << r.what;
     gm_model_reset(&out);
     index = 0;
     ASSERT_EQ(0, gm_nut_meshmodel(&src, &index, &out, r.flags)) << r.what;
-    EXPECT_EQ(r.meshes, countKind(out, GM_MESH_FIRST)) << r.what;
+    EXPECT_EQ(r.meshes, gmCountNodes(out, GM_MESH_FIRST)) << r.what;
     EXPECT_EQ(r.endMeshFlags, out.nodes[3].attr) << r.what;
     gm_model_reset(&out);
     index = 0;
     ASSERT_EQ(0, gm_nut_surfacemodel(&src, &index, &out, r.flags)) << r.what;
-    EXPECT_EQ(r.surfaces, countKind(out, GM_SURFACE)) << r.what;
+    EXPECT_EQ(r.surfaces, gmCountNodes(out, GM_SURFACE)) << r.what;
     gm_model_reset(&out);
   }
   // The top fan: only the outline edge of each triangle shows; the sides'
@@ -110,7 +110,7 @@ TEST_F(GmNut, SideViewWithAFlatFacingTheViewer) {
   // Each end an open polyline of three edges, four upright edges, no hidden
   // edges in this view.
   EXPECT_EQ((std::vector<int>{4, 4, 2, 2, 2, 2}), polylineLengths(edges));
-  EXPECT_EQ(0, countKindAttr(edges, GM_POLY_START, 98));
+  EXPECT_EQ(0, gmCountNodes(edges, GM_POLY_START, 98));
   // acos(0) lies above the kernel's decimal pi/2: the axis keeps its sense
   // and the near end is the top one.
   EXPECT_EQ("1001/4 (-10,0,4); 1002/4 (-5,-8.660254038,4); 1002/4 (5,-8.660254038,4); 1003/0 (10,0,4)",
@@ -148,7 +148,7 @@ TEST_F(GmNut, ObliqueViewWithAndWithoutHiddenEdges) {
     loadNut(6, 8, r.nutFlags);
     ASSERT_EQ(0, edgepic(eyeAlong(0, 1, -1), r.builderFlags)) << r.what;
     EXPECT_EQ(r.polylines, polylineLengths(edges)) << r.what;
-    EXPECT_EQ(r.hidden, countKindAttr(edges, GM_POLY_START, 98)) << r.what;
+    EXPECT_EQ(r.hidden, gmCountNodes(edges, GM_POLY_START, 98)) << r.what;
     // The near end face and three side faces.
     EXPECT_EQ((std::vector<int>{6, 4, 4, 4}), occluderSizes(shadow)) << r.what;
   }
@@ -180,7 +180,7 @@ TEST_F(GmNut, IncompleteRunsAndTheBuilders) {
   loadNut(6, 8);
   index = 0;
   EXPECT_EQ(0, ops->facemodel(&src, &index, &out, 64, 0));
-  EXPECT_EQ(18, countKind(out, GM_PFACE_FIRST));
+  EXPECT_EQ(18, gmCountNodes(out, GM_PFACE_FIRST));
 }
 
 TEST_F(GmNut, ScaleFollowsTheSmallerCrossSectionFactor) {

@@ -5,6 +5,10 @@
 #include "gm_primitive_dispatch.h"
 
 extern const GmPrimitiveOps gmPfaceOps;
+extern const GmPrimitiveOps gmBoxOps;
+extern const GmPrimitiveOps gmBallOps;
+extern const GmPrimitiveOps gmCductOps;
+extern const GmPrimitiveOps gmBallsegOps;
 extern const GmPrimitiveOps gmTorusOps;
 extern const GmPrimitiveOps gmCfaceOps;
 extern const GmPrimitiveOps gmCreductionOps;

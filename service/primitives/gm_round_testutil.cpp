@@ -14,18 +14,6 @@ gm_eyeinfo eyeAlong(double x, double y, double z, const gm_vector *up) {
   return e;
 }
 
-int countKind(const gm_model &m, int kind) {
-  int c = 0;
-  for (int i = 0; i < m.count; ++i) c += m.nodes[i].kind == kind;
-  return c;
-}
-
-int countKindAttr(const gm_model &m, int kind, int attr) {
-  int c = 0;
-  for (int i = 0; i < m.count; ++i) c += m.nodes[i].kind == kind && m.nodes[i].attr == attr;
-  return c;
-}
-
 std::vector<int> polylineLengths(const gm_model &m) {
   std::vector<int> lengths;
   for (int i = 0; i < m.count; ++i) {

@@ -1,10 +1,12 @@
 // Test helpers of the round primitives (torus, circular face, cone
-// reduction, nut): eyes, counts of node kinds, the polylines of an edge
-// picture, and a fixture with an edge-picture and a shadow model.
+// reduction, nut), beside the solid primitives' (node counts): eyes with an
+// up vector, the polylines of an edge picture, and a fixture with an
+// edge-picture and a shadow model.
 #pragma once
 
 #include <vector>
 
+#include "gm_solid_testutil.h"
 #include "gm_testutil.h"
 #include "gm_types.h"
 
@@ -12,10 +14,6 @@ namespace gm_round_test {
 
 // An eye looking along dir (made unit) with the up vector (null: default).
 gm_eyeinfo eyeAlong(double x, double y, double z, const gm_vector *up = nullptr);
-// How many nodes of the kind the model holds.
-int countKind(const gm_model &m, int kind);
-// How many nodes of the kind carry the attr.
-int countKindAttr(const gm_model &m, int kind, int attr);
 // The node counts of the polylines (1001 ... 1003) in model order.
 std::vector<int> polylineLengths(const gm_model &m);
 // The points of the polyline that starts at node `first`.

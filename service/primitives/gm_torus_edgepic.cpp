@@ -22,7 +22,7 @@ const double kScreenStep = 0.08726646259971639;  // 5 degrees
 gm_point turnAboutV(const gm_torus_rec &t, const gm_point &p) {
   const gm_point foot = t.centre + dot(p - t.centre, t.frame_x) * t.frame_x;
   gm_point out;
-  gm_point_move_p(&out, &p, &foot, 2 * len(foot - p));
+  gm_point_move_p(&out, &p, &foot, 2 * length(foot - p));
   return out;
 }
 

@@ -65,11 +65,11 @@ TEST_F(GmTorus, FaceMeshAndSurfaceModelsOfSixteenSegments) {
   loadTorus(10, 2);
   const gm_torus_rec rec = read();
   ASSERT_EQ(0, gm_torus_facemodel(&out, 16, &rec));
-  EXPECT_EQ(256, countKind(out, GM_PFACE_FIRST));
-  EXPECT_EQ(256, countKind(out, GM_PFACE_LAST));
+  EXPECT_EQ(256, gmCountNodes(out, GM_PFACE_FIRST));
+  EXPECT_EQ(256, gmCountNodes(out, GM_PFACE_LAST));
   EXPECT_EQ(1024, out.count);
-  EXPECT_EQ(1024, countKindAttr(out, GM_PFACE_FIRST, 96) + countKindAttr(out, GM_PFACE_MIDDLE, 96) +
-                      countKindAttr(out, GM_PFACE_LAST, 96));
+  EXPECT_EQ(1024, gmCountNodes(out, GM_PFACE_FIRST, 96) + gmCountNodes(out, GM_PFACE_MIDDLE, 96) +
+                      gmCountNodes(out, GM_PFACE_LAST, 96));
 
   struct Row {
     const char *what;
@@ -87,7 +87,7 @@ TEST_F(GmTorus, FaceMeshAndSurfaceModelsOfSixteenSegments) {
     EXPECT_EQ(r.perRow, out.nodes[2].attr) << r.what;
     EXPECT_EQ(r.meshFlags, out.nodes[3].attr) << r.what;
     EXPECT_EQ(GM_MESH_LAST, out.nodes[out.count - 1].kind) << r.what;
-    EXPECT_EQ(out.count - 2, countKind(out, GM_MESH_MIDDLE)) << r.what;
+    EXPECT_EQ(out.count - 2, gmCountNodes(out, GM_MESH_MIDDLE)) << r.what;
     // The last row is the first again; every point lies on the tube.
     for (int j = 0; j < r.perRow; ++j) {
       const gm_node &a = out.nodes[j], &b = out.nodes[(r.rows - 1) * r.perRow + j];
@@ -123,7 +123,7 @@ TEST_F(GmTorus, ObliqueThinTorusDrawsBothInnerOutlinesAndAClosedOuterOutline) {
     EXPECT_NEAR(1, tubeDistance(p, 10, &n), 1e-9);
     EXPECT_NEAR(0, n.x * eye.dir.x + n.y * eye.dir.y + n.z * eye.dir.z, 1e-9);
   }
-  EXPECT_EQ(0, countKind(edges, GM_CIRCLE));
+  EXPECT_EQ(0, gmCountNodes(edges, GM_CIRCLE));
   // Occluder quarters: 18 faces on each side of the near and far inner lists.
   EXPECT_EQ(72u, occluderSizes(shadow).size());
 }
@@ -159,7 +159,7 @@ TEST_F(GmTorus, FacingAndEdgeOnViews) {
   loadTorus(10, 2);
   const gm_vector up = {0, 1, 0};
   ASSERT_EQ(0, edgepic(eyeAlong(0, 0, -1, &up)));
-  EXPECT_EQ(2, countKind(edges, GM_CIRCLE));
+  EXPECT_EQ(2, gmCountNodes(edges, GM_CIRCLE));
   EXPECT_EQ("1023/0 (8,0,0)", gmNodeText(edges.nodes[2]));
   EXPECT_EQ("1023/0 (12,0,0)", gmNodeText(edges.nodes[5]));
   EXPECT_EQ(std::vector<int>(16, 4), occluderSizes(shadow));
@@ -167,8 +167,8 @@ TEST_F(GmTorus, FacingAndEdgeOnViews) {
   gm_model_reset(&edges);
   gm_model_reset(&shadow);
   ASSERT_EQ(0, edgepic(eyeAlong(0, 1, 0, &up)));
-  EXPECT_EQ(4, countKind(edges, GM_ELLIPSE));
-  EXPECT_EQ(0, countKind(edges, GM_POLY_START));
+  EXPECT_EQ(4, gmCountNodes(edges, GM_ELLIPSE));
+  EXPECT_EQ(0, gmCountNodes(edges, GM_POLY_START));
   // A band of 8-point arcs (7 quadrilaterals) and two half discs of 9 points
   // at the step pi/8.
   std::vector<int> band(7, 4);
