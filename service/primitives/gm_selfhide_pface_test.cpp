@@ -154,7 +154,9 @@ TEST_F(GmSelfHidePface, HideModesAndModeNodes) {
   gm_model_create_selfhided_edgepic(&src, &plan, &out, 0, -6);
   EXPECT_LT(0, count(out, 98));
   for (int i = 0; i < out.count; ++i) {
-    if (out.nodes[i].kind == 1001 && out.nodes[i].attr == 98) EXPECT_GT(0, out.nodes[i].z) << i;
+    if (out.nodes[i].kind == 1001 && out.nodes[i].attr == 98) {
+      EXPECT_GT(0, out.nodes[i].z) << i;
+    }
   }
 }
 
