@@ -3,6 +3,7 @@
 
 #include "GmOptions.h"
 #include "gm_hide.h"
+#include "gm_hide_internal.h"
 #include "gm_model.h"
 
 CGmHide::CGmHide() : m_context(nullptr), m_status(-1) {
@@ -21,8 +22,7 @@ CGmHide::~CGmHide() { releaseContext(); }
 // A context still held is released whole: its working model, then itself.
 void CGmHide::releaseContext() {
   if (!m_context) return;
-  gm_model_release(&m_context->model);
-  delete m_context;
+  gmHideContextDestroy(m_context);
   m_context = nullptr;
 }
 

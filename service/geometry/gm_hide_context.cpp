@@ -2,6 +2,8 @@
 // context (working copy in eye coordinates, curves split into point lists),
 // preparing shadow models, and handing the result back.
 #include <cmath>
+#include <string.h>
+
 #include <new>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "gm_model.h"
 #include "gm_node_io.h"
 #include "gm_polypoints.h"
+#include "qb_memory.h"
 #include "gm_settings_state.h"
 #include "gm_transform.h"
 
@@ -88,10 +91,6 @@ bool pictureBox(gm_hide_context *c) {
   return any;
 }
 
-void destroy(gm_hide_context *c) {
-  gm_model_release(&c->model);
-  delete c;
-}
 
 // Writes the margin-widened box of the face whose box nodes are at boxMin.
 void closeBox(gm_model *shadow, int boxMin) {
@@ -105,6 +104,12 @@ void closeBox(gm_model *shadow, int boxMin) {
 }
 
 }  // namespace
+
+void gmHideContextDestroy(gm_hide_context *c) {
+  if (!c) return;
+  gm_model_release(&c->model);
+  qb_free_mem(c);
+}
 
 bool gmHidePlanEye(const gm_eyeinfo *eye) { return eye->dir.z < -0.9999; }
 
@@ -140,8 +145,10 @@ gm_hide_context *gm_hide_context_create(const gm_model *edges, const gm_eyeinfo 
                                         const gm_hide_options *options, short owner_id,
                                         short second_owner_id) {
   if (!edges || !eye) return nullptr;
-  gm_hide_context *c = new (std::nothrow) gm_hide_context();
+  // The library's heap: a context is handed out to the caller.
+  gm_hide_context *c = static_cast<gm_hide_context *>(qb_alloc_mem(sizeof(gm_hide_context)));
   if (!c) return nullptr;
+  memset(c, 0, sizeof *c);
   c->owner_id = owner_id;
   c->second_owner_id = second_owner_id;
   gm_hide_options o;
@@ -157,15 +164,20 @@ gm_hide_context *gm_hide_context_create(const gm_model *edges, const gm_eyeinfo 
   c->step = GM_2PI / c->segments;
 
   if (gm_model_append_model(&c->model, edges) != 0 && edges->count > 0) {
-    destroy(c);
+    gmHideContextDestroy(c);
     return nullptr;
   }
   c->eye_cs = eye->cs;
   c->plan = gmHidePlanEye(eye) ? 1 : 0;
   if (!c->plan) gm_model_trans_to_cs(&c->model, &c->eye_cs);
-  splitCurves(c);
+  try {
+    splitCurves(c);
+  } catch (const std::bad_alloc &) {
+    gmHideContextDestroy(c);
+    return nullptr;
+  }
   if (!pictureBox(c)) {
-    destroy(c);
+    gmHideContextDestroy(c);
     return nullptr;
   }
   c->status = 0;
@@ -248,6 +260,6 @@ short gm_edgepic_hide_get_result(gm_hide_context *context, gm_model *target) {
     gm_model_release(target);
     gm_model_append_model(target, &context->model);
   }
-  destroy(context);
+  gmHideContextDestroy(context);
   return static_cast<short>(status);
 }

@@ -12,3 +12,5 @@ bool gmHideCompared(const gm_hide_context *c, int t);
 // Side code of p against the plane (f, n): -1 behind (beyond the plane-side
 // tolerance against the normal), 1 in front, 0 in the plane.
 int gmHideSide(const gm_point &p, const gm_point &f, const gm_vector &n);
+// Frees the working model, then the context (null does nothing).
+void gmHideContextDestroy(gm_hide_context *c);

@@ -2,6 +2,7 @@
 // pieces with a gap between them, short pieces dropped, partly hidden
 // curves rebuilt as elliptic arcs from their point lists.
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "gm_hide.h"
@@ -260,7 +261,11 @@ void gm_hide_context_result(gm_hide_context *context) {
     } else if (n.kind == GM_POLY_START) {
       i = polyline(s, i);
     } else if (n.kind == GM_ELLIPSE || n.kind == GM_CIRCLE) {
-      i = n.attr == kPartlyHidden ? rebuildCurve(s, i) : keepCurve(m, i);
+      try {
+        i = n.attr == kPartlyHidden ? rebuildCurve(s, i) : keepCurve(m, i);
+      } catch (const std::bad_alloc &) {
+        i = keepCurve(m, i);  // no room to rebuild: the curve stays whole
+      }
     } else {
       ++i;
     }

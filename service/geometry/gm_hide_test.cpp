@@ -254,6 +254,9 @@ TEST_F(GmHide, NullAndEmptyInput) {
   gm_edgepic_hide_set_hidden_linetype(nullptr, 5);
   load({gmNode(1031, 0)});  // a text only: nothing to hide
   EXPECT_EQ(nullptr, gm_edgepic_hide_init(&src, &eye, nullptr));
+  load({gmNode(1001, 1), gmNode(1003, 0, 1, 0, 0)});
+  FailingAllocator failing;
+  EXPECT_EQ(nullptr, gm_edgepic_hide_init(&src, &eye, nullptr));
 }
 
 // The scene of a line under the square, seen from the plan eye and from
