@@ -144,6 +144,11 @@ TEST_F(GmHide, SegmentsBehindASquare) {
        {gmNode(1001, 97, -5, 5, 0), gmNode(1003, 0, 15, 5, 0)}, 1,
        "1001/97 (-5,5,0); 1003/0 (-1,5,0); 1001/99 (0,5,0); 1003/0 (10,5,0); "
        "1001/97 (11,5,0); 1003/0 (15,5,0)"},
+      {"shorter than the minimum length across the outline: hidden whole", 0,
+       {gmNode(1001, 1, 9.7, 5, 0), gmNode(1003, 0, 10.3, 5, 0)}, 2,
+       "1001/98 (9.7,5,0); 1003/0 (10.3,5,0)"},
+      {"shorter than the minimum length, outside and in front: untouched", 0,
+       {gmNode(1001, 1, 10.2, 5, 20), gmNode(1003, 0, 10.8, 5, 20)}, 0, "1021/7 (0,0,0)"},
       {"type 95 is never compared", 0,
        {gmNode(1001, 95, 2, 5, 0), gmNode(1003, 0, 8, 5, 0)}, 2, "1001/95 (2,5,0); 1003/0 (8,5,0)"},
   };
