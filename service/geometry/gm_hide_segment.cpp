@@ -89,9 +89,10 @@ int insidePiece(const Face &face, const gm_point &e, const gm_point &x1, int sE,
   return 0;
 }
 
-void decideFromA(Clip &c, const Face &face, const gm_point &a, const gm_point &x1, int sA, int s1) {
-  gm_point x;
-  switch (insidePiece(face, a, x1, sA, s1, &x)) {
+// Outcomes of a piece decision (1 hidden from the piece's end point E to x,
+// 2 from x to X1, 3 whole) for the piece A -> X1 and for the piece B -> X1.
+void applyFromA(Clip &c, int code, const gm_point &x, const gm_point &x1) {
+  switch (code) {
     case 1: c.fromStart(x); break;
     case 2: c.between(x, x1); break;
     case 3: c.fromStart(x1); break;
@@ -99,14 +100,23 @@ void decideFromA(Clip &c, const Face &face, const gm_point &a, const gm_point &x
   }
 }
 
-void decideToB(Clip &c, const Face &face, const gm_point &b, const gm_point &x1, int sB, int s1) {
-  gm_point x;
-  switch (insidePiece(face, b, x1, sB, s1, &x)) {
+void applyToB(Clip &c, int code, const gm_point &x, const gm_point &x1) {
+  switch (code) {
     case 1: c.toEnd(x); break;
     case 2: c.between(x1, x); break;
     case 3: c.toEnd(x1); break;
     default: break;
   }
+}
+
+void decideFromA(Clip &c, const Face &face, const gm_point &a, const gm_point &x1, int sA, int s1) {
+  gm_point x;
+  applyFromA(c, insidePiece(face, a, x1, sA, s1, &x), x, x1);
+}
+
+void decideToB(Clip &c, const Face &face, const gm_point &b, const gm_point &x1, int sB, int s1) {
+  gm_point x;
+  applyToB(c, insidePiece(face, b, x1, sB, s1, &x), x, x1);
 }
 
 int pieceBehind(const Face &face, const gm_point &u, const gm_point &v, int sU, int sV, gm_point *x) {
@@ -136,25 +146,9 @@ void clipAcrossOutline(Clip &c, const Face &face, const gm_point &a, const gm_po
       d1 = dA;
       found = 1;
       if (pA == 2) return decideFromA(c, face, a, x1, sA, s1);
-      if (pA == 1) {
-        switch (pieceBehind(face, a, x1, sA, s1, &xx)) {
-          case 1: c.fromStart(xx); break;
-          case 2: c.between(xx, x1); break;
-          case 3: c.fromStart(x1); break;
-          default: break;
-        }
-        return;
-      }
+      if (pA == 1) return applyFromA(c, pieceBehind(face, a, x1, sA, s1, &xx), xx, x1);
       if (pB == 2) return decideToB(c, face, b, x1, sB, s1);
-      if (pB == 1) {
-        switch (pieceBehind(face, b, x1, sB, s1, &xx)) {
-          case 1: c.toEnd(xx); break;
-          case 2: c.between(x1, xx); break;
-          case 3: c.toEnd(x1); break;
-          default: break;
-        }
-        return;
-      }
+      if (pB == 1) return applyToB(c, pieceBehind(face, b, x1, sB, s1, &xx), xx, x1);
       continue;
     }
     if (planDist2(x1, x) <= tol2) continue;
