@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "gm_attribute_nodes.h"
+#include "gm_ball.h"
+#include "gm_box.h"
 #include "gm_builders.h"
 #include "gm_eye.h"
 #include "gm_model.h"
@@ -178,6 +180,40 @@ TEST_F(GmSelfHidePface, ShadowModelComesBackInWorldCoordinatesWithoutMarkers) {
   }
   gm_model_release(&shadow);
   gm_model_release(&direct);
+}
+
+// A ball standing in front of a box primitive: the builder reaches both
+// (the ball through its own outline and disc occluder); the box's edges
+// behind the ball are hidden, the ball's outline stays whole. Seen from
+// above the box is its top rectangle; the ball (radius 6) covers the middle
+// of each of its four sides (half-width 5), not its corners.
+TEST_F(GmSelfHidePface, BallInFrontOfABoxPrimitive) {
+  load({});
+  const gm_point centre = {0, 0, 0}, ballCentre = {0, 0, 20};
+  const gm_vector x = {1, 0, 0}, z = {0, 0, 1};
+  gm_box(&src, &centre, &x, &z, 10, 10, 10, 1, 0);
+  gm_ball(&src, &ballCentre, 6, 1, 0);
+  const gm_eyeinfo plan = eye(0, 0, -1);
+  EXPECT_EQ(0, gm_model_create_selfhided_edgepic(&src, &plan, &out, 0, 98));
+  int circles = 0, hidden = 0;
+  for (int i = 0; i < out.count; ++i) {
+    circles += out.nodes[i].kind == 1021 && out.nodes[i].attr == 1;
+    hidden += out.nodes[i].kind == 1001 && out.nodes[i].attr == 98;
+  }
+  EXPECT_EQ(1, circles) << gmModelTextRounded(out);
+  EXPECT_EQ(4, hidden) << gmModelTextRounded(out);
+  // The disc occluder is the ball's 16-gon: the sides are hidden where they
+  // pass under it, |x| < 3.109 (the circle itself would give 3.317).
+  EXPECT_EQ(
+      "1001/98 (-3.109172375,5,5); 1003/0 (3.109172375,5,5); 1001/98 (5,3.109172375,5); "
+      "1003/0 (5,-3.109172375,5); 1001/98 (3.109172375,-5,5); 1003/0 (-3.109172375,-5,5); "
+      "1001/98 (-5,-3.109172375,5); 1003/0 (-5,3.109172375,5); 1001/1 (-5,5,5); "
+      "1003/0 (-3.109172375,5,5); 1001/1 (3.109172375,5,5); 1002/1 (5,5,5); "
+      "1003/0 (5,3.109172375,5); 1001/1 (5,-3.109172375,5); 1002/1 (5,-5,5); "
+      "1003/0 (3.109172375,-5,5); 1001/1 (-3.109172375,-5,5); 1002/1 (-5,-5,5); "
+      "1003/0 (-5,-3.109172375,5); 1001/1 (-5,3.109172375,5); 1003/0 (-5,5,5); "
+      "1021/1 (0,0,20); 1022/0 (0,0,-1); 1023/0 (6,0,0)",
+      gmModelTextRounded(out));
 }
 
 }  // namespace gm_selfhide_pface_test
