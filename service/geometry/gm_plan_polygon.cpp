@@ -44,10 +44,7 @@ void mitrePoints(const gm_point &prev, const gm_point &v, const gm_point &next, 
   gm_vector a, b;
   gm_unitvector_build(&v, &prev, &a);
   gm_unitvector_build(&v, &next, &b);
-  double c = dot(a, b);
-  if (c > 1.0) c = 1.0;
-  if (c < -1.0) c = -1.0;
-  const double theta = acos(c);
+  const double theta = gm_unitvector_angle(&a, &b);
   const gm_vector inLeft = leftNormal(prev, v);
   if (theta >= kDeg01 && theta <= kDeg1799) {
     gm_vector m = scale(add(a, b), 0.5);

@@ -50,10 +50,7 @@ double triangleArea(const gm_node *run) {
   const double a = sqrt(dist2Xy(p0, p1)), b = sqrt(dist2Xy(p2, p1));
   if (a <= tol() || b <= tol()) return 0.0;
   const gm_vector u = unitXy(p1, p0), v = unitXy(p1, p2);
-  double c = u.x * v.x + u.y * v.y;
-  if (c > 1.0) c = 1.0;
-  if (c < -1.0) c = -1.0;
-  return 0.5 * a * b * sin(acos(c));
+  return 0.5 * a * b * sin(gm_unitvector_angle(&u, &v));
 }
 
 int facePoints(const gm_model *m, int first, int count, gm_point *out) {
@@ -206,10 +203,7 @@ struct Step {
 
 // The turn from dir to the candidate: its angle, negative to the right.
 double turnTo(const Step &s, const gm_vector &w) {
-  double c = dot(s.dir, w);
-  if (c > 1.0) c = 1.0;
-  if (c < -1.0) c = -1.0;
-  const double angle = acos(c);
+  const double angle = gm_unitvector_angle(&s.dir, &w);
   return dot(w, s.side) < 0.0 ? -angle : angle;
 }
 

@@ -23,16 +23,10 @@ class GmPlanPolyModel : public GmModelTest {
   std::vector<gm_node> nodes;
 };
 
-std::string pointsText(const gm_point *pts, int n) {
-  std::string s;
-  for (int i = 0; i < n; ++i) s += (i ? " " : "") + gmPointText(pts[i]);
-  return s;
-}
-
 std::string border(const gm_model &m, double catchDist = 0) {
   int n = -1;
   gm_point *pts = gm_polymodel_border_xy(&m, &n, catchDist);
-  const std::string s = pts ? pointsText(pts, n) : "none";
+  const std::string s = pts ? gmPointsText(pts, n) : "none";
   gm_poly_release(pts);
   return s;
 }

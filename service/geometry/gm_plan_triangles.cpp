@@ -39,12 +39,7 @@ const int kEarAngleCount = sizeof kEarAngles / sizeof kEarAngles[0];
 const double kDeg30 = 0.5235987755982984;
 const double kDeg150 = 2.6179938779914944;
 
-double angleOf(const gm_vector &u, const gm_vector &v) {
-  double c = dot(u, v);
-  if (c > 1.0) c = 1.0;
-  if (c < -1.0) c = -1.0;
-  return acos(c);
-}
+double angleOf(const gm_vector &u, const gm_vector &v) { return gm_unitvector_angle(&u, &v); }
 
 gm_vector unitFromTo(const gm_point &a, const gm_point &b) {
   gm_vector u;

@@ -23,18 +23,12 @@ Poly reversed(Poly p) {
   return p;
 }
 
-std::string pointsText(const gm_point *pts, int n) {
-  std::string s;
-  for (int i = 0; i < n; ++i) s += (i ? " " : "") + gmPointText(pts[i]);
-  return s;
-}
-
 // The common outline of a and b as text, "" for none.
 std::string common(const Poly &a, const Poly &b, int nmax = 20) {
   gm_point out[64];
   const int n = gm_poly_union_xy(a.data(), static_cast<int>(a.size()), b.data(),
                                  static_cast<int>(b.size()), out, nmax);
-  return pointsText(out, n);
+  return gmPointsText(out, n);
 }
 
 const Poly kSpike = {{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {6, 2, 0}, {5, 2, 0}, {0, 2, 0}};

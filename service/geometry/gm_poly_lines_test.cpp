@@ -14,12 +14,6 @@ class GmPolyLines : public GmKernelTest {};
 
 using Poly = std::vector<gm_point>;
 
-std::string pointsText(const gm_point *pts, int n) {
-  std::string s;
-  for (int i = 0; i < n; ++i) s += (i ? " " : "") + gmPointText(pts[i]);
-  return s;
-}
-
 const Poly kCorner = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}};
 
 TEST_F(GmPolyLines, Offset) {
@@ -44,7 +38,7 @@ TEST_F(GmPolyLines, Offset) {
                                    &c.side, 1),
               0)
         << c.what;
-    EXPECT_EQ(pointsText(out, count), c.out) << c.what;
+    EXPECT_EQ(gmPointsText(out, count), c.out) << c.what;
   }
   gm_point out[2];
   int count = -1;
@@ -109,7 +103,7 @@ TEST_F(GmPolyLines, RemovePoint) {
   EXPECT_EQ(gm_poly_remove_point_at(3, pts.data(), &count), -1);
   EXPECT_EQ(gm_poly_remove_point_at(-1, pts.data(), &count), -1);
   EXPECT_EQ(gm_poly_remove_point_at(1, pts.data(), &count), 0);
-  EXPECT_EQ(pointsText(pts.data(), count), "(0,0,0) (10,10,0)");
+  EXPECT_EQ(gmPointsText(pts.data(), count), "(0,0,0) (10,10,0)");
 }
 
 TEST_F(GmPolyLines, DummyPointsOfAPlanPolygon) {
@@ -135,7 +129,7 @@ TEST_F(GmPolyLines, DummyPointsOfAPlanPolygon) {
     int count = static_cast<int>(pts.size());
     EXPECT_EQ(gm_poly_area_remove_dummy_points_xy(pts.data(), &count), c.code) << c.what;
     if (c.code == 0) {
-      EXPECT_EQ(pointsText(pts.data(), count), c.out) << c.what;
+      EXPECT_EQ(gmPointsText(pts.data(), count), c.out) << c.what;
     }
   }
 }
