@@ -21,7 +21,7 @@ namespace {
 
 // The walk refuses outlines whose turn comes within 0.0001 degree of a
 // half turn.
-const double kDoublesBack = 1.745329251994328e-6;
+const double kWalkDoublesBack = 1.745329251994328e-6;
 // A segment is cut into at most this many pieces by the inside length.
 const int kMaxCuts = 70;
 
@@ -112,7 +112,7 @@ int gm_poly_turn_sum_xy(const gm_point *poly, int n, double back_tol, double *su
 
 int gm_poly_turning_xy(const gm_point *poly, int n, gm_vector *normal) {
   double sum;
-  if (gm_poly_turn_sum_xy(poly, n, kDoublesBack, &sum) != 0) return -1;
+  if (gm_poly_turn_sum_xy(poly, n, kWalkDoublesBack, &sum) != 0) return -1;
   if (sum < 0.0) *normal = make(0.0, 0.0, -1.0);
   return 0;
 }
@@ -162,7 +162,7 @@ int gm_poly_point_inside_xy(const gm_point *p, const gm_point *poly, int n) {
     if (dist2Xy(*p, v) <= eps2) return 1;
     const double angle = gm_direction_angle_xy(p, &v);
     if (i > 0) {
-      if (gm_lineseg_p_on_xy(&poly[i - 1], &v, p) != 0) return 1;
+      if (gm_lineseg_p_position_xy(&poly[i - 1], &v, p) != 0) return 1;
       sum += gm_turn_xy(prev, angle);
     }
     prev = angle;

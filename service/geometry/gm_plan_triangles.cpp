@@ -24,7 +24,7 @@ namespace {
 enum {
   kTooFewPoints = -1,  // also short memory
   kCrossing = -2,
-  kDoublesBack = -3,
+  kOutlineDoublesBack = -3,
   kNoEar = -9,
 };
 const char kListMemory[] = "gmArray out of memory (1)";
@@ -239,7 +239,7 @@ int gm_pface_triangles_xy(gm_model *model, const gm_point *poly, int n, short at
   } else if (r.count == 3) {
     appendTriangle(model, r.pts[0], r.pts[1], r.pts[2], attr);
   } else if (gm_poly_turn_sum_xy(r.pts, r.count, gm_equangle_tolerance_rad(), &sum) != 0) {
-    code = kDoublesBack;
+    code = kOutlineDoublesBack;
   } else if (r.z = make(0, 0, sum > 0.0 ? 1.0 : -1.0), edgesCross(r.pts, r.count)) {
     code = kCrossing;
   } else {
