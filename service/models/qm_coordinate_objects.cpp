@@ -39,17 +39,6 @@ void csRead(qm_object* o, qbhandle db, qbrecbuf rec) {
   for (int i = 0; i < 3; ++i) qm_read_text_attr(db, rec, attrs[i], c->angle_texts[i], QM_ANGLE_TEXT);
 }
 
-int oneRefpoint(const qm_object*) { return 1; }
-int csRefpoints(const qm_object* o, gm_point* buffer) {
-  buffer[0] = cs(o)->origin;
-  return 1;
-}
-void csPrepare(qm_object* o) { cs(o)->origin = cs(o)->stored_origin; }
-void csTranslate(qm_object* o, const gm_vector* v) {
-  const gm_point p = cs(o)->origin;
-  cs(o)->origin = {p.x + v->x, p.y + v->y, p.z + v->z};
-}
-
 // A numeric, set entry of the value table by name.
 bool parameterValue(const qm_value_table* table, const char* name, double* out) {
   const int i = qm_param_find(table, name);
@@ -155,19 +144,8 @@ void planeRead(qm_object* o, qbhandle db, qbrecbuf rec) {
   qm_read_text_attr(db, rec, 1537, p->distance_param, QM_PLANE_PARAM);
 }
 
-int planeRefpointCount(const qm_object*) { return 1; }
-
 void planeRefpointsArray(const qm_object* o, qm_point_list* points) {
-  // One point: the array form keeps it beside the types of unbounded counts.
-  gm_point buffer[1] = {plane(o)->grip};
-  if (points->count >= points->capacity) {
-    const int capacity = points->capacity + 101;
-    void* grown = std::realloc(points->points, static_cast<size_t>(capacity) * sizeof(gm_point));
-    if (!grown) return;
-    points->points = static_cast<gm_point*>(grown);
-    points->capacity = capacity;
-  }
-  points->points[points->count++] = buffer[0];
+  qm_point_list_append(points, plane(o)->grip);
 }
 
 int planeEvaluate(HWND, qm_object* o, const qm_value_table* table) {
@@ -290,10 +268,10 @@ void qm_fill_coordinate_system(qm_handler_set* ops) {
   ops->record_size = sizeof(qm_coordinate_system);
   ops->slot_count = 0;
   ops->read = csRead;
-  ops->refpoint_count = oneRefpoint;
-  ops->refpoints = csRefpoints;
-  ops->prepare = csPrepare;
-  ops->translate = csTranslate;
+  ops->refpoint_count = qm_one_refpoint_count;
+  ops->refpoints = qm_one_refpoint;
+  ops->prepare = qm_one_refpoint_prepare;
+  ops->translate = qm_one_refpoint_translate;
   ops->evaluate = csEvaluate;
 }
 
@@ -304,7 +282,7 @@ void qm_fill_coordinate_plane(qm_handler_set* ops) {
   ops->free = planeFree;
   ops->copy = planeCopy;
   ops->read = planeRead;
-  ops->refpoint_count = planeRefpointCount;
+  ops->refpoint_count = qm_one_refpoint_count;
   ops->refpoints_array = planeRefpointsArray;
   ops->evaluate = planeEvaluate;
   ops->reference_test = planeReferenceTest;

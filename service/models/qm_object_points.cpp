@@ -26,16 +26,6 @@ void pointRead(qm_object* o, qbhandle db, qbrecbuf rec) {
   point(o)->stored_position = p;
 }
 
-int oneRefpoint(const qm_object*) { return 1; }
-int pointRefpoints(const qm_object* o, gm_point* buffer) {
-  buffer[0] = point(o)->position;
-  return 1;
-}
-void pointPrepare(qm_object* o) { point(o)->position = point(o)->stored_position; }
-void pointTranslate(qm_object* o, const gm_vector* v) {
-  const gm_point p = point(o)->position;
-  point(o)->position = {p.x + v->x, p.y + v->y, p.z + v->z};
-}
 void pointTransform(qm_object* o, const gm_cs* cs, int inverse) {
   gm_point p = point(o)->position;
   qm_transform_point(&p, cs, inverse);
@@ -45,7 +35,6 @@ void pointTransform(qm_object* o, const gm_cs* cs, int inverse) {
 // ---- connection point ----
 
 qm_connection_point* cp(qm_object* o) { return reinterpret_cast<qm_connection_point*>(o); }
-const qm_connection_point* cp(const qm_object* o) { return reinterpret_cast<const qm_connection_point*>(o); }
 
 qm_object* cpNew() {
   qm_object* o = qm_alloc_object(QM_TYPE_CONNECTION_POINT, sizeof(qm_connection_point));
@@ -78,25 +67,15 @@ void cpRead(qm_object* o, qbhandle db, qbrecbuf rec) {
   }
 }
 
-int cpRefpoints(const qm_object* o, gm_point* buffer) {
-  buffer[0] = cp(o)->position;
-  return 1;
-}
 void cpPrepare(qm_object* o) {
   qm_connection_point* c = cp(o);
-  c->position = c->stored_position;
+  qm_one_refpoint_prepare(o);
   c->direction = c->stored_direction;
   c->angle = c->stored_angle;
 }
-void cpTranslate(qm_object* o, const gm_vector* v) {
-  const gm_point p = cp(o)->position;
-  cp(o)->position = {p.x + v->x, p.y + v->y, p.z + v->z};
-}
 void cpTransform(qm_object* o, const gm_cs* cs, int inverse) {
   qm_connection_point* c = cp(o);
-  gm_point p = c->position;
-  qm_transform_point(&p, cs, inverse);
-  c->position = p;
+  pointTransform(o, cs, inverse);
   gm_vector d = c->direction;
   double angle = c->angle;
   qm_transform_axis_roll(&d, &angle, cs, inverse);
@@ -143,14 +122,25 @@ int cpBuild(qm_object* o, gm_model* picture, pemlox_datatype* model) {
 
 }  // namespace
 
+int qm_one_refpoint_count(const qm_object*) { return 1; }
+int qm_one_refpoint(const qm_object* o, gm_point* buffer) {
+  buffer[0] = point(o)->position;
+  return 1;
+}
+void qm_one_refpoint_prepare(qm_object* o) { point(o)->position = point(o)->stored_position; }
+void qm_one_refpoint_translate(qm_object* o, const gm_vector* v) {
+  const gm_point p = point(o)->position;
+  point(o)->position = {p.x + v->x, p.y + v->y, p.z + v->z};
+}
+
 void qm_fill_point(qm_handler_set* ops) {
   ops->record_size = sizeof(qm_point_object);
   ops->slot_count = 0;
   ops->read = pointRead;
-  ops->refpoint_count = oneRefpoint;
-  ops->refpoints = pointRefpoints;
-  ops->prepare = pointPrepare;
-  ops->translate = pointTranslate;
+  ops->refpoint_count = qm_one_refpoint_count;
+  ops->refpoints = qm_one_refpoint;
+  ops->prepare = qm_one_refpoint_prepare;
+  ops->translate = qm_one_refpoint_translate;
   ops->transform = pointTransform;
 }
 
@@ -159,10 +149,10 @@ void qm_fill_connection_point(qm_handler_set* ops) {
   ops->slot_count = 5;
   ops->create = cpNew;
   ops->read = cpRead;
-  ops->refpoint_count = oneRefpoint;
-  ops->refpoints = cpRefpoints;
+  ops->refpoint_count = qm_one_refpoint_count;
+  ops->refpoints = qm_one_refpoint;
   ops->prepare = cpPrepare;
-  ops->translate = cpTranslate;
+  ops->translate = qm_one_refpoint_translate;
   ops->transform = cpTransform;
   ops->evaluate = cpEvaluate;
   ops->build = cpBuild;

@@ -43,6 +43,10 @@ qm_handler_set qm_handler_set_of(const qm_object* object);
 typedef void (*qm_object_fill)(qm_handler_set* ops);
 qm_object_fill qm_object_type_set_fill(int code, qm_object_fill fill);
 
+// Appends one point, growing the list 101 points at a time; false when it
+// cannot grow.
+bool qm_point_list_append(qm_point_list* list, const gm_point& p);
+
 // The first object of the model's list with that id, or null.
 qm_object* qm_find_object(const pemlox_datatype* model, int id);
 

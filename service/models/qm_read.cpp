@@ -231,16 +231,6 @@ void numberBitmaps(pemlox_datatype* m) {
   }
 }
 
-void addDefaultFontStyleIfNone(pemlox_datatype* m) {
-  if (m->font_styles.count > 0) return;
-  qm_font_style style = {};
-  style.number = 1;
-  std::wcscpy(style.face, L"Arial");
-  std::wcscpy(style.face2, L"Arial");
-  style.size = 100;
-  qm_record_array_append(&m->font_styles, &style);
-}
-
 }  // namespace
 
 int qm_read_records(HWND parent, pemlox_datatype* m, qbhandle db, int /*read_flag*/) {
@@ -267,7 +257,7 @@ int qm_read_records(HWND parent, pemlox_datatype* m, qbhandle db, int /*read_fla
     rec = next;
   }
   qbendquick(db);
-  addDefaultFontStyleIfNone(m);
+  if (m->font_styles.count == 0) qm_model_add_default_font_style(m);
   if (m->format_version < kSkinFlagsVersion) rewriteSkinFlags(m);
   qm_prepare_update(m);
   qm_build_value_table(m);

@@ -51,12 +51,7 @@ unsigned short skinFlags(const pemlox_datatype* m) {
   return 0xffff;
 }
 
-struct Model {
-  explicit Model(const QmStream& s) { m = s.read(&error); }
-  ~Model() { qm_release(m); }
-  pemlox_datatype* m = nullptr;
-  short error = 99;
-};
+using Model = QmReadModel;
 
 TEST(QmReadVersion, VersionRulesAndSkinFlags) {
   SkinWithFlags skins;

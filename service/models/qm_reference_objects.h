@@ -6,6 +6,8 @@
 
 #pragma pack(push, 1)
 
+// Points, connection points and coordinate systems begin alike: the one
+// reference point and its stored form.
 struct qm_point_object {
   qm_object header;
   gm_point position;         // the one reference point
@@ -62,6 +64,12 @@ struct qm_coordinate_plane {
 };
 
 #pragma pack(pop)
+
+// The operations of the one reference point that the three share.
+int qm_one_refpoint_count(const qm_object* o);
+int qm_one_refpoint(const qm_object* o, gm_point* buffer);
+void qm_one_refpoint_prepare(qm_object* o);
+void qm_one_refpoint_translate(qm_object* o, const gm_vector* v);
 
 // A point on the plane and its unit normal: 0, or -1 with the origin and
 // (1,0,0) when its base chain does not resolve.

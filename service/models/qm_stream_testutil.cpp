@@ -1,39 +1,45 @@
 #include "qm_stream_testutil.h"
 
+#include <cmath>
+#include <cstdio>
 #include <map>
 
 #include "qb_records_testutil.h"
 #include "qb_recbuf.h"
 #include "qb_records.h"
 #include "qb_streams.h"
+#include "qm_object_types.h"
 #include "qm_objects.h"
 #include "qm_read.h"
 
+namespace {
+
+template <typename T>
+std::function<void(qbhandle, qbrecbuf*)> items(short attr, std::vector<T> values, size_t perItem = 1) {
+  return [attr, values, perItem](qbhandle h, qbrecbuf* r) {
+    qbinsertatt(h, r, attr, values.data(), static_cast<short>(values.size() / perItem));
+  };
+}
+
+}  // namespace
+
 QmRecord& QmRecord::i16(short attr, std::vector<short> values) {
-  attributes.push_back([attr, values](qbhandle h, qbrecbuf* r) {
-    qbinsertatt(h, r, attr, values.data(), static_cast<short>(values.size()));
-  });
+  attributes.push_back(items(attr, std::move(values)));
   return *this;
 }
 
 QmRecord& QmRecord::i32(short attr, std::vector<int> values) {
-  attributes.push_back([attr, values](qbhandle h, qbrecbuf* r) {
-    qbinsertatt(h, r, attr, values.data(), static_cast<short>(values.size()));
-  });
+  attributes.push_back(items(attr, std::move(values)));
   return *this;
 }
 
 QmRecord& QmRecord::f32(short attr, std::vector<float> values) {
-  attributes.push_back([attr, values](qbhandle h, qbrecbuf* r) {
-    qbinsertatt(h, r, attr, values.data(), static_cast<short>(values.size()));
-  });
+  attributes.push_back(items(attr, std::move(values)));
   return *this;
 }
 
 QmRecord& QmRecord::points(short attr, std::vector<float> xyz) {
-  attributes.push_back([attr, xyz](qbhandle h, qbrecbuf* r) {
-    qbinsertatt(h, r, attr, xyz.data(), static_cast<short>(xyz.size() / 3));
-  });
+  attributes.push_back(items(attr, std::move(xyz), 3));
   return *this;
 }
 
@@ -93,5 +99,24 @@ std::string qmObjectTypes(const pemlox_datatype* model) {
   for (const qm_object* o = model ? model->objects : nullptr; o; o = o->next) ++counts[o->type];
   std::string out;
   for (const auto& c : counts) out += (out.empty() ? "" : " ") + std::to_string(c.first) + ":" + std::to_string(c.second);
+  return out;
+}
+
+qm_object* QmReadModel::object(int id) const { return m ? qm_find_object(m, id) : nullptr; }
+
+std::string qmPointText(const gm_point& p) {
+  char buf[96];
+  auto v = [](double x) { return std::fabs(x) < 1e-9 ? 0.0 : x; };
+  std::snprintf(buf, sizeof buf, "(%g,%g,%g)", v(p.x), v(p.y), v(p.z));
+  return buf;
+}
+
+std::string qmNodesText(const gm_model& m) {
+  std::string out;
+  for (int i = 0; i < m.count; ++i) {
+    const gm_node& n = m.nodes[i];
+    out += (i ? " " : "") + std::to_string(n.kind) + "/" + std::to_string(n.attr) + " " +
+           qmPointText({n.x, n.y, n.z});
+  }
   return out;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "gm_types.h"
 #include "qb_engine.h"
 #include "qm_model.h"
 
@@ -48,6 +49,23 @@ public:
 private:
   std::vector<QmRecord> records_;
 };
+
+// A model read from a stream, released at the end.
+struct QmReadModel {
+  explicit QmReadModel(const QmStream& stream) { m = stream.read(&error); }
+  ~QmReadModel() { qm_release(m); }
+  QmReadModel(const QmReadModel&) = delete;
+  QmReadModel& operator=(const QmReadModel&) = delete;
+  // The first object with the id, or null.
+  struct qm_object* object(int id) const;
+  pemlox_datatype* m = nullptr;
+  short error = 99;
+};
+
+// "(1,2.5,0)", magnitudes below 1e-9 as 0.
+std::string qmPointText(const gm_point& p);
+// "1021/1 (10,0,0) 1022/0 (1,0,0)".
+std::string qmNodesText(const gm_model& m);
 
 // Counts objects of the model by type: "317:1 330:2".
 std::string qmObjectTypes(const pemlox_datatype* model);
