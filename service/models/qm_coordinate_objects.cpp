@@ -53,8 +53,7 @@ bool parameterValue(const qm_value_table* table, const char* name, double* out) 
 // any other names a parameter.
 bool angleOf(const char* text, const qm_value_table* table, double* out) {
   if ((text[0] >= '0' && text[0] <= '9') || text[0] == '-') {
-    char rest = 0;
-    if (std::sscanf(text, "%lf %c", out, &rest) != 1) return false;
+    if (std::sscanf(text, "%lf", out) != 1) return false;
     return *out >= -kMaxAngle && *out <= kMaxAngle;
   }
   return parameterValue(table, text, out);
