@@ -4,6 +4,7 @@
 
 #include "ddq.h"
 #include "qb_frame.h"
+#include "win32.h"
 
 namespace {
 

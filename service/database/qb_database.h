@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "qb_engine.h"
-#include "win32.h"
+#include "win32_fwd.h"
 
 // Bytes of the data file's header page kept in memory as one block.
 constexpr int QB_HEADER_IMAGE_SIZE = 30;

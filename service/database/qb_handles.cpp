@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "qb_frame.h"
+#include "win32.h"
 
 namespace {
 template <typename Entry>

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "qb_frame.h"
+#include "win32.h"
 
 namespace {
 // Allocations left before a simulated failure; -1 never fails.

@@ -13,6 +13,7 @@
 #include "qb_files.h"
 #include "qb_frame.h"
 #include "qb_pagestore.h"
+#include "win32.h"
 
 using namespace qbfile;
 using qbbytes::get16;

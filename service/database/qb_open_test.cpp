@@ -9,6 +9,7 @@
 #include "qb_frame.h"
 #include "qb_index.h"
 #include "qb_pagestore.h"
+#include "win32.h"
 
 namespace {
 

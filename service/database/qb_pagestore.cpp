@@ -10,6 +10,7 @@
 #include "qb_bytes.h"
 #include "qb_file_io.h"
 #include "qb_frame.h"
+#include "win32.h"
 
 using namespace qbfile;
 using qbbytes::get16;

@@ -4,6 +4,7 @@
 
 #include "qb_frame.h"
 #include "qb_record.h"
+#include "win32.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "qb_files.h"
 #include "qb_frame.h"
 #include "qb_index.h"
+#include "win32.h"
 
 namespace {
 

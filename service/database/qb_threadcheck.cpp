@@ -2,6 +2,7 @@
 // the handle tables and the message boxes, and the clean-up of databases
 // whose opening thread has ended.
 #include "qb_frame.h"
+#include "win32.h"
 
 namespace {
 volatile short g_threadCheck = 0;

@@ -3,6 +3,7 @@
 
 #include "database_testutil.h"
 #include "qb_frame.h"
+#include "win32.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "qb_record.h"
 #include "tilsa_internal.h"
 #include "tilsa_typed.h"
+#include "win32.h"
 
 namespace {
 
