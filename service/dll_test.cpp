@@ -9,7 +9,10 @@
 #include "CValueArrays.h"
 #include "CWsz.h"
 #include "CYlt.h"
+#include "gm_dimtext.h"
 #include "gm_model.h"
+#include "gm_snap.h"
+#include "gm_text.h"
 #include "gm_vector.h"
 #include "ddq.h"
 #include "qb_classes.h"
@@ -71,6 +74,32 @@ TEST(KelvZanDll, ExportsKernelFunctions) {
   EXPECT_EQ(0, gm_vector_set_len(&v, 10.0));
   EXPECT_DOUBLE_EQ(6.0, v.x);
   EXPECT_DOUBLE_EQ(8.0, v.z);
+}
+
+// Texts stored in a model, snapping on it and the dimension record the
+// clients read by its layout.
+TEST(KelvZanDll, ExportsKernelTextAndSnapFunctions) {
+  gm_model m = {};
+  EXPECT_EQ(0, gm_wtext_buf(&m, L"Heliovant 22"));
+  wchar_t text[20];
+  int index = 0;
+  EXPECT_EQ(0, gm_wtext_read_buf(&m, &index, text, 20));
+  EXPECT_STREQ(L"Heliovant 22", text);
+
+  gm_node ends[2] = {{GM_POLY_START, 0, 0, 0, 0}, {GM_POLY_END, 0, 10, 0, 0}};
+  for (const gm_node& n : ends) EXPECT_EQ(0, gm_model_append_node(&m, &n));
+  const gm_point q = {4, 3, 0};
+  gm_point at;
+  EXPECT_EQ(0, gm_edgepic_nearest_point(&m, &q, nullptr, &at, nullptr));
+  EXPECT_DOUBLE_EQ(4.0, at.x);
+  gm_model_release(&m);
+
+  const gm_point p1 = {0, 0, 0}, p2 = {100, 0, 0};
+  const gm_vector n = {0, 0, 1};
+  gm_dimtext d;
+  EXPECT_EQ(0, gm_locate_dimtext(&p1, &p2, &n, 10, 30, 5, 0, 1e-5, nullptr, &d));
+  EXPECT_DOUBLE_EQ(1.0, d.text_pos.y);
+  EXPECT_EQ(1, d.nseg);
 }
 
 // Every release function of the library frees any block it handed out.

@@ -30,14 +30,6 @@ class GmModel : public GmKernelTest {
   gm_model m = {};
 };
 
-// Every reallocation fails while one of these lives.
-struct FailingAllocator {
-  static void *fail(void *, size_t) { return nullptr; }
-  FailingAllocator() : old(gmSetReallocForTest(fail)) {}
-  ~FailingAllocator() { gmSetReallocForTest(old); }
-  GmReallocFn old;
-};
-
 // Every growth moves the array and scribbles over the old one, which stays
 // allocated (and unread by correct code) until this object goes.
 struct MovingAllocator {

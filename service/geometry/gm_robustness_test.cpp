@@ -21,11 +21,13 @@
 #include "gm_curve_constants.h"
 #include "gm_curve_math.h"
 #include "gm_curve_testutil.h"
+#include "gm_dimtext.h"
 #include "gm_eye.h"
 #include "gm_lines.h"
 #include "gm_model.h"
 #include "gm_polypoints.h"
 #include "gm_settings.h"
+#include "gm_snap.h"
 #include "gm_testutil.h"
 #include "gm_vector.h"
 
@@ -562,17 +564,24 @@ void appendElement(Draw& d, std::vector<gm_node>& nodes) {
   }
 }
 
+// A random edge picture of up to four elements, now and then cut short, in
+// nodes; the model record points into it.
+gm_model drawPicture(Draw& d, std::vector<gm_node>& nodes) {
+  const int elements = d.below(5);
+  for (int k = 0; k < elements; ++k) appendElement(d, nodes);
+  if (d.chance(20) && !nodes.empty()) nodes.resize(d.below(static_cast<int>(nodes.size())) + 1);
+  gm_model m;
+  m.nodes = nodes.empty() ? nullptr : nodes.data();
+  m.count = static_cast<int>(nodes.size());
+  m.capacity = m.count;
+  return m;
+}
+
 void sweepStrokeOnAnEdgePicture(uint64_t seed, int rounds) {
   Draw d(seed);
   for (int i = 0; i < rounds; ++i) {
     std::vector<gm_node> nodes;
-    const int elements = d.below(5);
-    for (int k = 0; k < elements; ++k) appendElement(d, nodes);
-    if (d.chance(20) && !nodes.empty()) nodes.resize(d.below(static_cast<int>(nodes.size())) + 1);
-    gm_model m;
-    m.nodes = nodes.empty() ? nullptr : nodes.data();
-    m.count = static_cast<int>(nodes.size());
-    m.capacity = m.count;
+    const gm_model m = drawPicture(d, nodes);
     const gm_point a = d.point(), b = d.partner(a);
     const gm_vector v = d.chance(50) ? d.unit() : d.vec();
     gm_point x = Pt(0, 0, 0);
@@ -580,6 +589,63 @@ void sweepStrokeOnAnEdgePicture(uint64_t seed, int rounds) {
     ASSERT_TRUE(oneOf(rc, {0, -1}) && finite(x))
         << "#" << i << " " << gmModelText(m) << " stroke " << pts({a, b, v}) << " gives " << rc
         << " " << pts({x});
+  }
+}
+
+// The four snaps on a random picture, with and without a pick direction.
+void sweepSnapping(uint64_t seed, int rounds) {
+  Draw d(seed);
+  for (int i = 0; i < rounds; ++i) {
+    std::vector<gm_node> nodes;
+    const gm_model m = drawPicture(d, nodes);
+    const gm_point q = d.point();
+    const gm_vector r = d.chance(50) ? d.unit() : d.vec(), a = d.vec(), b = d.relatedTo(a, false);
+    const std::string in = "#" + std::to_string(i) + " " + gmModelText(m) + " pick " +
+                           pts({q, r, a, b});
+    gm_point x = Pt(0, 0, 0);
+    gm_vector dir = Pt(1, 0, 0);
+    const gm_vector* pick = d.chance(30) ? nullptr : &r;
+    ASSERT_TRUE(oneOf(gm_edgepic_nearest_point(&m, &q, pick, &x, &dir), {0, -1})) << in;
+    ASSERT_TRUE(finite(x) && finite(dir)) << in << " nearest " << pts({x, dir});
+    ASSERT_TRUE(oneOf(gm_edgepic_nearest_endpoint(&m, &q, &r, &x, &dir), {0, -1})) << in;
+    ASSERT_TRUE(finite(x) && finite(dir)) << in << " end " << pts({x, dir});
+    ASSERT_TRUE(oneOf(gm_edgepic_nearest_centerpoint(&m, &q, &r, &x), {0, -1})) << in;
+    ASSERT_TRUE(finite(x)) << in << " centre " << pts({x});
+    ASSERT_TRUE(oneOf(gm_edgepic_nearest_quadrantpoint(&m, &q, &r, &a, &b, &x), {0, -1})) << in;
+    ASSERT_TRUE(finite(x)) << in << " quadrant " << pts({x});
+  }
+}
+
+// ---- dimension texts ----
+
+void sweepDimensionTexts(uint64_t seed, int rounds) {
+  Draw d(seed);
+  for (int i = 0; i < rounds; ++i) {
+    const gm_point p1 = d.point(), p2 = d.partner(p1);
+    const gm_vector n = d.chance(30) ? d.relatedTo(Pt(p2.x - p1.x, p2.y - p1.y, p2.z - p1.z), false)
+                                     : d.vec();
+    const double h = d.length(), w = d.length(), a = d.length();
+    const short flags = static_cast<short>(d.below(64));
+    const double minimum = d.chance(50) ? 1e-5 : d.length();
+    const gm_cs cs = drawSystem(d);
+    const std::string in = "#" + std::to_string(i) + " " + pts({p1, p2, n}) + num(h) + "," +
+                           num(w) + "," + num(a) + " flags " + std::to_string(flags) + " min " +
+                           num(minimum);
+    gm_dimtext t;
+    const int rc =
+        gm_locate_dimtext(&p1, &p2, &n, h, w, a, flags, minimum, d.chance(50) ? &cs : nullptr, &t);
+    ASSERT_TRUE(oneOf(rc, {0, -1})) << in;
+    ASSERT_TRUE(rc == 0 ? t.nseg >= 1 && t.nseg <= 3 : t.nseg == 0) << in << " gives " << t.nseg;
+    std::vector<gm_point> written = {t.text_pos, t.text_dir, t.text_normal};
+    for (int k = 0; k < 4; ++k) written.insert(written.end(), {t.seg_start[k], t.seg_end[k]});
+    for (int k = 0; k < 3; ++k) written.insert(written.end(), {t.arrow1[k], t.arrow2[k]});
+    for (const gm_point& p : written) ASSERT_TRUE(finite(p)) << in << " gives " << pts({p});
+    ASSERT_TRUE(finite(t.text_height) && finite(t.text_width) && finite(t.arrow_len)) << in;
+
+    gm_point c[4];
+    gm_get_text_corners(&p1, &n, &p2, w, h, flags, &c[0], &c[1], &c[2], &c[3]);
+    ASSERT_TRUE(finite(c[0]) && finite(c[1]) && finite(c[2]) && finite(c[3]))
+        << in << " corners " << pts({c[0], c[1], c[2], c[3]});
   }
 }
 
@@ -909,6 +975,8 @@ TEST_F(GmRobust, ToleranceRecordsRoundTrip) {
 TEST_F(GmRobust, VectorsAndPoints) { sweepVectorsAndPoints(kSeed, 3000); }
 TEST_F(GmRobust, LinesAndSegments) { sweepLinesAndSegments(kSeed + 2, 3000); }
 TEST_F(GmRobust, StrokeOnAnEdgePicture) { sweepStrokeOnAnEdgePicture(kSeed + 3, 800); }
+TEST_F(GmRobust, Snapping) { sweepSnapping(kSeed + 8, 800); }
+TEST_F(GmRobust, DimensionTexts) { sweepDimensionTexts(kSeed + 9, 2000); }
 TEST_F(GmRobust, ArcSolver) { sweepArcSolver(kSeed + 4, 3000); }
 TEST_F(GmRobust, Ellipses) { sweepEllipses(kSeed + 5, 2000); }
 TEST_F(GmRobust, CirclesAndArcs) { sweepCirclesAndArcs(kSeed + 6, 1500); }
@@ -930,6 +998,8 @@ TEST_F(GmRobust, UnderOtherTolerances) {
       sweepVectorsAndPoints(kSeed + 100, 150);
       sweepLinesAndSegments(kSeed + 102, 150);
       sweepStrokeOnAnEdgePicture(kSeed + 103, 40);
+      sweepSnapping(kSeed + 108, 40);
+      sweepDimensionTexts(kSeed + 109, 100);
       sweepArcSolver(kSeed + 104, 150);
       sweepEllipses(kSeed + 105, 100);
       sweepCirclesAndArcs(kSeed + 106, 75);

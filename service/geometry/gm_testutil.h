@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gm_memory.h"
 #include "gm_types.h"
 
 // "2501/0 (1,2,3)": kind/attr (x,y,z), numbers in %.15g, -0 shown as 0.
@@ -29,4 +30,14 @@ class GmKernelTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
   static std::vector<std::string> &warnings();
+};
+
+// Every reallocation of the kernel's allocator fails while one of these lives.
+struct FailingAllocator {
+  static void *fail(void *, size_t) { return nullptr; }
+  FailingAllocator() : old(gmSetReallocForTest(fail)) {}
+  ~FailingAllocator() { gmSetReallocForTest(old); }
+  FailingAllocator(const FailingAllocator &) = delete;
+  FailingAllocator &operator=(const FailingAllocator &) = delete;
+  GmReallocFn old;
 };

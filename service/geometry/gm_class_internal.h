@@ -1,0 +1,9 @@
+// Shared steps of the exported value classes (internal to the kernel).
+#pragma once
+
+#include "CGmPoint.h"
+
+// Distance of p from the line through a along the unit direction d, by the
+// classes' own rule: 0 when p lies within 1e-10 of a or when the direction to
+// p is parallel to d (1 - cos² below 1e-10); else |p - a| sin(angle).
+double gmClassPointLineDistance(const CGmPoint &p, const CGmPoint &a, const CGmVector &d);
