@@ -9,12 +9,14 @@
 #   kelv_x86_only(Varno_BL)
 #
 # x86: nothing changes; the target is a deliverable.
-# x64: the same target, same name, built as a test build, listed in
-#      build/x64/test-builds.txt so that nothing ships it. Its tests then run
-#      on machines that cannot run 32-bit programs too.
+# x64: the same target, same name, built as a test build: compiled like test
+#      code (KELV_TEST_OPTIONS) and listed in build/x64/test-builds.txt so
+#      that nothing ships it. Its tests then run on machines that cannot run
+#      32-bit programs too.
 function(kelv_x86_only)
   foreach(target IN LISTS ARGN)
     if(KELV_ARCH STREQUAL "x64")
+      target_compile_options(${target} PRIVATE ${KELV_TEST_OPTIONS})
       set_property(GLOBAL APPEND PROPERTY KELV_TEST_BUILDS ${target})
     endif()
   endforeach()

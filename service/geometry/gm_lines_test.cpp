@@ -15,16 +15,6 @@ namespace {
 
 class GmLines : public GmKernelTest {};
 
-const gm_vector kX = {1, 0, 0}, kY = {0, 1, 0}, kZ = {0, 0, 1};
-const double kDeg = kPi / 180;
-
-void setPointTolerance(double t) {
-  gm_tolerances tol;
-  gm_tolerances_get(&tol);
-  tol.equpoint = t;
-  gm_tolerances_set(&tol);
-}
-
 // Line 1 along x through p; line 2 along y through (0, 0, 2): skew, 2 apart,
 // nearest at the origin.
 TEST_F(GmLines, PointAtDistanceFromALine) {

@@ -289,7 +289,6 @@ double drawStep(Draw& d) {
 }
 
 const uint64_t kSeed = 20240611;
-const double kFullPi = 3.14159265358979323846;
 
 // ---- vectors and points ----
 
