@@ -3,14 +3,19 @@
 // missing export or a DLL that fails to load under Windows shows here.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "CByteBuffer.h"
 #include "CObjArray.h"
 #include "CTilsa.h"
 #include "CValueArrays.h"
 #include "CWsz.h"
 #include "CYlt.h"
+#include "gm_attribute_nodes.h"
 #include "gm_dimtext.h"
+#include "gm_edge_convert.h"
 #include "gm_model.h"
+#include "gm_picture.h"
 #include "gm_snap.h"
 #include "gm_text.h"
 #include "gm_vector.h"
@@ -22,6 +27,9 @@
 #include "qb_recbuf.h"
 #include "qb_records.h"
 #include "qb_streams.h"
+#include "qm_formula.h"
+#include "qm_model.h"
+#include "qm_objects.h"
 
 TEST(KelvZanDll, ExportsWideStringClass) {
   CWsz text(L"Radiator");
@@ -100,6 +108,51 @@ TEST(KelvZanDll, ExportsKernelTextAndSnapFunctions) {
   EXPECT_EQ(0, gm_locate_dimtext(&p1, &p2, &n, 10, 30, 5, 0, 1e-5, nullptr, &d));
   EXPECT_DOUBLE_EQ(1.0, d.text_pos.y);
   EXPECT_EQ(1, d.nseg);
+}
+
+// The parametric models: a formula, a model record and an object.
+TEST(KelvZanDll, ExportsModelFunctions) {
+  qm_formula_slot f = {};
+  ASSERT_EQ(0, qm_fnc_compile(nullptr, &f, "2.5*(3+4)"));
+  double out = 0;
+  EXPECT_EQ(0, qm_fnc_calc(nullptr, &f, nullptr, &out));
+  EXPECT_DOUBLE_EQ(17.5, out);
+  char text[100];
+  EXPECT_EQ(0, qm_fnc_to_text(&f, text));
+  EXPECT_STREQ("2.50*(3.00+4.00)", text);
+  qm_fnc_free(&f);
+
+  pemlox_datatype* m = static_cast<pemlox_datatype*>(malloc(sizeof(pemlox_datatype)));
+  qm_model_init(m);
+  EXPECT_EQ(255, m->pens[0].colour[0]);
+  qm_object* o = qm_new_object(302);
+  ASSERT_NE(nullptr, o);
+  EXPECT_EQ(1, o->pen);
+  o->next = m->objects;
+  m->objects = o;
+  qm_release(m);  // frees the object with the model
+}
+
+// Picture elements, connection points and the texture node whose export
+// carries its argument types (C++ linkage), as the radiator logic reads them.
+TEST(KelvZanDll, ExportsPictureAndAttributeNodeFunctions) {
+  gm_model m = {};
+  const gm_point a = {0, 0, 0}, b = {3, 4, 0};
+  const gm_vector z = {0, 0, 1}, x = {1, 0, 0};
+  EXPECT_EQ(0, gm_line(&m, 1, &a, &b));
+  EXPECT_EQ(0, gm_circle(&m, 1, &b, &z, 2));
+  EXPECT_EQ(0, gm_connection_point(&m, 6, &b, &z, &x, 2, 15, 0, 0));
+  EXPECT_EQ(0, gm_texture_info(&m, 3, 20, 255, 0, 0));
+  gm_point p, lo, hi;
+  gm_vector d1, d2;
+  double v1 = 0;
+  EXPECT_EQ(0, gm_connection_point_get(&m, 6, &p, &d1, &d2, nullptr, &v1, nullptr, nullptr));
+  EXPECT_DOUBLE_EQ(4.0, p.y);
+  EXPECT_DOUBLE_EQ(15.0, v1);
+  EXPECT_EQ(0, gm_model_get_bounding_box(&m, &lo, &hi));
+  EXPECT_DOUBLE_EQ(5.0, hi.x);
+  EXPECT_EQ(0x1403, m.nodes[m.count - 1].attr);
+  gm_model_release(&m);
 }
 
 // Every release function of the library frees any block it handed out.

@@ -17,6 +17,9 @@
 #include <vector>
 
 #include "gm_arcs.h"
+#include "gm_curves.h"
+#include "gm_edge_convert.h"
+#include "gm_emitters.h"
 #include "gm_cs.h"
 #include "gm_curve_constants.h"
 #include "gm_curve_math.h"
@@ -615,6 +618,138 @@ void sweepSnapping(uint64_t seed, int rounds) {
   }
 }
 
+// ---- picture runs, emitters' converters and edge-picture conversions ----
+
+// A random run of curve, mesh, face or polyline nodes with degenerate
+// values and headers that may lie about their size.
+void appendRun(Draw& d, std::vector<gm_node>& nodes) {
+  const int kind = d.below(4);
+  if (kind == 0) {  // a curve: header, start, points and arc points, maybe an end
+    if (d.chance(50)) nodes.push_back(gmNode(GM_CURVE, static_cast<short>(d.below(4))));
+    gm_point p = d.point();
+    nodes.push_back(gmNode(GM_CURVE_START, 1, p.x, p.y, p.z));
+    const int points = d.below(5);
+    for (int k = 0; k < points; ++k) {
+      p = d.partner(p);
+      const short kinds[] = {GM_CURVE_POINT, GM_CURVE_ARC, GM_CURVE_ARC, GM_CURVE_START};
+      nodes.push_back(gmNode(d.pick(kinds), 2, p.x, p.y, p.z));
+    }
+    p = d.partner(p);
+    if (d.chance(80)) nodes.push_back(gmNode(GM_CURVE_END, 3, p.x, p.y, p.z));
+  } else if (kind == 1) {  // a mesh whose header counts may be anything
+    static const short counts[] = {-1, 0, 1, 2, 3, 4, 32767};
+    const short rows = d.pick(counts), cols = d.pick(counts);
+    const int vertices = d.below(13);
+    const short header[4] = {1, rows, cols, static_cast<short>(d.chance(50) ? 0x60 : 0x20)};
+    for (int k = 0; k < vertices; ++k) {
+      const gm_point p = d.point();
+      const short kk = k == 0 ? GM_MESH_FIRST : GM_MESH_MIDDLE;
+      nodes.push_back(gmNode(kk, k < 4 ? header[k] : 0, p.x, p.y, p.z));
+    }
+  } else if (kind == 2) {  // a face, maybe without its end
+    gm_point p = d.point();
+    const int vertices = d.below(5) + 1;
+    for (int k = 0; k < vertices; ++k) {
+      const short kk = k == 0 ? GM_PFACE_FIRST : k == vertices - 1 && d.chance(80) ? GM_PFACE_LAST : GM_PFACE_MIDDLE;
+      nodes.push_back(gmNode(kk, 1, p.x, p.y, p.z));
+      p = d.partner(p);
+    }
+  } else {
+    appendElement(d, nodes);
+    if (d.chance(30) && !nodes.empty()) nodes.back().attr = 0x200;  // filled end
+  }
+}
+
+bool finiteModel(const gm_model& m) {
+  for (int i = 0; i < m.count; ++i)
+    if (!finite(Pt(m.nodes[i].x, m.nodes[i].y, m.nodes[i].z))) return false;
+  return true;
+}
+
+// Every handler at every node of a random model: it returns one of its
+// codes, moves the index on and writes only numbers.
+void sweepRunHandlers(uint64_t seed, int rounds) {
+  Draw d(seed);
+  for (int i = 0; i < rounds; ++i) {
+    std::vector<gm_node> nodes;
+    const int runs = d.below(4) + 1;
+    for (int k = 0; k < runs; ++k) appendRun(d, nodes);
+    if (d.chance(20) && !nodes.empty()) nodes.resize(d.below(static_cast<int>(nodes.size())) + 1);
+    gm_model src;
+    src.nodes = nodes.data();
+    src.count = src.capacity = static_cast<int>(nodes.size());
+    const std::string in = "#" + std::to_string(i) + " " + gmModelText(src);
+    const double step = d.chance(70) ? kDefaultStep : d.angle();
+    for (int at = 0; at < src.count; ++at) {
+      gm_model out;
+      gm_model_init(&out);
+      const int kind = src.nodes[at].kind, asFace = d.below(2);
+      int index = at + 1, rc = 0;
+      if (kind == GM_CURVE || kind == GM_CURVE_START) {
+        rc = gm_curve_edgepic(&src, &index, &out, step, asFace, gm_equpoint_tolerance(), at);
+        ASSERT_TRUE(oneOf(rc, {0, -1}) && index > at) << in << " curve at " << at;
+        gm_point* list = nullptr;
+        int n = 0;
+        short flags = 0;
+        index = at;
+        const int ok = gm_curve_points(&src, &index, step, &list, &n, &flags);
+        ASSERT_TRUE(index > at && (ok ? n >= 2 && list : n == 0 && !list)) << in << " points at " << at;
+        for (int k = 0; k < n; ++k) ASSERT_TRUE(finite(list[k])) << in << " points at " << at;
+        gm_poly_release(list);
+      } else if (kind == GM_ELLIPSE) {
+        rc = gm_ellipse_edgepic(&src, &(index = at), &out, step, asFace, at);
+        ASSERT_TRUE(oneOf(rc, {0, -1}) && index == at + 4) << in << " ellipse at " << at;
+      } else if (kind == GM_POLY_START) {
+        rc = gm_poly_dxfmodel(&src, &(index = at), &out, asFace);
+        ASSERT_TRUE(oneOf(rc, {0, -1}) && index > at) << in << " polyline at " << at;
+      } else if (kind == GM_MESH_FIRST) {
+        rc = gm_mesh_facemodel(&src, &index, &out, at);
+        ASSERT_TRUE(rc == 0 ? index > at : rc == -1 && index == at + 1) << in << " mesh at " << at;
+        rc = gm_mesh_surfacemodel(&src, &(index = at), &out, at);
+        ASSERT_TRUE(oneOf(rc, {0, -1}) && (index > at || at > src.count - 4))
+            << in << " surface at " << at;
+      }
+      ASSERT_TRUE(finiteModel(out)) << in << " at " << at << " gives " << gmModelText(out);
+      gm_model_release(&out);
+    }
+    gm_model copy;
+    gm_model_init(&copy);
+    gm_model_append_model(&copy, &src);
+    ASSERT_TRUE(oneOf(gm_facemodel_add_normals(&copy), {0})) << in;
+    ASSERT_TRUE(finiteModel(copy)) << in;
+    gm_model_release(&copy);
+  }
+}
+
+// The edge-picture conversions on random pictures: codes, and numbers only.
+void sweepEdgeConversions(uint64_t seed, int rounds) {
+  Draw d(seed);
+  for (int i = 0; i < rounds; ++i) {
+    std::vector<gm_node> nodes;
+    const gm_model picture = drawPicture(d, nodes);
+    const std::string in = "#" + std::to_string(i) + " " + gmModelText(picture);
+    gm_model m;
+    gm_model_init(&m);
+    gm_model_append_model(&m, &picture);
+    const int op = d.below(4);
+    if (op == 0) {
+      ASSERT_TRUE(oneOf(gm_edgepic_to_planpic(&m), {0, -1})) << in;
+    } else if (op == 1) {
+      gm_edgepic_remove_lines(&m, static_cast<short>(d.below(2)));
+    } else if (op == 2) {
+      ASSERT_EQ(gm_edgepic_to_polypic(&m, d.angle()), 0) << in;
+    } else {
+      gm_edgepic_order_by_hidden(&m);
+    }
+    ASSERT_TRUE(finiteModel(m)) << in << " op " << op << " gives " << gmModelText(m);
+    gm_point lo = Pt(0, 0, 0), hi = Pt(0, 0, 0);
+    ASSERT_EQ(gm_model_get_bounding_box(&m, &lo, &hi), 0) << in;
+    ASSERT_TRUE(finite(lo) && finite(hi) && lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z)
+        << in << " box " << pts({lo, hi});
+    gm_model_release(&m);
+  }
+}
+
 // ---- dimension texts ----
 
 void sweepDimensionTexts(uint64_t seed, int rounds) {
@@ -975,6 +1110,8 @@ TEST_F(GmRobust, VectorsAndPoints) { sweepVectorsAndPoints(kSeed, 3000); }
 TEST_F(GmRobust, LinesAndSegments) { sweepLinesAndSegments(kSeed + 2, 3000); }
 TEST_F(GmRobust, StrokeOnAnEdgePicture) { sweepStrokeOnAnEdgePicture(kSeed + 3, 800); }
 TEST_F(GmRobust, Snapping) { sweepSnapping(kSeed + 8, 800); }
+TEST_F(GmRobust, RunHandlers) { sweepRunHandlers(kSeed + 10, 800); }
+TEST_F(GmRobust, EdgeConversions) { sweepEdgeConversions(kSeed + 11, 1500); }
 TEST_F(GmRobust, DimensionTexts) { sweepDimensionTexts(kSeed + 9, 2000); }
 TEST_F(GmRobust, ArcSolver) { sweepArcSolver(kSeed + 4, 3000); }
 TEST_F(GmRobust, Ellipses) { sweepEllipses(kSeed + 5, 2000); }
@@ -998,6 +1135,8 @@ TEST_F(GmRobust, UnderOtherTolerances) {
       sweepLinesAndSegments(kSeed + 102, 150);
       sweepStrokeOnAnEdgePicture(kSeed + 103, 40);
       sweepSnapping(kSeed + 108, 40);
+      sweepRunHandlers(kSeed + 110, 40);
+      sweepEdgeConversions(kSeed + 111, 60);
       sweepDimensionTexts(kSeed + 109, 100);
       sweepArcSolver(kSeed + 104, 150);
       sweepEllipses(kSeed + 105, 100);

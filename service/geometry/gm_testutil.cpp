@@ -2,6 +2,9 @@
 
 #include <stdio.h>
 
+#include <cmath>
+
+#include "gm_model.h"
 #include "gm_settings.h"
 
 namespace {
@@ -27,6 +30,29 @@ void captureWarning(const char *text) { capturedWarnings().push_back(text); }
 
 std::string gmNodeText(const gm_node &n) {
   return std::to_string(n.kind) + "/" + std::to_string(n.attr) + " " + triple(n.x, n.y, n.z);
+}
+
+std::string gmNodeBytes(const gm_node &n, int from, int count) {
+  const unsigned char *bytes = reinterpret_cast<const unsigned char *>(&n);
+  std::string s;
+  for (int i = from; i < from + count && i < static_cast<int>(sizeof n); ++i) {
+    char buf[4];
+    snprintf(buf, sizeof buf, "%02X", bytes[i]);
+    if (!s.empty()) s += " ";
+    s += buf;
+  }
+  return s;
+}
+
+std::string gmModelTextRounded(const gm_model &m) {
+  auto r = [](double v) { return std::round(v * 1e9) / 1e9; };
+  std::string s;
+  for (int i = 0; i < m.count; ++i) {
+    const gm_node &n = m.nodes[i];
+    if (i) s += "; ";
+    s += gmNodeText(gmNode(n.kind, n.attr, r(n.x), r(n.y), r(n.z)));
+  }
+  return s;
 }
 
 std::string gmPointText(const gm_point &p) { return triple(p.x, p.y, p.z); }
@@ -76,3 +102,24 @@ void GmKernelTest::SetUp() {
 void GmKernelTest::TearDown() { Gm::initRuvekModule(); }
 
 std::vector<std::string> &GmKernelTest::warnings() { return capturedWarnings(); }
+
+void GmModelTest::TearDown() {
+  gm_model_release(&src);
+  gm_model_release(&out);
+  GmKernelTest::TearDown();
+}
+
+void GmModelTest::load(const std::vector<gm_node> &nodes) {
+  gm_model_release(&src);
+  gm_model_release(&out);
+  for (const gm_node &n : nodes) gm_model_append_node(&src, &n);
+}
+
+void gmExpectWrites(const std::vector<GmWriteCase> &cases) {
+  for (const GmWriteCase &c : cases) {
+    gm_model m = {};
+    EXPECT_EQ(c.write(&m), c.code) << c.what;
+    EXPECT_EQ(gmModelTextRounded(m), c.dump) << c.what;
+    gm_model_release(&m);
+  }
+}

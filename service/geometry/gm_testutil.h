@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,16 @@ const double kFullPi = 3.14159265358979323846;
 
 // "2501/0 (1,2,3)": kind/attr (x,y,z), numbers in %.15g, -0 shown as 0.
 std::string gmNodeText(const gm_node &n);
+// The node's bytes as they travel on the wire, from offset `from` on for
+// `count` bytes, in upper-case hex: "40 E2 01 00".
+std::string gmNodeBytes(const gm_node &n, int from, int count);
 // "(1,2,3)"
 std::string gmPointText(const gm_point &p);
 // The nodes of a model joined by "; ".
 std::string gmModelText(const gm_model &m);
+// The same with every coordinate rounded to 9 decimals, for results of
+// trigonometry ("1021/0 (0,1,0)" rather than "(6.12323399573677e-17,1,0)").
+std::string gmModelTextRounded(const gm_model &m);
 // The columns of a system: "x(1,0,0) y(0,1,0) z(0,0,1) o(0,0,0) w(0,0,0,1)".
 std::string gmCsText(const gm_cs &cs);
 
@@ -52,3 +59,23 @@ struct FailingAllocator {
   FailingAllocator &operator=(const FailingAllocator &) = delete;
   GmReallocFn old;
 };
+
+// A kernel test with a source and an output model, both freed after each
+// test: load() fills the source from nodes and empties the output.
+class GmModelTest : public GmKernelTest {
+ protected:
+  void TearDown() override;
+  void load(const std::vector<gm_node> &nodes);
+  gm_model src = {}, out = {};
+};
+
+// One row of a table of node writers: what it shows, the call on an empty
+// model, its result and the dump (gmModelTextRounded) of what it appended.
+struct GmWriteCase {
+  const char *what;
+  std::function<int(gm_model *)> write;
+  int code;
+  std::string dump;
+};
+// Runs every row on a fresh model and checks result and dump.
+void gmExpectWrites(const std::vector<GmWriteCase> &cases);

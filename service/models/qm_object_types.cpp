@@ -1,0 +1,88 @@
+#include "qm_object_types.h"
+
+#include <cstring>
+
+namespace {
+
+// The types' own fields and operations are added by their own files, which
+// set the fill function of their row; until then a type's record is the
+// common header and its formula slots, and all its operations are absent.
+qm_object_type kTypes[] = {
+    {301, "BX", "Box", 5, nullptr},
+    {302, "CY", "Circular duct", 4, nullptr},
+    {303, "CO", "Circular reduction", 6, nullptr},
+    {304, "BA", "Ball", 3, nullptr},
+    {305, "CF", "Circular face", 4, nullptr},
+    {306, "SF", "Sector face", 4, nullptr},
+    {307, "SE", "Segment face", 4, nullptr},
+    {308, "AF", "Arc face", 5, nullptr},
+    {309, "RS", "Ring-sector face", 5, nullptr},
+    {310, "BS", "Ball segment", 5, nullptr},
+    {311, "RC", "Rectangular-round reduction", 8, nullptr},
+    {312, "EL", "Elbow", 5, nullptr},
+    {313, "CP", "Collar on a plane", 5, nullptr},
+    {314, "CC", "Collar on a circular duct", 7, nullptr},
+    {315, "PF", "Polygon face", 1, nullptr},
+    {316, "RF", "Rectangular face", 4, nullptr},
+    {317, "CR", "Circle", 4, nullptr},
+    {318, "AR", "Arc", 5, nullptr},
+    {319, "PL", "Polyline", 2, nullptr},
+    {320, "EP", "Elliptic arc", 7, nullptr},
+    {321, "PA", "Arc corner face", 5, nullptr},
+    {322, "CU", "Profile curve", 0, nullptr},
+    {323, "BR", "Block reference", 6, nullptr},
+    {324, "NU", "Nut", 4, nullptr},
+    {325, "SK", "Skin", 1, nullptr},
+    {326, "A3", "3-point arc", 2, nullptr},
+    {327, "TR", "Torus", 4, nullptr},
+    {328, "SL", "Solid", 0, nullptr},
+    {330, "PO", "Point", 0, nullptr},
+    {331, "PS", "Point node", 1, nullptr},
+    {332, "PC", "Connection point", 5, nullptr},
+    {340, "TE", "Text line", 3, nullptr},
+    {341, "BM", "Bitmap reference", 3, nullptr},
+    {342, "CS", "Coordinate system", 0, nullptr},
+    {400, "PV", "Position vector", 5, nullptr},
+    {401, "DT", "Dimension text", 1, nullptr},
+    {402, "DV", "Coordinate plane", 0, nullptr},
+};
+
+}  // namespace
+
+const qm_object_type* qm_object_type_find(int code) {
+  for (const qm_object_type& t : kTypes) {
+    if (t.code == code) return &t;
+  }
+  return nullptr;
+}
+
+const qm_object_type* qm_object_types(int* count) {
+  *count = static_cast<int>(sizeof kTypes / sizeof *kTypes);
+  return kTypes;
+}
+
+void qm_object_ops(int type, qm_handler_set* ops) {
+  if (!ops) return;
+  std::memset(ops, 0, sizeof *ops);
+  const qm_object_type* t = qm_object_type_find(type);
+  if (!t) return;
+  ops->slot_count = t->slots;
+  ops->record_size = static_cast<int>(sizeof(qm_object) + t->slots * sizeof(qm_formula_slot));
+  if (t->fill) t->fill(ops);
+}
+
+qm_object_fill qm_object_type_set_fill(int code, qm_object_fill fill) {
+  for (qm_object_type& t : kTypes) {
+    if (t.code != code) continue;
+    qm_object_fill previous = t.fill;
+    t.fill = fill;
+    return previous;
+  }
+  return nullptr;
+}
+
+qm_handler_set qm_handler_set_of(const qm_object* object) {
+  qm_handler_set ops;
+  qm_object_ops(object->type, &ops);
+  return ops;
+}
