@@ -15,9 +15,12 @@
 #include "gm_dimtext.h"
 #include "gm_edge_convert.h"
 #include "gm_model.h"
+#include "gm_pface.h"
 #include "gm_picture.h"
+#include "gm_shadow.h"
 #include "gm_snap.h"
 #include "gm_text.h"
+#include "gm_transform.h"
 #include "gm_vector.h"
 #include "ddq.h"
 #include "qb_classes.h"
@@ -221,4 +224,24 @@ TEST(KelvZanDll, ExportsDatabaseAndCatalogueClasses) {
   EXPECT_FALSE(texts.ok());
   Ylt_setBinFolder(L"");
   EXPECT_EQ(1512, texts.activeLanguageId());
+}
+
+TEST(KelvZanDll, ExportsPolyfaceOccluderAndTransformFunctions) {
+  gm_model face = {}, shadow = {}, edges = {};
+  const gm_point p0 = {0, 0, 0}, p1 = {2, 0, 0}, p2 = {2, 2, 0}, p3 = {0, 2, 0};
+  EXPECT_EQ(0, gm_pface_4(&face, &p0, 1, &p1, 1, &p2, 1, &p3, 1));
+  gm_eyeinfo eye = {};
+  eye.dir.z = -1;
+  int index = 0;
+  EXPECT_EQ(0, gm_pface_edgepic(&face, &index, &eye, &edges, &shadow));
+  EXPECT_EQ(5, edges.count);  // the closed outline
+  ASSERT_EQ(8, shadow.count);
+  const gm_point inside = {1, 1, 0};
+  EXPECT_EQ(1, gm_nodepoly_point_in_area_xy(&inside, shadow.nodes + 4, 4));
+  EXPECT_EQ(0, gm_model_scale(&face, 2, 2, 2));
+  EXPECT_EQ(0, gm_model_move(&face, 1, 0, 0));
+  EXPECT_DOUBLE_EQ(5.0, face.nodes[2].x);
+  gm_model_release(&face);
+  gm_model_release(&shadow);
+  gm_model_release(&edges);
 }

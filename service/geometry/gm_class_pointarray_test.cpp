@@ -17,7 +17,7 @@ namespace {
 class GmClassPointArray : public GmKernelTest {
  protected:
   void TearDown() override {
-    gmSetReallocForTest(nullptr);
+    qb_set_realloc_for_test(nullptr);
     GmKernelTest::TearDown();
   }
 };
@@ -42,7 +42,7 @@ CGmPointArray polygon(std::initializer_list<CGmPoint> points) {
 }
 
 int g_reallocCalls = 0;
-GmReallocFn g_kernelRealloc = nullptr;
+QbReallocFn g_kernelRealloc = nullptr;
 void *countingRealloc(void *block, size_t bytes) {
   ++g_reallocCalls;
   return g_kernelRealloc(block, bytes);
@@ -83,14 +83,14 @@ TEST_F(GmClassPointArray, AFailedGrowthGivesTheStorageUp) {
   d.append(1.0);
   CGmPointArrayArray lists;
   for (int i = 0; i < 100; ++i) lists.append(square);
-  gmSetReallocForTest(failingRealloc);
+  qb_set_realloc_for_test(failingRealloc);
   EXPECT_FALSE(a.preAlloc(200));
   EXPECT_EQ(a.length() + capacityOf(&a), 0);
   EXPECT_EQ(a.arrayPtr(), nullptr);
   EXPECT_FALSE(a.append(CGmPoint(1, 2, 3)));
   EXPECT_FALSE(a.buildCircleXy(CGmPoint(), 1, 8));
   EXPECT_EQ(a.length(), 0);
-  gmSetReallocForTest(nullptr);
+  qb_set_realloc_for_test(nullptr);
 
   // Counts whose room does not fit 32 bits fail the same way.
   EXPECT_TRUE(a.append(CGmPoint(1, 2, 3)));
@@ -101,7 +101,7 @@ TEST_F(GmClassPointArray, AFailedGrowthGivesTheStorageUp) {
   EXPECT_TRUE(d.append(1.0));
   EXPECT_FALSE(d.preAlloc(INT_MAX));
   EXPECT_EQ(d.length() + capacityOf(&d), 0);
-  gmSetReallocForTest(failingRealloc);
+  qb_set_realloc_for_test(failingRealloc);
   EXPECT_FALSE(d.append(2.0));
   EXPECT_EQ(d.length() + capacityOf(&d), 0);
   // A list whose points cannot be copied is not added.
@@ -112,7 +112,7 @@ TEST_F(GmClassPointArray, AFailedGrowthGivesTheStorageUp) {
   EXPECT_TRUE(lists.append(CGmPointArray()));
   EXPECT_FALSE(lists.append(CGmPointArray()));
   EXPECT_EQ(lists.length() + capacityOf(&lists), 0);
-  gmSetReallocForTest(nullptr);
+  qb_set_realloc_for_test(nullptr);
   EXPECT_TRUE(a.append(CGmPoint(1, 2, 3)));
   EXPECT_EQ(pointsText(a), "(1,2,3)");
 }
@@ -261,9 +261,9 @@ TEST_F(GmClassPointArray, PlaneNormalRunsCounterClockwise) {
 TEST_F(GmClassPointArray, DoubleArrayGrowsExactly) {
   CGmDoubleArray d;
   g_reallocCalls = 0;
-  g_kernelRealloc = gmSetReallocForTest(countingRealloc);
+  g_kernelRealloc = qb_set_realloc_for_test(countingRealloc);
   for (int i = 0; i < 1000; ++i) d.append(i);
-  gmSetReallocForTest(nullptr);
+  qb_set_realloc_for_test(nullptr);
   EXPECT_EQ(g_reallocCalls, 1000);
   EXPECT_EQ(capacityOf(&d), 1000);
 

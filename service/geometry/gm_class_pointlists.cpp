@@ -140,7 +140,7 @@ bool CGmPointArrayArray::append(const CGmPointArray &points) {
     size_t bytes;
     const int capacity = m_capacity + 100;
     void *table = gmArrayBytes(capacity, sizeof(CGmPointArray *), &bytes)
-                      ? gmRealloc(m_lists, bytes)
+                      ? gm_realloc_mem(m_lists, bytes)
                       : nullptr;
     if (!table) {
       delete copy;

@@ -9,7 +9,7 @@
 // Frees the block; length and capacity become 0.
 template <class T>
 void gmListFree(T *&items, int &length, int &capacity) {
-  gmFree(items);
+  qb_free_mem(items);
   items = nullptr;
   length = 0;
   capacity = 0;
@@ -21,7 +21,7 @@ void gmListFree(T *&items, int &length, int &capacity) {
 template <class T>
 bool gmListResize(T *&items, int &length, int &capacity, int newCapacity) {
   size_t bytes;
-  void *block = gmArrayBytes(newCapacity, sizeof(T), &bytes) ? gmRealloc(items, bytes) : nullptr;
+  void *block = gmArrayBytes(newCapacity, sizeof(T), &bytes) ? gm_realloc_mem(items, bytes) : nullptr;
   if (!block) {
     gmListFree(items, length, capacity);
     return false;

@@ -299,12 +299,12 @@ TEST_F(GmEdgeConvert, OutOfMemoryLeavesThePictureAsItWas) {
   load(std::vector<gm_node>{p1(98, 0, 0), p2(1, 1, 0), p3(2, 0)} +
        circle(5, {0, 0, 0}, {0, 0, 1}, 1));
   const std::string before = gmModelText(src);
-  gmSetReallocForTest(failingRealloc);
+  qb_set_realloc_for_test(failingRealloc);
   EXPECT_EQ(gm_edgepic_to_polypic(&src, 10), -2);
   EXPECT_EQ(gmModelText(src), before);
   gm_edgepic_order_by_hidden(&src);
   EXPECT_EQ(gmModelText(src), before);
-  gmSetReallocForTest(nullptr);
+  qb_set_realloc_for_test(nullptr);
   ASSERT_FALSE(warnings().empty());
   EXPECT_EQ(warnings()[0], "Out of memory");
 }
@@ -314,9 +314,9 @@ TEST_F(GmEdgeConvert, OutOfMemoryLeavesNoCircleHalfConverted) {
        circle(3, {0, 0, 5}, {0, -kSin60, 0.5}, 2));
   gm_model exact = {};
   gm_model_append_model(&exact, &src);  // no spare room
-  gmSetReallocForTest(failingRealloc);
+  qb_set_realloc_for_test(failingRealloc);
   EXPECT_EQ(gm_edgepic_to_planpic(&exact), -2);
-  gmSetReallocForTest(nullptr);
+  qb_set_realloc_for_test(nullptr);
   EXPECT_EQ(gmModelTextRounded(exact),
             "1001/1 (0,0,0); 1003/0 (1,0,0); 1021/3 (0,0,5); 1022/0 (0,-0.866025404,0.5); "
             "1023/0 (2,0,0)");

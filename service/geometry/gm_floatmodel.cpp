@@ -34,7 +34,7 @@ int gm_floatmodel_init(gm_floatmodel *model) {
 
 void gm_floatmodel_release(gm_floatmodel *model) {
   if (!model) return;
-  gmFree(model->nodes);
+  gm_poly_release(model->nodes);
   gm_floatmodel_init(model);
 }
 
@@ -53,7 +53,7 @@ int gm_floatmodel_from_model(gm_floatmodel *fmodel, const gm_model *model, int f
   size_t bytes;
   void *grown = nullptr;
   if (total <= INT_MAX && gmArrayBytes(total, sizeof(gm_floatnode), &bytes))
-    grown = gmRealloc(fmodel->nodes, bytes);
+    grown = gm_realloc_mem(fmodel->nodes, bytes);
   if (!grown) {
     // The float model keeps what it had.
     gm_warning("Out of memory");

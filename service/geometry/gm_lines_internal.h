@@ -21,11 +21,6 @@ int gm_lineseg_intersection_xy_ex(const gm_point* a, const gm_point* b,
 // 0 elsewhere (all within tol).
 int gm_lineseg_p_position_xy(const gm_point* a, const gm_point* b,
                              const gm_point* p);
-// The same test under the name the plan polygon code uses.
-inline int gm_lineseg_p_on_xy(const gm_point* a, const gm_point* b,
-                              const gm_point* p) {
-  return gm_lineseg_p_position_xy(a, b, p);
-}
 
 // 1 when p lies in plan within tol of the segment from s to s + len * v (v a
 // unit plan direction), else 0. The second point is not read.

@@ -1,35 +1,20 @@
-// The kernel's memory functions: one allocator for every block the library
-// hands out, point lists, and the ring of temporary points.
-//
-// Blocks come from the database engine's heap, so that any release function
-// of the library (gm_poly_release, qb_free_mem, qbreleaserec, gm_free_mem)
-// frees any block the library handed out, whichever subsystem made it.
+// The kernel's memory functions: point lists and the ring of temporary
+// points. Blocks come from the library's one heap (qb_memory.h), so that any
+// release function of the library frees any block it handed out.
 #include "gm_memory.h"
 
-#include <limits.h>
 #include <stdint.h>
 
 #include "gm_model.h"
-#include "qb_engine.h"
+#include "qb_memory.h"
 
 namespace {
-
-void *engineRealloc(void *block, size_t bytes) {
-  if (bytes > UINT_MAX) return nullptr;
-  return qb_realloc_mem(block, static_cast<unsigned>(bytes));
-}
-
-GmReallocFn g_realloc = engineRealloc;
 
 const int kRingSize = 100;
 gm_point g_ring[kRingSize];
 int g_ringSlot = 0;
 
 }  // namespace
-
-void *gmRealloc(void *block, size_t bytes) { return g_realloc(block, bytes); }
-
-void gmFree(void *block) { qbreleaserec(block); }
 
 bool gmArrayBytes(long long n, size_t size, size_t *bytes) {
   if (n < 1) return false;
@@ -38,35 +23,23 @@ bool gmArrayBytes(long long n, size_t size, size_t *bytes) {
   return true;
 }
 
-GmReallocFn gmSetReallocForTest(GmReallocFn fn) {
-  const GmReallocFn old = g_realloc;
-  g_realloc = fn ? fn : engineRealloc;
-  return old;
-}
-
 gm_point *gm_poly_alloc(int n) {
   size_t bytes;
   if (!gmArrayBytes(n, sizeof(gm_point), &bytes)) return nullptr;
-  return static_cast<gm_point *>(gmRealloc(nullptr, bytes));
+  return static_cast<gm_point *>(gm_realloc_mem(nullptr, bytes));
 }
 
 gm_point *gm_poly_realloc(gm_point *block, int n) {
   if (n <= 0) {
-    gmFree(block);
+    qbreleaserec(block);
     return nullptr;
   }
   size_t bytes;
   if (!gmArrayBytes(n, sizeof(gm_point), &bytes)) return nullptr;
-  return static_cast<gm_point *>(gmRealloc(block, bytes));
+  return static_cast<gm_point *>(gm_realloc_mem(block, bytes));
 }
 
-void gm_poly_release(void *block) { gmFree(block); }
-
-void qb_free_mem(void *block) { gmFree(block); }
-
-void qm_release_streambuf(void *block) { gmFree(block); }
-
-void *gm_realloc_mem(void *block, size_t bytes) { return gmRealloc(block, bytes); }
+void gm_poly_release(void *block) { qbreleaserec(block); }
 
 gm_point *gm_point_t(double x, double y, double z) {
   // The ring advances before it stores: the first call uses slot 1.

@@ -24,7 +24,7 @@ bool gmModelGrowTo(gm_model *m, long long capacity) {
   size_t bytes;
   void *grown = nullptr;
   if (capacity <= INT_MAX && gmArrayBytes(capacity, sizeof(gm_node), &bytes))
-    grown = gmRealloc(m->nodes, bytes);
+    grown = gm_realloc_mem(m->nodes, bytes);
   if (!grown) {
     // The model keeps what it had; only the caller's addition is lost.
     gm_warning("Out of memory");
@@ -45,7 +45,7 @@ int gm_model_init(gm_model *model) {
 
 void gm_model_release(gm_model *model) {
   if (!model) return;
-  gmFree(model->nodes);
+  gm_poly_release(model->nodes);
   gm_model_init(model);
 }
 
@@ -84,7 +84,7 @@ int gm_model_append_model(gm_model *model, const gm_model *src) {
   size_t bytes;
   void *resized = nullptr;
   if (total <= INT_MAX && gmArrayBytes(total, sizeof(gm_node), &bytes))
-    resized = gmRealloc(model->nodes, bytes);
+    resized = gm_realloc_mem(model->nodes, bytes);
   if (!resized) {
     gm_warning("Out of memory");
     return -2;

@@ -1,6 +1,6 @@
 #include <initializer_list>
 
-#include "gm_memory.h"
+#include "qb_memory_internal.h"
 #include "gm_model.h"
 #include "gm_testutil.h"
 
@@ -144,10 +144,10 @@ TEST_F(GmModelOrder, FloatConversionFailureKeepsBothModels) {
     struct Failing {
       static void *fail(void *, size_t) { return nullptr; }
     };
-    const GmReallocFn old = gmSetReallocForTest(Failing::fail);
+    const QbReallocFn old = qb_set_realloc_for_test(Failing::fail);
     EXPECT_EQ(gm_floatmodel_from_model(&f, &m, 1), -2);
     EXPECT_EQ(gm_floatmodel_to_model(&f, &target), -2);
-    gmSetReallocForTest(old);
+    qb_set_realloc_for_test(old);
   }
   EXPECT_EQ(f.count, 1);
   EXPECT_EQ(f.nodes[0].kind, GM_SKIN);

@@ -9,7 +9,8 @@
 #include "gm_nodekind.h"
 #include "gm_settings.h"
 #include "gm_testutil.h"
-#include "qb_engine.h"
+#include "qb_memory.h"
+#include "qb_memory_internal.h"
 #include "win32.h"
 
 namespace {
@@ -37,8 +38,13 @@ struct MovingAllocator {
     static std::vector<void *> blocks;
     return blocks;
   }
+  // The heap's own function, behind this one.
+  static QbReallocFn &next() {
+    static QbReallocFn fn = nullptr;
+    return fn;
+  }
   static void *move(void *block, size_t bytes) {
-    void *fresh = qb_realloc_mem(nullptr, static_cast<unsigned>(bytes));
+    void *fresh = next()(nullptr, bytes);
     if (fresh && block) {
       const size_t oldBytes = HeapSize(GetProcessHeap(), 0, block);
       memcpy(fresh, block, std::min(oldBytes, bytes));
@@ -47,13 +53,13 @@ struct MovingAllocator {
     }
     return fresh;
   }
-  MovingAllocator() : old(gmSetReallocForTest(move)) {}
+  MovingAllocator() : old(qb_set_realloc_for_test(move)) { next() = old; }
   ~MovingAllocator() {
-    gmSetReallocForTest(old);
+    qb_set_realloc_for_test(old);
     for (void *b : oldBlocks()) qbreleaserec(b);
     oldBlocks().clear();
   }
-  GmReallocFn old;
+  QbReallocFn old;
 };
 
 TEST_F(GmModel, NodeTextReadsLikeTheRecord) {

@@ -53,11 +53,11 @@ class GmKernelTest : public ::testing::Test {
 // Every reallocation of the kernel's allocator fails while one of these lives.
 struct FailingAllocator {
   static void *fail(void *, size_t) { return nullptr; }
-  FailingAllocator() : old(gmSetReallocForTest(fail)) {}
-  ~FailingAllocator() { gmSetReallocForTest(old); }
+  FailingAllocator() : old(qb_set_realloc_for_test(fail)) {}
+  ~FailingAllocator() { qb_set_realloc_for_test(old); }
   FailingAllocator(const FailingAllocator &) = delete;
   FailingAllocator &operator=(const FailingAllocator &) = delete;
-  GmReallocFn old;
+  QbReallocFn old;
 };
 
 // A kernel test with a source and an output model, both freed after each

@@ -48,12 +48,12 @@ class Utf8Copy {
                              : 0;
     if (size < 0) return;
     const size_t bytes = static_cast<size_t>(size) + 10;
-    m_text = static_cast<char *>(gmRealloc(nullptr, bytes));
+    m_text = static_cast<char *>(gm_realloc_mem(nullptr, bytes));
     if (!m_text) return;
     memset(m_text, 0, bytes);
     if (size > 0) WideCharToMultiByte(CP_UTF8, 0, text, -1, m_text, size, nullptr, nullptr);
   }
-  ~Utf8Copy() { gmFree(m_text); }
+  ~Utf8Copy() { gm_poly_release(m_text); }
   Utf8Copy(const Utf8Copy &) = delete;
   Utf8Copy &operator=(const Utf8Copy &) = delete;
 

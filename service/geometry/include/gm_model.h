@@ -20,6 +20,7 @@
 
 #include "KelvZanExport.h"
 #include "gm_types.h"
+#include "qb_memory.h"
 
 // nodes null, count 0, capacity 0; answers 0.
 KZS_CAPI int gm_model_init(gm_model *model);
@@ -68,13 +69,10 @@ KZS_CAPI gm_point *gm_poly_alloc(int n);
 // smaller size; null on short memory with the block untouched. n <= 0:
 // frees the block and answers null.
 KZS_CAPI gm_point *gm_poly_realloc(gm_point *block, int n);
-// Frees any block the library hands out; null does nothing. Also exported
-// as qb_free_mem and qm_release_streambuf.
+// Frees any block the library hands out; null does nothing. The same as
+// qb_free_mem and qm_release_streambuf (qb_memory.h).
 KZS_CAPI void gm_poly_release(void *block);
-KZS_CAPI void qb_free_mem(void *block);
-KZS_CAPI void qm_release_streambuf(void *block);
-// Plain reallocation of a byte block (freed with gm_poly_release).
-KZS_CAPI void *gm_realloc_mem(void *block, size_t bytes);
+// Plain reallocation of a byte block: gm_realloc_mem (qb_memory.h).
 
 // Stores (x, y, z) in the next slot of a static ring of 100 points and
 // answers the slot: valid until 100 further calls. Not for concurrent use.

@@ -1,0 +1,48 @@
+// The transform of a dictionary's 10 password bytes, applied alike when a
+// password is set and when a given one is compared with it.
+//
+// The file has room for 10 bytes and nothing else (no salt), so the stored
+// bytes are the first 10 bytes of a SHA-256 digest of the password: one-way,
+// so the file never holds the password itself or anything that turns back
+// into it.
+#include "ddq_internal.h"
+#include "qb_frame_internal.h"
+#include "win32.h"
+
+#include <bcrypt.h>
+
+#include <cstring>
+
+namespace {
+
+// Distinguishes these digests from SHA-256 digests of the same text elsewhere.
+const char kDomain[] = "Tilsa dictionary password";
+
+bool sha256(const unsigned char* data, unsigned long size, unsigned char digest[32]) {
+  BCRYPT_ALG_HANDLE algorithm = nullptr;
+  if (BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0) != 0) {
+    return false;
+  }
+  BCRYPT_HASH_HANDLE hash = nullptr;
+  bool ok = BCryptCreateHash(algorithm, &hash, nullptr, 0, nullptr, 0, 0) == 0;
+  ok = ok && BCryptHashData(hash, (PUCHAR)kDomain, sizeof kDomain - 1, 0) == 0;
+  ok = ok && BCryptHashData(hash, const_cast<PUCHAR>(data), size, 0) == 0;
+  ok = ok && BCryptFinishHash(hash, digest, 32, 0) == 0;
+  if (hash) BCryptDestroyHash(hash);
+  BCryptCloseAlgorithmProvider(algorithm, 0);
+  return ok;
+}
+
+}  // namespace
+
+void qb_scramble_password(unsigned char bytes[DDQ_PASSWORD_SIZE]) {
+  unsigned char digest[32] = {};
+  if (!sha256(bytes, DDQ_PASSWORD_SIZE, digest)) {
+    // Never expected: without a hash provider the bytes are all 0xFF, which
+    // match no stored digest of a real password.
+    std::memset(digest, 0xFF, sizeof digest);
+  }
+  std::memcpy(bytes, digest, DDQ_PASSWORD_SIZE);
+  // A zero first byte marks "no password" in the file.
+  if (bytes[0] == 0) bytes[0] = 1;
+}

@@ -1,0 +1,104 @@
+#include "qb_records_testutil.h"
+
+#include <cstring>
+
+#include "ddq.h"
+#include "ddq_internal.h"
+#include "qb_files.h"
+#include "qb_frame_internal.h"
+#include "qb_recbuf.h"
+#include "qb_record_internal.h"
+#include "qb_records.h"
+#include "win32.h"
+
+EngineDb::EngineDb(const std::wstring& path, const DbLayout& l) {
+  short keyLength = l.numeric ? -4 : (l.keyKind == 1 ? l.classIdLength + l.objectIdLength : l.objectIdLength);
+  d = ddq_createdatabase("*.*", l.pageSize, keyLength, l.numeric ? 2 : l.keyKind, l.classIdLength,
+                         l.numeric ? 4 : l.objectIdLength, 0);
+  for (const auto& t : l.userTypes) ddq_registerdatatype(d, t.first, t.second);
+  if (QbDictionary* dict = qb_dictionary_of_quiet(d)) {
+    for (const auto& c : l.charsets) qb_add_charset(*dict, c.first, c.second);
+  }
+  h = ddq_initfilew(d, path.empty() ? nullptr : path.c_str(), 2);
+  if (h >= 0) qbcreatefile(h);
+}
+
+EngineDb::~EngineDb() {
+  if (h >= 0 && qb_database_of_quiet(h)) qbclosedatabase(h);
+  if (d >= 0) ddq_releasedatabase(d);
+}
+
+QbDatabase& EngineDb::db() const { return *qb_database_of_quiet(h); }
+
+void EngineDb::userType(short id, short size) { qb_register_user_type(*qb_dictionary_of_quiet(d), id, size); }
+void EngineDb::charset(short attId, int cs) { qb_add_charset(*qb_dictionary_of_quiet(d), attId, cs); }
+
+int EngineDb::put(const char* cls, const char* obj, const std::vector<int32_t>& longs) {
+  char* rec = qbcreaterec(h, cls, obj);
+  if (!longs.empty()) qbinsertatt(h, &rec, 1200, longs.data(), static_cast<short>(longs.size()));
+  int rc = qbsaverec(h, rec);
+  qbreleaserec(rec);
+  return rc;
+}
+
+int EngineDb::putNumber(uint32_t number, int32_t value) {
+  char* rec = qbcreaterec(h, nullptr, &number);
+  qbinsertatt(h, &rec, 1200, &value, 1);
+  int rc = qbsaverec(h, rec);
+  qbreleaserec(rec);
+  return rc;
+}
+
+char* new_rec(qbhandle h, const char* cls, const char* obj) { return qbcreaterec(h, cls, obj); }
+
+std::string key_of(qbhandle h, char* rec, bool take) {
+  if (!rec) return "-";
+  QbDatabase* db = qb_database_of_quiet(h);
+  std::string out;
+  if (qbgetIDtype(h) == -4) {
+    uint32_t n;
+    std::memcpy(&n, rec + 2 + db->classIdLength, 4);
+    out = "#" + std::to_string(n);
+  } else {
+    std::string cls(rec + 2, db->classIdLength);
+    std::string obj(rec + 2 + db->classIdLength, db->objectIdLength);
+    while (!cls.empty() && cls.back() == ' ') cls.pop_back();
+    while (!obj.empty() && obj.back() == ' ') obj.pop_back();
+    out = cls + "/" + obj;
+  }
+  if (take) qbreleaserec(rec);
+  return out;
+}
+
+std::string walk_forward(qbhandle h) {
+  std::string out;
+  for (char* r = qbfirstrec(h); r; r = qbnextrec(h, nullptr)) out += (out.empty() ? "" : " ") + key_of(h, r);
+  return out;
+}
+
+std::string walk_backward(qbhandle h) {
+  std::string out;
+  for (char* r = qblastrec(h); r; r = qbprevrec(h, nullptr)) out += (out.empty() ? "" : " ") + key_of(h, r);
+  return out;
+}
+
+std::string ansi_path(const std::wstring& path) {
+  char narrow[400] = {};
+  WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, narrow, sizeof narrow, nullptr, nullptr);
+  return narrow;
+}
+
+std::string record_contents(qbhandle h, int maxRecords) {
+  std::string out;
+  int n = 0;
+  for (char* r = qbfirstrec(h); r && n < maxRecords; r = qbnextrec(h, nullptr), ++n) {
+    out.append(r, static_cast<size_t>(qb_rec_length(r)));
+    long length = 0;
+    char* a = qbgetahm(h, r, &length);
+    out += "|" + std::to_string(length) + "|";
+    if (a) out.append(a, static_cast<size_t>(length));
+    qbreleaseahm(a);
+    qbreleaserec(r);
+  }
+  return out;
+}

@@ -1,0 +1,77 @@
+// The index tree of a data file and the records in it: exactly three levels
+// (the root page 1, one level of index pages, the data pages), the key
+// comparison, the search with the current position, the moves to the next
+// and previous data page, page chains for large bodies and attachments,
+// storing (insert or replace, with a shift into the left neighbour before a
+// split) and deleting (with borrowing from or merging into the right
+// neighbour).
+//
+// Positions are byte offsets within a page's entry area (from byte 3).
+// Every operation leaves its status in the store; a damaged page (a child
+// outside the file, an entry walk past the used bytes, a page of the wrong
+// kind, a chain that loops or does not fit) gives -20.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "qb_pagestore_internal.h"
+
+// Key order: unsigned bytes over the key length, or unsigned 32-bit numbers
+// for numeric keys. Answers <0, 0, >0.
+int qb_compare_keys(const QbDatabase& db, const uint8_t* a, const uint8_t* b);
+// The end marker's key: all 0xFF bytes.
+bool qb_is_end_key(const QbDatabase& db, const uint8_t* key);
+
+// Index pages: first entry whose key is not below key. Answers 0 found,
+// 1 not found, or -20 (child outside 1 .. page count - 1).
+int qb_search_index_page(QbDatabase& db, const uint8_t* key, int slot, int* pos, int* child);
+// Full search: 0 found, 1 not found (positioned at the first greater key),
+// or a negative status. Sets db.pos.
+int qb_search_data_page(QbDatabase& db, const uint8_t* key);
+// 1 moved to the next (previous) data page, 0 at the end (start), or a
+// negative status. The data position becomes the first (last) entry.
+int qb_next_leaf(QbDatabase& db, QbPosition& pos);
+int qb_prev_leaf(QbDatabase& db, QbPosition& pos);
+
+// Chains of kind-4 pages.
+int qb_write_chain(QbDatabase& db, int oldFirst, const uint8_t* bytes, int length, int spare);
+int qb_read_chain(QbDatabase& db, int first, uint8_t* buffer, int length, int spare);
+int qb_free_chain(QbDatabase& db, int first, int spare);
+
+// Storing and deleting; both follow the operation rule.
+// attachmentLength above 0: new attachment; 0: keep a stored one; below 0: remove it.
+int qb_store(QbDatabase& db, const uint8_t* record, const uint8_t* attachment, int32_t attachmentLength);
+int qb_split_data_page(QbDatabase& db, const QbPosition& pos);
+// 0 deleted, 1 no such key, or a negative status.
+int qb_delete_raw_key(QbDatabase& db, const uint8_t* key);
+// 1 when the key is stored, else 0.
+int qb_key_exists_raw(QbDatabase& db, const uint8_t* key);
+// The same from a class id text and an object id text (a pointer to the
+// number for numeric keys).
+int qb_delete_key(QbDatabase& db, const char* classId, const void* objectId);
+int qb_key_exists(QbDatabase& db, const char* classId, const void* objectId);
+
+// Entries of a data page.
+struct QbEntry {
+  int size;             // bytes in the page
+  bool isLong;
+  int bodyPage;         // 0: body inline (or a short entry)
+  int bodyLength;       // record bytes after the header
+  bool hasAttachment;
+  int attachmentPage;
+  int32_t attachmentLength;
+  int recordLength;     // length of the record the entry stands for
+};
+// Decodes the entry at pos of the data page in slot; -20 when damaged.
+int qb_entry_at(QbDatabase& db, int slot, int pos, QbEntry* out);
+// The record (and the attachment) of the entry at pos of the data page in slot.
+int qb_entry_record(QbDatabase& db, int slot, int pos, std::vector<uint8_t>& record);
+int qb_entry_attachment(QbDatabase& db, int slot, int pos, std::vector<uint8_t>& attachment);
+// Key of the entry at pos; position after it; position of the last entry.
+const uint8_t* qb_entry_key(QbDatabase& db, int slot, int pos);
+int qb_last_entry_pos(QbDatabase& db, int slot);
+
+// Loading pages of a known kind (checked, -1 after setting -20 when not).
+int qb_load_index_page(QbDatabase& db, int page, int spare);
+int qb_load_data_page(QbDatabase& db, int page, int spare);

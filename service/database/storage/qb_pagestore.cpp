@@ -1,0 +1,699 @@
+// The page store: header image, page cache with write-back, page allocation
+// and the free list, new files, opening and closing (see qb_pagestore.h).
+#include "qb_pagestore_internal.h"
+
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
+#include <new>
+
+#include "qb_bytes_internal.h"
+#include "qb_file_io_internal.h"
+#include "qb_frame_internal.h"
+#include "win32.h"
+
+using namespace qbfile;
+using qbbytes::get16;
+using qbbytes::get32;
+using qbbytes::put16;
+using qbbytes::put32;
+
+namespace {
+
+int64_t offset_of(const QbDatabase& db, int page) { return static_cast<int64_t>(page) * qb_buffer_size(db); }
+
+bool valid_free_head(const QbDatabase& db, int p) { return p >= 1 && p < qb_page_count(db); }
+
+// A zeroed page buffer; false when memory is exhausted.
+bool new_page(std::vector<unsigned char>& page, int size) {
+  try {
+    page.assign(size, 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+QbPosition qb_get_position(const QbDatabase& db) {
+  return QbPosition{db.position[0], db.position[1], db.position[2], db.position[3], db.position[4]};
+}
+void qb_set_position(QbDatabase& db, const QbPosition& p) {
+  db.position[0] = p.rootPos;
+  db.position[1] = p.indexSlot;
+  db.position[2] = p.indexPos;
+  db.position[3] = p.dataSlot;
+  db.position[4] = p.dataPos;
+}
+
+short qb_version(const QbDatabase& db) { return get16(db.header + kHdrVersion); }
+short qb_page_size(const QbDatabase& db) { return get16(db.header + kHdrPageSize); }
+short qb_header_key_length(const QbDatabase& db) { return get16(db.header + kHdrKeyLength); }
+short qb_page_count(const QbDatabase& db) { return get16(db.header + kHdrPageCount); }
+short qb_free_head(const QbDatabase& db) {
+  short p = get16(db.header + kHdrFreeList);
+  return valid_free_head(db, p) ? p : -1;
+}
+int32_t qb_record_count(const QbDatabase& db) { return get32(db.header + kHdrRecordCount); }
+int32_t qb_user_version(const QbDatabase& db) { return get32(db.header + kHdrUserVersion); }
+int32_t qb_update_version(const QbDatabase& db) { return get32(db.header + kHdrUpdateVersion); }
+void qb_set_page_count(QbDatabase& db, short n) { put16(db.header + kHdrPageCount, n); }
+void qb_set_free_head(QbDatabase& db, short page) { put16(db.header + kHdrFreeList, page); }
+void qb_set_record_count(QbDatabase& db, int32_t n) { put32(db.header + kHdrRecordCount, n); }
+void qb_set_update_version(QbDatabase& db, int32_t v) { put32(db.header + kHdrUpdateVersion, v); }
+short qb_key_offset(const QbDatabase& db) { return db.keyKind == 1 ? 2 : db.objectIdOffset; }
+int qb_entry_header_length(const QbDatabase& db) { return qb_key_offset(db) + db.keyLength; }
+
+int qb_buffer_size(const QbDatabase& db) {
+  return db.slots.empty() ? 0 : static_cast<int>(db.slots[0].buffer.size());
+}
+uint8_t* qb_slot_page(QbDatabase& db, int slot) { return db.slots[slot].buffer.data(); }
+void qb_mark_dirty(QbDatabase& db, int slot) { db.slots[slot].dirty = 1; }
+
+short qb_fail(QbDatabase& db, short code) {
+  if (db.lastStatus == 0) db.lastStatus = code;
+  return code;
+}
+
+bool qb_has_file(const QbDatabase& db) { return db.file != nullptr && db.file != INVALID_HANDLE_VALUE; }
+
+int qb_page_used(const uint8_t* page) { return static_cast<uint16_t>(get16(page + kPageUsed)); }
+void qb_set_page_used(uint8_t* page, int used) { put16(page + kPageUsed, used); }
+
+int qb_slot_count_for(short cacheSetting) {
+  int extra = cacheSetting + 2;
+  if (cacheSetting < 0 || cacheSetting > 32765) extra = 2;
+  return std::min(extra, 20) + 3;
+}
+
+static bool alloc_buffers(QbDatabase& db, int size) {
+  for (auto& s : db.slots) {
+    if (!new_page(s.buffer, size)) return false;
+    s.page = 0;
+    s.dirty = 0;
+  }
+  db.pageCapacity = static_cast<short>(size - kPageHeaderSize);
+  return true;
+}
+
+int qb_store_init(QbDatabase& db, const wchar_t* path, short pageSize, short keyLength, short keyKind,
+                  short classIdLength, short objectIdLength, int32_t userVersion) {
+  db.slotCount = static_cast<short>(db.slots.size());
+  if (keyLength == kNumericKeyLength) keyKind = 2;
+  db.lastStatus = 0;
+  std::memset(db.header, 0, sizeof db.header);
+  put32(db.header + kHdrUserVersion, userVersion);
+  db.expectedUserVersion = userVersion;
+  db.fileOpen = 0;
+  db.file = nullptr;
+  db.openMode = 1;
+  db.inMemory = path == nullptr ? 1 : 0;
+  const wchar_t* name = path ? path : L"VIRTUAL";
+  if (std::wcslen(name) > 300) {
+    qb_store_report(QB_FILENAME_TOO_LONG, name);
+    return QB_FILENAME_TOO_LONG;
+  }
+  if (classIdLength + objectIdLength > kMaxKeyLength || classIdLength > 4 || classIdLength < 0 ||
+      objectIdLength < 0 || (keyLength < 0 && keyLength != kNumericKeyLength)) {
+    qb_store_report(QB_RECORD_ID_TOO_LONG, name);
+    return QB_RECORD_ID_TOO_LONG;
+  }
+  std::wcscpy(db.path, name);
+  db.keyKind = keyKind;
+  db.classIdOffset = 2;
+  db.classIdLength = classIdLength;
+  db.objectIdOffset = static_cast<short>(2 + classIdLength);
+  db.objectIdLength = keyLength == kNumericKeyLength ? 4 : objectIdLength;
+  short keyOffset;
+  if (keyKind == 1) {
+    keyOffset = 2;
+    db.keyLength = static_cast<short>(classIdLength + db.objectIdLength);
+  } else {
+    keyOffset = db.objectIdOffset;
+    db.keyLength = db.objectIdLength;
+  }
+  put16(db.header + kHdrPageSize, pageSize);
+  put16(db.header + kHdrKeyOffset, keyOffset);
+  put16(db.header + kHdrKeyLength, keyLength == kNumericKeyLength ? kNumericKeyLength : db.keyLength);
+  db.indexEntrySize = static_cast<short>(db.keyLength + 2);
+  db.firstDataSlot = 3;
+  db.indexCursor = 1;
+  db.dataCursor = 3;
+  // Smaller pages could not hold page 0's fields and a working index level.
+  if (pageSize < kMinPageSize || db.keyLength < 1 || db.slotCount < 5) {
+    qb_store_report(QB_BAD_DATAFILE, name);
+    return QB_BAD_DATAFILE;
+  }
+  if (!alloc_buffers(db, pageSize)) {
+    qb_store_report(QB_OUT_OF_MEMORY, name);
+    return QB_OUT_OF_MEMORY;
+  }
+  return 0;
+}
+
+// ---- cache -------------------------------------------------------------
+
+void qb_read_page(QbDatabase& db, int slot, int page) {
+  if (db.lastStatus != 0) return;
+  QbCacheSlot& s = db.slots[slot];
+  bool ok;
+  if (db.inMemory) {
+    ok = page >= 0 && page < static_cast<int>(db.memoryPages.size());
+    if (ok) std::memcpy(s.buffer.data(), db.memoryPages[page].data(), qb_buffer_size(db));
+  } else {
+    ok = qbio::read_at(db.file, offset_of(db, page), s.buffer.data(), qb_buffer_size(db));
+  }
+  if (!ok) {
+    db.lastStatus = QB_IO_ERROR;
+    s.page = 0;
+    s.dirty = 0;
+    return;
+  }
+  s.page = static_cast<short>(page);
+  s.dirty = 0;
+}
+
+void qb_write_page(QbDatabase& db, int slot) {
+  if (slot < 0 || slot >= static_cast<int>(db.slots.size())) return;
+  QbCacheSlot& s = db.slots[slot];
+  if (db.lastStatus != 0 || !s.dirty || s.page < 1 || s.page >= qb_page_count(db)) return;
+  bool ok;
+  if (db.inMemory) {
+    ok = s.page < static_cast<int>(db.memoryPages.size());
+    if (ok) std::memcpy(db.memoryPages[s.page].data(), s.buffer.data(), qb_buffer_size(db));
+  } else {
+    ok = qbio::write_at(db.file, offset_of(db, s.page), s.buffer.data(), qb_buffer_size(db));
+  }
+  if (!ok) {
+    db.lastStatus = QB_IO_ERROR;
+    return;
+  }
+  s.dirty = 0;
+}
+
+static bool write_header_bytes(QbDatabase& db, int size) {
+  if (db.inMemory) {
+    if (db.memoryPages.empty()) return false;
+    std::memcpy(db.memoryPages[0].data() + kHdrDynamicOffset, db.header + kHdrDynamicOffset, size);
+    return true;
+  }
+  return qbio::write_at(db.file, kHdrDynamicOffset, db.header + kHdrDynamicOffset, size);
+}
+
+void qb_write_header(QbDatabase& db) {
+  if (db.lastStatus != 0) return;
+  if (!write_header_bytes(db, kHdrDynamicSize)) {
+    db.lastStatus = QB_IO_ERROR;
+    return;
+  }
+  db.headerDirty = false;
+}
+
+// Victim of a partition [first, last] at cursor, skipping the spared slot;
+// the cursor moves on past the victim.
+static int take_victim(short& cursor, int first, int last, int spare) {
+  if (cursor < first || cursor > last) cursor = static_cast<short>(first);
+  int victim = cursor;
+  if (victim == spare) victim = victim == last ? first : victim + 1;
+  cursor = static_cast<short>(victim == last ? first : victim + 1);
+  return victim;
+}
+
+static int find_slot(QbDatabase& db, int page, int first, int last) {
+  for (int i = first; i <= last; ++i)
+    if (db.slots[i].page == page) return i;
+  return -1;
+}
+
+static bool is_fresh(const QbDatabase& db, int page) {
+  return std::find(db.freshPages.begin(), db.freshPages.end(), page) != db.freshPages.end();
+}
+
+// Writing back a changed page before its time keeps the flush order: new
+// pages first, then the root and the index level above the victim.
+static void write_back_in_order(QbDatabase& db, int victim) {
+  QbCacheSlot& v = db.slots[victim];
+  if (!v.dirty) return;
+  if (!is_fresh(db, v.page)) {
+    for (int i = 0; i < static_cast<int>(db.slots.size()); ++i)
+      if (db.slots[i].dirty && is_fresh(db, db.slots[i].page)) qb_write_page(db, i);
+    qb_write_page(db, 0);
+    if (victim >= db.firstDataSlot)
+      for (int i = 1; i < db.firstDataSlot; ++i) qb_write_page(db, i);
+  }
+  qb_write_page(db, victim);
+}
+
+static int pick_slot(QbDatabase& db, short& cursor, int first, int last, int spare) {
+  if (db.lastStatus != 0) return -1;
+  int victim = take_victim(cursor, first, last, spare);
+  write_back_in_order(db, victim);
+  if (db.lastStatus != 0) return -1;
+  db.slots[victim].page = 0;
+  db.slots[victim].dirty = 0;
+  return victim;
+}
+
+static int get_page(QbDatabase& db, short& cursor, int first, int last, int page, int spare) {
+  if (db.lastStatus != 0) return -1;
+  int hit = find_slot(db, page, first, last);
+  if (hit >= 0) return hit;
+  int victim = pick_slot(db, cursor, first, last, spare);
+  if (victim < 0) return -1;
+  qb_read_page(db, victim, page);
+  return db.lastStatus == 0 ? victim : -1;
+}
+
+int qb_get_index_page(QbDatabase& db, int page, int spare) {
+  return get_page(db, db.indexCursor, 1, 2, page, spare);
+}
+int qb_get_data_page(QbDatabase& db, int page, int spare) {
+  return get_page(db, db.dataCursor, db.firstDataSlot, db.slotCount - 1, page, spare);
+}
+int qb_pick_index_slot(QbDatabase& db, int spare) { return pick_slot(db, db.indexCursor, 1, 2, spare); }
+int qb_pick_data_slot(QbDatabase& db, int spare) {
+  return pick_slot(db, db.dataCursor, db.firstDataSlot, db.slotCount - 1, spare);
+}
+
+// ---- pages -------------------------------------------------------------
+
+void qb_shift_page(QbDatabase& db, int slot, int newPos, int oldPos) {
+  uint8_t* page = qb_slot_page(db, slot);
+  uint8_t* area = page + kPageHeaderSize;
+  int used = qb_page_used(page);
+  int tail = used - oldPos;
+  if (tail > 0) std::memmove(area + newPos, area + oldPos, tail);
+  int newUsed = used + newPos - oldPos;
+  if (newUsed < used) std::memset(area + newUsed, 0, used - newUsed);
+  qb_set_page_used(page, newUsed);
+  db.slots[slot].dirty = 1;
+}
+
+// Writes the allocation fields at once, so that a page handed out is
+// counted as allocated on disk before anything can point to it.
+static bool write_allocation_fields(QbDatabase& db) {
+  if (db.inMemory) return true;
+  if (!write_header_bytes(db, kHdrAllocSize)) {
+    db.lastStatus = QB_IO_ERROR;
+    return false;
+  }
+  return true;
+}
+
+int qb_alloc_page(QbDatabase& db) {
+  if (db.lastStatus != 0) return db.lastStatus;
+  db.headerDirty = true;
+  int head = qb_free_head(db);
+  if (head != -1) {
+    // A page already cached is in use: a free list that leads to it is damaged.
+    if (find_slot(db, head, 0, db.slotCount - 1) >= 0) return qb_fail(db, QB_BAD_DATAFILE);
+    uint8_t first[3];
+    bool ok;
+    if (db.inMemory) {
+      ok = head < static_cast<int>(db.memoryPages.size());
+      if (ok) std::memcpy(first, db.memoryPages[head].data(), 3);
+    } else {
+      ok = qbio::read_at(db.file, offset_of(db, head), first, 3);
+    }
+    if (!ok) return qb_fail(db, QB_IO_ERROR);
+    if (first[kPageKind] != kFreePage) return qb_fail(db, QB_BAD_DATAFILE);
+    short next = get16(first + kPageNextFree);
+    qb_set_free_head(db, valid_free_head(db, next) ? next : -1);
+    if (!write_allocation_fields(db)) return -1;
+    db.freshPages.push_back(static_cast<short>(head));
+    return head;
+  }
+  int count = qb_page_count(db);
+  if (count >= kMaxPages) return qb_fail(db, QB_FILE_FULL);
+  if (db.inMemory) {
+    std::vector<unsigned char> p;
+    if (!new_page(p, qb_buffer_size(db))) {
+      qb_store_report(QB_OUT_OF_MEMORY, db.path);
+      return qb_fail(db, QB_OUT_OF_MEMORY);
+    }
+    db.memoryPages.push_back(std::move(p));
+  } else if (!qbio::write_at(db.file, offset_of(db, count), qb_slot_page(db, 0), qb_buffer_size(db))) {
+    return qb_fail(db, QB_IO_ERROR);
+  }
+  qb_set_page_count(db, static_cast<short>(count + 1));
+  if (!write_allocation_fields(db)) return -1;
+  db.freshPages.push_back(static_cast<short>(count));
+  return count;
+}
+
+static void link_free_page(QbDatabase& db, int page) {
+  std::vector<uint8_t> buf(qb_buffer_size(db), 0);
+  buf[kPageKind] = kFreePage;
+  put16(buf.data() + kPageNextFree, qb_free_head(db));
+  bool ok;
+  if (db.inMemory) {
+    ok = page < static_cast<int>(db.memoryPages.size());
+    if (ok) std::memcpy(db.memoryPages[page].data(), buf.data(), qb_buffer_size(db));
+  } else {
+    ok = qbio::write_at(db.file, offset_of(db, page), buf.data(), qb_buffer_size(db));
+  }
+  if (!ok) {
+    db.lastStatus = QB_IO_ERROR;
+    return;
+  }
+  qb_set_free_head(db, static_cast<short>(page));
+  db.headerDirty = true;
+}
+
+void qb_free_page(QbDatabase& db, int slot) {
+  QbCacheSlot& s = db.slots[slot];
+  std::memset(s.buffer.data(), 0, qb_buffer_size(db));
+  db.headerDirty = true;
+  int page = s.page;
+  s.page = 0;
+  s.dirty = 0;
+  if (page < 1 || page >= qb_page_count(db)) return;
+  if (db.inMemory) {
+    if (db.lastStatus == 0) link_free_page(db, page);
+    return;
+  }
+  // On file the page joins the free list at the next flush, after the pages
+  // that still point to it on disk have been rewritten.
+  if (std::find(db.pendingFrees.begin(), db.pendingFrees.end(), page) == db.pendingFrees.end())
+    db.pendingFrees.push_back(static_cast<short>(page));
+}
+
+// ---- opening, flushing, closing ----------------------------------------
+
+void qb_close_file(QbDatabase& db) {
+  qbio::close(db.file);
+  db.file = nullptr;
+  db.fileOpen = 0;
+  db.pendingFrees.clear();
+  db.freshPages.clear();
+}
+
+static int open_failed(QbDatabase& db, short code) {
+  if (db.lastStatus == 0) db.lastStatus = code;
+  qb_close_file(db);
+  return db.lastStatus;
+}
+
+// Header fields that the engine relies on when it walks the file.
+static bool header_sound(const QbDatabase& db, int64_t fileSize) {
+  int p = qb_page_size(db);
+  int keyLen = qb_header_key_length(db);
+  if (p < kMinPageSize || p > kMaxPageSize) return false;
+  if (keyLen != kNumericKeyLength && (keyLen < 1 || keyLen > kMaxKeyLength)) return false;
+  if (qb_page_count(db) < 4 || get16(db.header + kHdrRootPage) != 1) return false;
+  return fileSize >= static_cast<int64_t>(qb_page_count(db)) * p;
+}
+
+int qb_open_file(QbDatabase& db, short mode) {
+  if (db.inMemory) return 0;
+  db.positionValid = false;
+  if (db.fileOpen) {
+    qb_flush(db);
+    qb_close_file(db);
+  }
+  db.openMode = mode;
+  db.lastStatus = 0;
+  QbOpenResult opened = qb_open_retry(db.path, mode == 0 ? QB_OPEN_READ : QB_OPEN_UPDATE, QB_DATA_FILE_ATTEMPTS);
+  if (opened.file == INVALID_HANDLE_VALUE) return open_failed(db, QB_LOCKED_RETRY);
+  db.file = opened.file;
+  db.fileOpen = 1;
+  db.pendingFrees.clear();
+  if (!qbio::read_at(db.file, 0, db.header, kHdrImageSize)) return open_failed(db, QB_IO_ERROR);
+  if (qb_version(db) >= kVersionRefused) {
+    qb_store_report(QB_NOT_TILSA_FILE, db.path);
+    return open_failed(db, QB_NOT_TILSA_FILE);
+  }
+  if (db.expectedUserVersion != 0 && db.expectedUserVersion != qb_user_version(db)) {
+    qb_store_report(QB_USER_VERSION_CONFLICT, db.path);
+    return open_failed(db, QB_USER_VERSION_CONFLICT);
+  }
+  if (!header_sound(db, qbio::size(db.file))) {
+    qb_store_report(QB_BAD_DATAFILE, db.path);
+    return open_failed(db, QB_BAD_DATAFILE);
+  }
+  short keyLen = qb_header_key_length(db);
+  db.keyLength = keyLen < 0 ? static_cast<short>(-keyLen) : keyLen;
+  db.indexEntrySize = static_cast<short>(db.keyLength + 2);
+  if (qb_page_size(db) != qb_buffer_size(db) && !alloc_buffers(db, qb_page_size(db))) {
+    qb_store_report(QB_OUT_OF_MEMORY, db.path);
+    return open_failed(db, QB_OUT_OF_MEMORY);
+  }
+  for (auto& s : db.slots) {
+    s.page = 0;
+    s.dirty = 0;
+  }
+  qb_read_page(db, 0, 1);
+  if (db.lastStatus != 0) return open_failed(db, QB_IO_ERROR);
+  db.indexCursor = 1;
+  db.dataCursor = db.firstDataSlot;
+  return 0;
+}
+
+int qb_ensure_open(QbDatabase& db, short mode) {
+  if (db.inMemory) return 1;
+  if (db.fileOpen) {
+    if (mode == 1 && db.openMode == 0) return qb_fail(db, QB_READ_ONLY);
+    return 1;
+  }
+  int rc = qb_open_file(db, mode);
+  return rc == 0 ? 0 : rc;
+}
+
+short qb_flush(QbDatabase& db) {
+  if (db.inMemory) return 0;
+  if (!db.fileOpen) return db.lastStatus = QB_FILE_NOT_OPEN;
+  if (db.openMode == 0) return QB_READ_ONLY;
+  // Pages handed out since the last flush first (nothing on disk points to
+  // them yet), then the root, the index level and the data pages: a failure
+  // part-way then leaves new pages unreferenced rather than records lost.
+  const int slots = static_cast<int>(db.slots.size());
+  for (int i = 0; i < slots; ++i) {
+    short page = db.slots[i].page;
+    if (is_fresh(db, page)) qb_write_page(db, i);
+  }
+  if (slots > 0) qb_write_page(db, 0);
+  for (int i = 1; i < db.firstDataSlot && i < slots; ++i) qb_write_page(db, i);
+  for (int i = db.firstDataSlot; i < slots; ++i) qb_write_page(db, i);
+  if (db.lastStatus == 0) db.freshPages.clear();
+  if (db.lastStatus == 0) {
+    for (short p : db.pendingFrees)
+      if (db.lastStatus == 0) link_free_page(db, p);
+    db.pendingFrees.clear();
+  }
+  if (db.headerDirty) qb_write_header(db);
+  if (db.userTypesChanged && db.lastStatus == 0) {
+    if (qb_write_user_types(db, qb_dictionary_user_types(db)) != 0) qb_fail(db, QB_IO_ERROR);
+  }
+  return db.lastStatus;
+}
+
+// ---- new file ------------------------------------------------------------
+
+static bool put_page(QbDatabase& db, int page, const uint8_t* bytes) {
+  if (db.inMemory) {
+    std::memcpy(db.memoryPages[page].data(), bytes, qb_buffer_size(db));
+    return true;
+  }
+  return qbio::write_at(db.file, offset_of(db, page), bytes, qb_buffer_size(db));
+}
+
+static int create_failed(QbDatabase& db) {
+  qb_close_file(db);
+  qb_store_report(QB_IO_ERROR, db.path);
+  db.lastStatus = QB_IO_ERROR;
+  return QB_IO_ERROR;
+}
+
+int qb_create_file_pages(QbDatabase& db) {
+  if (db.fileOpen) {
+    qb_flush(db);
+    qb_close_file(db);
+  }
+  db.lastStatus = 0;
+  db.positionValid = false;
+  const int p = qb_buffer_size(db);
+  if (db.inMemory) {
+    db.memoryPages.clear();
+    for (int i = 0; i < 4; ++i) {
+      std::vector<unsigned char> pg;
+      if (!new_page(pg, p)) {
+        qb_store_report(QB_OUT_OF_MEMORY, db.path);
+        return db.lastStatus = QB_OUT_OF_MEMORY;
+      }
+      db.memoryPages.push_back(std::move(pg));
+    }
+  } else {
+    db.file = qbio::create(db.path);
+    if (!qb_has_file(db)) return create_failed(db);
+    db.fileOpen = 1;
+    db.openMode = 1;
+  }
+  for (auto& s : db.slots) {
+    std::memset(s.buffer.data(), 0, p);
+    s.page = 0;
+    s.dirty = 0;
+  }
+  const int E = db.indexEntrySize;
+  const int keyLen = db.keyLength;
+  if (!put_page(db, 0, qb_slot_page(db, 0))) return create_failed(db);
+  // Pages 1 and 2: one index entry each, the all-0xFF key over the next page.
+  for (int level = 0; level < 2; ++level) {
+    uint8_t* pg = qb_slot_page(db, level);
+    std::memset(pg, 0, p);
+    pg[kPageKind] = kIndexPage;
+    qb_set_page_used(pg, E);
+    std::memset(pg + kPageHeaderSize, 0xFF, keyLen);
+    put16(pg + kPageHeaderSize + keyLen, level + 2);
+    db.slots[level].page = static_cast<short>(level + 1);
+    if (!put_page(db, level + 1, pg)) return create_failed(db);
+  }
+  // Page 3: the end-marker record, header only, key all 0xFF.
+  uint8_t* data = qb_slot_page(db, 3);
+  const int keyOffset = get16(db.header + kHdrKeyOffset);
+  const int recLen = keyOffset + keyLen;
+  data[kPageKind] = kDataPage;
+  qb_set_page_used(data, recLen);
+  put16(data + kPageHeaderSize, recLen);
+  std::memset(data + kPageHeaderSize + keyOffset, 0xFF, keyLen);
+  db.slots[3].page = 3;
+  if (!put_page(db, 3, data)) return create_failed(db);
+  // The header page.
+  put16(db.header + kHdrVersion, kVersionCurrent);
+  put16(db.header + 2, 0);
+  put32(db.header + kHdrUserVersion, db.expectedUserVersion);
+  put16(db.header + 8, 0);
+  qb_set_record_count(db, 0);
+  qb_set_update_version(db, 0);
+  qb_set_page_count(db, 4);
+  put16(db.header + kHdrRootPage, 1);
+  qb_set_free_head(db, -1);
+  uint8_t lengths[4];
+  put16(lengths, db.classIdLength);
+  put16(lengths + 2, db.objectIdLength);
+  if (db.inMemory) {
+    std::memcpy(db.memoryPages[0].data(), db.header, kHdrImageSize);
+    std::memcpy(db.memoryPages[0].data() + kHdrClassIdLength, lengths, 4);
+  } else if (!qbio::write_at(db.file, 0, db.header, kHdrImageSize) ||
+             !qbio::write_at(db.file, kHdrClassIdLength, lengths, 4)) {
+    return create_failed(db);
+  }
+  db.headerDirty = false;
+  if (qb_write_user_types(db, qb_dictionary_user_types(db)) != 0) {
+    qb_close_file(db);
+    db.lastStatus = QB_IO_ERROR;
+    return QB_IO_ERROR;
+  }
+  qb_close_file(db);
+  // Slot 1 keeps page 2; the root stays in slot 0.
+  db.slots[1].page = 2;
+  db.indexCursor = 2;
+  db.dataCursor = 4;
+  if (db.dataCursor >= db.slotCount) db.dataCursor = db.firstDataSlot;
+  return 0;
+}
+
+// ---- user types in page 0 -------------------------------------------------
+
+int qb_read_user_types(QbDatabase& db, QbUserType* out, int max) {
+  // An in-memory database has no page 0 until its pages are made.
+  int opened = db.inMemory && db.memoryPages.empty() ? -1 : qb_ensure_open(db, 0);
+  if (opened < 0) return 0;
+  int count = 0;
+  bool ok = true;
+  uint8_t countBytes[2];
+  const int p = qb_buffer_size(db);
+  if (db.inMemory) {
+    std::memcpy(countBytes, db.memoryPages[0].data() + kHdrUserTypeCount, 2);
+  } else {
+    ok = qbio::read_at(db.file, kHdrUserTypeCount, countBytes, 2);
+  }
+  int stored = get16(countBytes);
+  if (!ok || stored < 0 || stored * kUserTypeEntrySize > p - kHdrUserTypes) {
+    ok = false;
+  } else {
+    count = std::min(stored, max);
+    std::vector<uint8_t> bytes(count * kUserTypeEntrySize + 1);
+    if (db.inMemory)
+      std::memcpy(bytes.data(), db.memoryPages[0].data() + kHdrUserTypes, count * kUserTypeEntrySize);
+    else
+      ok = qbio::read_at(db.file, kHdrUserTypes, bytes.data(), count * kUserTypeEntrySize);
+    for (int i = 0; ok && i < count; ++i) {
+      out[i].typeId = get16(&bytes[i * 4]);
+      out[i].itemSize = get16(&bytes[i * 4 + 2]);
+    }
+  }
+  if (opened == 0) qb_close_file(db);
+  if (!ok) {
+    qb_store_report(QB_IO_ERROR, db.path);
+    return 0;
+  }
+  return count;
+}
+
+int qb_write_user_types(QbDatabase& db, const std::vector<QbUserType>& types) {
+  if (!db.inMemory) {
+    bool openedHere = false;
+    if (!db.fileOpen) {
+      if (qb_open_file(db, 1) != 0) {
+        qb_store_report(QB_IO_ERROR, db.path);
+        return -1;
+      }
+      openedHere = true;
+    } else if (db.openMode == 0) {
+      qb_store_report(QB_IO_ERROR, db.path);
+      return -1;
+    }
+    int n = std::min<int>(static_cast<int>(types.size()), (qb_buffer_size(db) - kHdrUserTypes) / kUserTypeEntrySize);
+    std::vector<uint8_t> bytes(2 + n * kUserTypeEntrySize);
+    put16(bytes.data(), n);
+    for (int i = 0; i < n; ++i) {
+      put16(&bytes[2 + i * 4], types[i].typeId);
+      put16(&bytes[2 + i * 4 + 2], types[i].itemSize);
+    }
+    bool ok = qbio::write_at(db.file, kHdrUserTypeCount, bytes.data(), static_cast<int>(bytes.size()));
+    if (openedHere) qb_close_file(db);
+    if (!ok) {
+      qb_store_report(QB_IO_ERROR, db.path);
+      return -1;
+    }
+  }
+  db.userTypesChanged = false;
+  return 0;
+}
+
+// ---- the operation rule ----------------------------------------------------
+
+QbOperation::QbOperation(QbDatabase& db, short mode) : db_(db), mode_(mode) {
+  db_.lastStatus = 0;
+  int rc = qb_ensure_open(db_, mode);
+  if (rc < 0) {
+    begin_ = rc;
+    finished_ = true;
+    return;
+  }
+  begin_ = 0;
+  openedHere_ = (rc == 0 && !db_.inMemory);
+}
+
+int QbOperation::finish() {
+  if (finished_) return db_.lastStatus;
+  finished_ = true;
+  if (!openedHere_) return db_.lastStatus;
+  if (mode_ == 1 && !failed_ && db_.lastStatus == 0) qb_flush(db_);
+  short keep = db_.lastStatus;
+  qb_close_file(db_);
+  db_.lastStatus = keep;
+  return db_.lastStatus;
+}
+
+QbOperation::~QbOperation() { finish(); }
+
+// ---- reports and the dictionary ------------------------------------------------
+
+void qb_store_report(short code, const wchar_t* text) { qb_report_error_w(code, text); }
+
+std::vector<QbUserType> qb_dictionary_user_types(const QbDatabase& db) {
+  const QbDictionary* dict = db.dictionary >= 0 ? qb_dictionary_of_quiet(db.dictionary) : nullptr;
+  return dict ? dict->userTypes : std::vector<QbUserType>();
+}

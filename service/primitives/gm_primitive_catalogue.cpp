@@ -1,0 +1,19 @@
+// The one place where the primitives enter the kernel's dispatch table: one
+// line per primitive.
+#include "gm_primitive_catalogue.h"
+
+namespace {
+
+const GmPrimitiveOps *const kCatalogue[] = {
+    &gmPfaceOps,
+};
+
+struct LoadTimeRegistration {
+  LoadTimeRegistration() { gmRegisterPrimitives(); }
+} g_loadTimeRegistration;
+
+}  // namespace
+
+void gmRegisterPrimitives() {
+  for (const GmPrimitiveOps *ops : kCatalogue) gmRegisterPrimitive(ops);
+}

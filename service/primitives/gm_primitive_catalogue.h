@@ -1,0 +1,11 @@
+// The operation entries of the primitives (internal): each primitive's file
+// defines its entry, gm_primitive_catalogue.cpp registers them all.
+#pragma once
+
+#include "gm_primitive_dispatch.h"
+
+extern const GmPrimitiveOps gmPfaceOps;
+
+// Enters every primitive of the catalogue into the kernel's dispatch table;
+// done once when the library loads, again by tests that changed the table.
+void gmRegisterPrimitives();
