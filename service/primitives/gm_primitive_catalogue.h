@@ -5,6 +5,11 @@
 #include "gm_primitive_dispatch.h"
 
 extern const GmPrimitiveOps gmPfaceOps;
+extern const GmPrimitiveOps gmSectorFaceOps;
+extern const GmPrimitiveOps gmSegmentFaceOps;
+extern const GmPrimitiveOps gmRingSectorFaceOps;
+extern const GmPrimitiveOps gmPolyarcFaceOps;
+extern const GmPrimitiveOps gmArcFaceOps;
 
 // Enters every primitive of the catalogue into the kernel's dispatch table;
 // done once when the library loads, again by tests that changed the table.

@@ -3,6 +3,7 @@
 #include <stdio.h>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -54,6 +55,8 @@ std::string text(const gm_model &m, bool inDegrees) {
       item = "arc/" + std::to_string(n.attr) + " ";
       if (inDegrees) {
         const gm_point c = nodePoint(n);
+        // An arc about -z is its point set taken counter-clockwise about +z.
+        if (m.nodes[i + 1].z < 0) std::swap(a, b);
         const long from = degrees(gm_point{a.x - c.x, a.y - c.y, 0});
         long to = degrees(gm_point{b.x - c.x, b.y - c.y, 0});
         if (to <= from) to += 360;

@@ -12,5 +12,6 @@
 std::string gmEdgeText(const gm_model &edges);
 // The same with each arc (of a plane z = const) as "arc/<type>
 // <start>..<end>": the polar angles of its ends about its centre in whole
-// degrees counter-clockwise from +x, the end above the start.
+// degrees counter-clockwise from +x, the end above the start (an arc about
+// -z shown as the same points taken about +z).
 std::string gmEdgeDegrees(const gm_model &edges);
