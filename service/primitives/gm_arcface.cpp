@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "gm_arcface_internal.h"
-#include "gm_arcs.h"
 #include "gm_primitive_catalogue.h"
 #include "gm_primitive_dispatch.h"
 #include "gm_sector_internal.h"
@@ -24,20 +23,23 @@ gm_point moved(const gm_point &p, const gm_vector &n, double d) {
   return gm_point{p.x + d * n.x, p.y + d * n.y, p.z + d * n.z};
 }
 
-// The top and the bottom arc at the step.
-void arcLists(const GmArcFace &f, short segments, std::vector<gm_point> *upper,
-              std::vector<gm_point> *lower) {
-  const double j = f.h * 0.5, step = gmFaceStep(segments);
-  *upper = gmArcList(moved(f.c, f.n, j), f.n, moved(f.s, f.n, j), moved(f.e, f.n, j), step);
-  *lower = gmArcList(moved(f.c, f.n, -j), f.n, moved(f.s, f.n, -j), moved(f.e, f.n, -j), step);
+// The run at *index (moved past it) with its top and bottom arc at
+// 2 pi / segments; false when the run does not fit.
+bool takeLists(const gm_model *src, int *index, short segments, GmArcFace *f,
+               std::vector<gm_point> *upper, std::vector<gm_point> *lower) {
+  if (!gmTakeArcFace(src, index, f)) return false;
+  const double j = f->h * 0.5, step = gmFaceStep(segments);
+  *upper = gmArcList(moved(f->c, f->n, j), f->n, moved(f->s, f->n, j), moved(f->e, f->n, j), step);
+  *lower =
+      gmArcList(moved(f->c, f->n, -j), f->n, moved(f->s, f->n, -j), moved(f->e, f->n, -j), step);
+  return true;
 }
 
 }  // namespace
 
 bool gmTakeArcFace(const gm_model *src, int *index, GmArcFace *f) {
-  int first = 0;
-  if (!index || !gmTakeRun(src, index, kRun, &first)) return false;
-  const gm_node *run = src->nodes + first;
+  const gm_node *run = gmTakeFixedRun(src, index, kRun);
+  if (!run) return false;
   f->c = gm_point{run[0].x, run[0].y, run[0].z};
   f->n = gm_vector{run[1].x, run[1].y, run[1].z};
   f->s = gm_point{run[2].x, run[2].y, run[2].z};
@@ -54,12 +56,11 @@ bool gmTakeArcFace(const gm_model *src, int *index, GmArcFace *f) {
 int gm_arcface(gm_model *model, const gm_point *centre, const gm_point *start,
                const gm_point *middle, const gm_point *end, double h, int top_attr,
                int bottom_attr, int end_edge_attr, int start_edge_attr, int silhouette_attr) {
-  if (!start || !end) return -1;
   GmRunWriter w(model);
-  if (!w.reserve(kRun)) return w.finish();
   gm_point c;
   gm_vector n;
-  if (gm_arc_solve_3p(centre, start, middle, end, &c, &n) != 0) return -1;
+  const int begun = gmBeginArcRun(w, kRun, centre, start, middle, end, &c, &n);
+  if (begun != 0) return begun;
   w.node(kKind, top_attr, c);
   w.node(kKind + 1, bottom_attr, n);
   w.node(kKind + 2, end_edge_attr, *start);
@@ -70,9 +71,8 @@ int gm_arcface(gm_model *model, const gm_point *centre, const gm_point *start,
 
 int gm_arcface_facemodel(const gm_model *src, int *index, gm_model *out, short segments) {
   GmArcFace f;
-  if (!gmTakeArcFace(src, index, &f)) return -1;
   std::vector<gm_point> upper, lower;
-  arcLists(f, segments, &upper, &lower);
+  if (!takeLists(src, index, segments, &f, &upper, &lower)) return -1;
   const int m = static_cast<int>(lower.size());
   GmRunWriter w(out);
   if (!w.reserve(4 * (m - 1))) return w.finish();
@@ -87,9 +87,8 @@ int gm_arcface_facemodel(const gm_model *src, int *index, gm_model *out, short s
 
 int gm_arcface_meshmodel(const gm_model *src, int *index, gm_model *out, short segments) {
   GmArcFace f;
-  if (!gmTakeArcFace(src, index, &f)) return -1;
   std::vector<gm_point> upper, lower;
-  arcLists(f, segments, &upper, &lower);
+  if (!takeLists(src, index, segments, &f, &upper, &lower)) return -1;
   const int m = static_cast<int>(lower.size());
   int linetype = kInvisible;
   for (int type : {f.top, f.bottom, f.atS, f.atE})
@@ -116,9 +115,8 @@ int gm_arcface_meshmodel(const gm_model *src, int *index, gm_model *out, short s
 
 int gm_arcface_surfacemodel(const gm_model *src, int *index, gm_model *out, short segments) {
   GmArcFace f;
-  if (!gmTakeArcFace(src, index, &f)) return -1;
   std::vector<gm_point> upper, lower;
-  arcLists(f, segments, &upper, &lower);
+  if (!takeLists(src, index, segments, &f, &upper, &lower)) return -1;
   const int m = static_cast<int>(lower.size());
   const gm_point bottomCentre = moved(f.c, f.n, -f.h * 0.5);
   std::vector<gm_vector> normals(lower.size());
@@ -146,19 +144,10 @@ int gm_arcface_scale(const gm_cs *scale, gm_node *header) {
 }
 
 // The builders' entry: the face, mesh and surface models read no flags.
-namespace {
-
-int arcFaces(const gm_model *src, int *index, gm_model *out, short segments, int) {
-  return gm_arcface_facemodel(src, index, out, segments);
-}
-int arcMesh(const gm_model *src, int *index, gm_model *out, short segments, int) {
-  return gm_arcface_meshmodel(src, index, out, segments);
-}
-int arcSurface(const gm_model *src, int *index, gm_model *out, short segments, int) {
-  return gm_arcface_surfacemodel(src, index, out, segments);
-}
-
-}  // namespace
-
-const GmPrimitiveOps gmArcFaceOps = {kKind,   kRun,       gm_arcface_edgepic, arcFaces,
-                                     arcMesh, arcSurface, gm_arcface_scale};
+const GmPrimitiveOps gmArcFaceOps = {kKind,
+                                     kRun,
+                                     gm_arcface_edgepic,
+                                     gmModelEntry<gm_arcface_facemodel>,
+                                     gmModelEntry<gm_arcface_meshmodel>,
+                                     gmModelEntry<gm_arcface_surfacemodel>,
+                                     gm_arcface_scale};

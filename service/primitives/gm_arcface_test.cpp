@@ -20,12 +20,8 @@ gm_point polar(double degrees) {
   return gm_point{10 * std::cos(degrees * kDeg), 10 * std::sin(degrees * kDeg), 0};
 }
 
-class GmArcFace : public GmModelTest {
+class GmArcFace : public GmFaceTest {
  protected:
-  void TearDown() override {
-    gm_model_release(&shadow);
-    GmModelTest::TearDown();
-  }
   // A band of height 4 about the z axis at radius 10 from the polar angles
   // (through the middle angle when one is given); attrs: top 1, bottom 2,
   // edge at E 3, edge at S 4, silhouettes 5 unless given.
@@ -38,15 +34,12 @@ class GmArcFace : public GmModelTest {
   std::string picture(const gm_vector &dir, int flags = 0) {
     gm_model_release(&out);
     gm_model_release(&shadow);
-    gm_eyeinfo eye = {};
-    const double l = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
-    eye.dir = gm_vector{dir.x / l, dir.y / l, dir.z / l};
+    const gm_eyeinfo view = eye(dir.x, dir.y, dir.z);
     int index = 0;
-    EXPECT_EQ(0, gm_arcface_edgepic(&src, &index, &eye, &out, &shadow, 16, GM_PI / 8, flags));
+    EXPECT_EQ(0, gm_arcface_edgepic(&src, &index, &view, &out, &shadow, 16, GM_PI / 8, flags));
     EXPECT_EQ(5, index);
     return gmEdgeDegrees(out);
   }
-  gm_model shadow = {};
 };
 
 TEST_F(GmArcFace, ConstructorStoresTheRunOrRefuses) {
@@ -186,20 +179,13 @@ TEST_F(GmArcFace, ScaleKeepsTheBandCircularAndStretchesItsHeight) {
 TEST_F(GmArcFace, ShortRunsBuildersEntryAndOutOfMemory) {
   load({gmNode(2041, 1, 0, 0, 0), gmNode(2042, 2, 0, 0, 1), gmNode(2043, 3, 10, 0, 0),
         gmNode(2044, 4, 0, 10, 0)});
-  gm_eyeinfo plan = {};
-  plan.dir = gm_vector{0, 0, -1};
-  using Op = std::function<int(int *)>;
-  const Op ops[] = {
+  const gm_eyeinfo plan = eye(0, 0, -1);
+  gmExpectIncompleteRun({
       [&](int *i) { return gm_arcface_edgepic(&src, i, &plan, &out, &shadow, 16, 0.3, 0); },
       [&](int *i) { return gm_arcface_facemodel(&src, i, &out, 16); },
       [&](int *i) { return gm_arcface_meshmodel(&src, i, &out, 16); },
       [&](int *i) { return gm_arcface_surfacemodel(&src, i, &out, 16); },
-  };
-  for (const Op &op : ops) {
-    int index = 0;
-    EXPECT_EQ(-1, op(&index));
-    EXPECT_EQ(5, index);
-  }
+  }, 5);
   EXPECT_EQ(0, out.count + shadow.count);
   const GmPrimitiveOps *entry = gmFindPrimitive(2041);
   ASSERT_NE(nullptr, entry);
@@ -213,8 +199,7 @@ TEST_F(GmArcFace, ShortRunsBuildersEntryAndOutOfMemory) {
   EXPECT_EQ(-2, gm_arcface(&out, &kOrigin, &s, nullptr, &e, 4, 1, 2, 3, 4, 5));
   EXPECT_EQ(-2, gm_arcface_meshmodel(&src, &index, &out, 16));
   index = 0;
-  gm_eyeinfo side = {};
-  side.dir = gm_vector{0, 1, 0};
+  const gm_eyeinfo side = eye(0, 1, 0);
   EXPECT_EQ(-2, gm_arcface_edgepic(&src, &index, &side, &out, &shadow, 16, 0.3, 0));
   EXPECT_EQ(0, out.count + shadow.count);
 }

@@ -220,23 +220,10 @@ int gm_paface_surfacemodel(const gm_model *src, int *index, gm_model *out, short
 
 // The builders' entry: no flags are read, and no scale routine (the nodes
 // are scaled as points).
-namespace {
-
-int pafaceEdgepic(const gm_model *src, int *index, const gm_eyeinfo *eye, gm_model *edges,
-                  gm_model *shadow, short segments, double step, int) {
-  return gm_paface_edgepic(src, index, eye, edges, shadow, segments, step);
-}
-int pafaceFaces(const gm_model *src, int *index, gm_model *out, short segments, int) {
-  return gm_paface_facemodel(src, index, out, segments);
-}
-int pafaceMesh(const gm_model *src, int *index, gm_model *out, short segments, int) {
-  return gm_paface_meshmodel(src, index, out, segments);
-}
-int pafaceSurface(const gm_model *src, int *index, gm_model *out, short segments, int) {
-  return gm_paface_surfacemodel(src, index, out, segments);
-}
-
-}  // namespace
-
-const GmPrimitiveOps gmPolyarcFaceOps = {kFirst,     0,             pafaceEdgepic, pafaceFaces,
-                                         pafaceMesh, pafaceSurface, nullptr};
+const GmPrimitiveOps gmPolyarcFaceOps = {kFirst,
+                                         0,
+                                         gmEdgepicEntry<gm_paface_edgepic>,
+                                         gmModelEntry<gm_paface_facemodel>,
+                                         gmModelEntry<gm_paface_meshmodel>,
+                                         gmModelEntry<gm_paface_surfacemodel>,
+                                         nullptr};

@@ -19,12 +19,8 @@ struct Node {
   int type;  // -1: an arc point
 };
 
-class GmPolyarcFace : public GmModelTest {
+class GmPolyarcFace : public GmFaceTest {
  protected:
-  void TearDown() override {
-    gm_model_release(&shadow);
-    GmModelTest::TearDown();
-  }
   // The face as its node writers append it; the last corner ends it unless
   // `open`.
   void loadFace(const std::vector<Node> &nodes, bool open = false) {
@@ -37,11 +33,7 @@ class GmPolyarcFace : public GmModelTest {
       else gm_paface_midpoint(&src, &n.p, n.type);
     }
   }
-  gm_eyeinfo plan() {
-    gm_eyeinfo e = {};
-    e.dir = gm_vector{0, 0, -1};
-    return e;
-  }
+  static gm_eyeinfo plan() { return eye(0, 0, -1); }
   std::string edges() {
     gm_model_release(&out);
     const gm_eyeinfo e = plan();
@@ -49,7 +41,6 @@ class GmPolyarcFace : public GmModelTest {
     EXPECT_EQ(0, gm_paface_edgepic(&src, &index, &e, &out, nullptr, 16, GM_PI / 8));
     return gmEdgeText(out);
   }
-  gm_model shadow = {};
 };
 
 // The circle segment: a half circle from (10,0,0) through (0,10,0).
@@ -180,18 +171,12 @@ TEST_F(GmPolyarcFace, RunBoundsShortRunsAndScale) {
 
   load({gmNode(2051, 1, 0, 0, 0), gmNode(2054, 1, 1, 0, 0)});
   const gm_eyeinfo e = plan();
-  using Op = std::function<int(int *)>;
-  const Op ops[] = {
+  gmExpectIncompleteRun({
       [&](int *i) { return gm_paface_edgepic(&src, i, &e, &out, &shadow, 16, 0.3); },
       [&](int *i) { return gm_paface_facemodel(&src, i, &out, 16); },
       [&](int *i) { return gm_paface_meshmodel(&src, i, &out, 16); },
       [&](int *i) { return gm_paface_surfacemodel(&src, i, &out, 16); },
-  };
-  for (const Op &op : ops) {
-    index = 0;
-    EXPECT_EQ(-1, op(&index));
-    EXPECT_EQ(2, index);
-  }
+  }, 2);
   EXPECT_EQ(0, out.count + shadow.count);
 
   const GmPrimitiveOps *entry = gmFindPrimitive(2051);

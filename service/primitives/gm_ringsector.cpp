@@ -5,7 +5,6 @@
 #include <cmath>
 #include <vector>
 
-#include "gm_arcs.h"
 #include "gm_primitive_catalogue.h"
 #include "gm_primitive_dispatch.h"
 #include "gm_ringsector_internal.h"
@@ -61,11 +60,15 @@ void innerEnds(GmRingSector *f) {
   gm_point_move_p(&f->ti, &f->t, &f->c, f->w);
 }
 
-const gm_node *takeRun(const gm_model *src, int *index) {
-  if (!index) return nullptr;
-  int first = 0;
-  if (!gmTakeRun(src, index, kRun, &first)) return nullptr;
-  return src->nodes + first;
+// The run at *index (moved past it) and its two arc lists at
+// 2 pi / segments; false when the run does not fit.
+bool takeLists(const gm_model *src, int *index, short segments, GmRingSector *f,
+               std::vector<gm_point> *outer, std::vector<gm_point> *inner) {
+  const gm_node *run = gmTakeFixedRun(src, index, kRun);
+  if (!run) return false;
+  *f = gmReadRingSector(run);
+  gmRingSectorLists(*f, gmFaceStep(segments), outer, inner);
+  return true;
 }
 
 }  // namespace
@@ -103,12 +106,11 @@ int gm_ringsectorface(gm_model *model, const gm_point *centre, const gm_point *s
                       const gm_point *middle, const gm_point *end, double width,
                       int start_edge_type, int end_edge_type, int inner_arc_type,
                       int outer_arc_type, int end_mode) {
-  if (!start || !end) return -1;
   GmRunWriter w(model);
-  if (!w.reserve(kRun)) return w.finish();
   gm_point c;
   gm_vector n;
-  if (gm_arc_solve_3p(centre, start, middle, end, &c, &n) != 0) return -1;
+  const int begun = gmBeginArcRun(w, kRun, centre, start, middle, end, &c, &n);
+  if (begun != 0) return begun;
   gm_vector u;
   const double r = gm_unitvector_build(&c, start, &u);
   if (width > r)
@@ -130,11 +132,9 @@ int gm_ringsectorface(gm_model *model, const gm_point *centre, const gm_point *s
 }
 
 int gm_ringsectorface_facemodel(const gm_model *src, int *index, gm_model *out, short segments) {
-  const gm_node *run = takeRun(src, index);
-  if (!run) return -1;
-  const GmRingSector f = gmReadRingSector(run);
+  GmRingSector f;
   std::vector<gm_point> outer, inner;
-  gmRingSectorLists(f, gmFaceStep(segments), &outer, &inner);
+  if (!takeLists(src, index, segments, &f, &outer, &inner)) return -1;
   const int n = static_cast<int>(outer.size());
   GmRunWriter w(out);
   if (!w.reserve(4 * (n - 1))) return w.finish();
@@ -148,11 +148,9 @@ int gm_ringsectorface_facemodel(const gm_model *src, int *index, gm_model *out, 
 }
 
 int gm_ringsectorface_meshmodel(const gm_model *src, int *index, gm_model *out, short segments) {
-  const gm_node *run = takeRun(src, index);
-  if (!run) return -1;
-  const GmRingSector f = gmReadRingSector(run);
+  GmRingSector f;
   std::vector<gm_point> outer, inner;
-  gmRingSectorLists(f, gmFaceStep(segments), &outer, &inner);
+  if (!takeLists(src, index, segments, &f, &outer, &inner)) return -1;
   const int n = static_cast<int>(outer.size());
   int flags = kMeshInside;
   if (f.start == kInvisible) flags |= kMeshFirstColumn;
@@ -174,11 +172,9 @@ int gm_ringsectorface_meshmodel(const gm_model *src, int *index, gm_model *out, 
 
 int gm_ringsectorface_surfacemodel(const gm_model *src, int *index, gm_model *out,
                                    short segments) {
-  const gm_node *run = takeRun(src, index);
-  if (!run) return -1;
-  const GmRingSector f = gmReadRingSector(run);
+  GmRingSector f;
   std::vector<gm_point> outer, inner;
-  gmRingSectorLists(f, gmFaceStep(segments), &outer, &inner);
+  if (!takeLists(src, index, segments, &f, &outer, &inner)) return -1;
   const int n = static_cast<int>(outer.size());
   GmRunWriter w(out);
   if (!w.reserve(2 * n + 2)) return w.finish();
@@ -195,23 +191,10 @@ int gm_ringsectorface_scale(const gm_cs *scale, gm_node *header) {
 }
 
 // The builders' entry: the face, mesh and surface models read no flags.
-namespace {
-
-int ringEdgepic(const gm_model *src, int *index, const gm_eyeinfo *eye, gm_model *edges,
-                gm_model *shadow, short segments, double step, int) {
-  return gm_ringsectorface_edgepic(src, index, eye, edges, shadow, segments, step);
-}
-int ringFaces(const gm_model *src, int *index, gm_model *out, short segments, int) {
-  return gm_ringsectorface_facemodel(src, index, out, segments);
-}
-int ringMesh(const gm_model *src, int *index, gm_model *out, short segments, int) {
-  return gm_ringsectorface_meshmodel(src, index, out, segments);
-}
-int ringSurface(const gm_model *src, int *index, gm_model *out, short segments, int) {
-  return gm_ringsectorface_surfacemodel(src, index, out, segments);
-}
-
-}  // namespace
-
-const GmPrimitiveOps gmRingSectorFaceOps = {kKind,    kRun,        ringEdgepic, ringFaces,
-                                            ringMesh, ringSurface, gm_ringsectorface_scale};
+const GmPrimitiveOps gmRingSectorFaceOps = {kKind,
+                                            kRun,
+                                            gmEdgepicEntry<gm_ringsectorface_edgepic>,
+                                            gmModelEntry<gm_ringsectorface_facemodel>,
+                                            gmModelEntry<gm_ringsectorface_meshmodel>,
+                                            gmModelEntry<gm_ringsectorface_surfacemodel>,
+                                            gm_ringsectorface_scale};

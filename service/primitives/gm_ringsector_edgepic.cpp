@@ -96,9 +96,9 @@ void edgeOn(const GmRingSector &f, const gm_vector &e, GmPictureSink &out) {
 
 int gm_ringsectorface_edgepic(const gm_model *src, int *index, const gm_eyeinfo *eye,
                               gm_model *edges, gm_model *shadow, short, double step) {
-  int first = 0;
-  if (!index || !gmTakeRun(src, index, kRun, &first) || !eye) return -1;
-  const GmRingSector f = gmReadRingSector(src->nodes + first);
+  const gm_node *run = gmTakeFixedRun(src, index, kRun);
+  if (!run || !eye) return -1;
+  const GmRingSector f = gmReadRingSector(run);
   if (f.r < gm_equpoint_tolerance()) return -1;
   const gm_vector &e = eye->dir;
   GmPictureSink out(edges), hidden(shadow);

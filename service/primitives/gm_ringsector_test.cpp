@@ -20,17 +20,8 @@ gm_point polar(double degrees, double r) {
   return gm_point{r * std::cos(degrees * kDeg), r * std::sin(degrees * kDeg), 0};
 }
 
-class GmRingSector : public GmModelTest {
+class GmRingSector : public GmFaceTest {
  protected:
-  void TearDown() override {
-    gm_model_release(&shadow);
-    GmModelTest::TearDown();
-  }
-  gm_eyeinfo eye(double x, double y, double z) {
-    gm_eyeinfo e = {};
-    e.dir = gm_vector{x, y, z};
-    return e;
-  }
   // A ring about the origin from the polar angles (through the middle angle
   // when one is given) with the line types s, e, i, o.
   void loadRing(double from, double to, double r, double width, int mode,
@@ -55,7 +46,6 @@ class GmRingSector : public GmModelTest {
     gm_model_release(&faces);
     return ends;
   }
-  gm_model shadow = {};
 };
 
 TEST_F(GmRingSector, ConstructorStoresTheRunOrFallsBackToASector) {
@@ -222,18 +212,12 @@ TEST_F(GmRingSector, ShortRunsAndOutOfMemory) {
   load({gmNode(2061, 1, 0, 0, 0), gmNode(2062, 2, 0, 0, 1), gmNode(2063, 3, 10, 0, 0),
         gmNode(2064, 4, 0, 10, 0)});
   const gm_eyeinfo plan = eye(0, 0, -1);
-  using Op = std::function<int(int *)>;
-  const Op ops[] = {
+  gmExpectIncompleteRun({
       [&](int *i) { return gm_ringsectorface_edgepic(&src, i, &plan, &out, &shadow, 16, 0.3); },
       [&](int *i) { return gm_ringsectorface_facemodel(&src, i, &out, 16); },
       [&](int *i) { return gm_ringsectorface_meshmodel(&src, i, &out, 16); },
       [&](int *i) { return gm_ringsectorface_surfacemodel(&src, i, &out, 16); },
-  };
-  for (const Op &op : ops) {
-    int index = 0;
-    EXPECT_EQ(-1, op(&index));
-    EXPECT_EQ(5, index);
-  }
+  }, 5);
   EXPECT_EQ(0, out.count + shadow.count);
   const GmPrimitiveOps *entry = gmFindPrimitive(2061);
   ASSERT_NE(nullptr, entry);

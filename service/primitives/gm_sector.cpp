@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "gm_arcs.h"
 #include "gm_primitive_catalogue.h"
 #include "gm_primitive_dispatch.h"
 #include "gm_sector_internal.h"
@@ -50,12 +49,11 @@ Face readFace(const gm_node *run, bool segment) {
 
 int appendFace(gm_model *model, int kind, const gm_point *centre, const gm_point *start,
                const gm_point *middle, const gm_point *end, const int attrs[3]) {
-  if (!start || !end) return -1;
   GmRunWriter w(model);
-  if (!w.reserve(kRun)) return w.finish();
   gm_point c;
   gm_vector n;
-  if (gm_arc_solve_3p(centre, start, middle, end, &c, &n) != 0) return -1;
+  const int begun = gmBeginArcRun(w, kRun, centre, start, middle, end, &c, &n);
+  if (begun != 0) return begun;
   w.node(kind, attrs[0], c);
   w.node(kind + 1, attrs[1], n);
   w.node(kind + 2, attrs[2], *start);
@@ -104,14 +102,6 @@ int writeSurface(const Face &f, short segments, gm_model *out) {
   return w.finish();
 }
 
-// Takes the run of four nodes; null when it does not fit.
-const gm_node *takeRun(const gm_model *src, int *index) {
-  if (!index) return nullptr;
-  int first = 0;
-  if (!gmTakeRun(src, index, kRun, &first)) return nullptr;
-  return src->nodes + first;
-}
-
 int firstDrawn(const int *types, int n) {
   for (int k = 0; k < n; ++k)
     if (types[k] != kInvisible && types[k] != 0) return types[k];
@@ -134,21 +124,21 @@ int gm_segmentface(gm_model *model, const gm_point *centre, const gm_point *star
 }
 
 int gm_sectorface_facemodel(const gm_model *src, int *index, gm_model *out, short segments) {
-  const gm_node *run = takeRun(src, index);
+  const gm_node *run = gmTakeFixedRun(src, index, kRun);
   if (!run) return -1;
   const Face f = readFace(run, false);
   return writeFan(f, segments, out, f.first, f.second);
 }
 
 int gm_segmentface_facemodel(const gm_model *src, int *index, gm_model *out, short segments) {
-  const gm_node *run = takeRun(src, index);
+  const gm_node *run = gmTakeFixedRun(src, index, kRun);
   if (!run) return -1;
   const Face f = readFace(run, true);
   return writeFan(f, segments, out, f.first, f.first);
 }
 
 int gm_sectorface_meshmodel(const gm_model *src, int *index, gm_model *out, short segments) {
-  const gm_node *run = takeRun(src, index);
+  const gm_node *run = gmTakeFixedRun(src, index, kRun);
   if (!run) return -1;
   const Face f = readFace(run, false);
   int flags = kSectorMeshInside;
@@ -160,7 +150,7 @@ int gm_sectorface_meshmodel(const gm_model *src, int *index, gm_model *out, shor
 }
 
 int gm_segmentface_meshmodel(const gm_model *src, int *index, gm_model *out, short segments) {
-  const gm_node *run = takeRun(src, index);
+  const gm_node *run = gmTakeFixedRun(src, index, kRun);
   if (!run) return -1;
   const Face f = readFace(run, true);
   int flags = kSectorMeshInside;
@@ -170,12 +160,12 @@ int gm_segmentface_meshmodel(const gm_model *src, int *index, gm_model *out, sho
 }
 
 int gm_sectorface_surfacemodel(const gm_model *src, int *index, gm_model *out, short segments) {
-  const gm_node *run = takeRun(src, index);
+  const gm_node *run = gmTakeFixedRun(src, index, kRun);
   return run ? writeSurface(readFace(run, false), segments, out) : -1;
 }
 
 int gm_segmentface_surfacemodel(const gm_model *src, int *index, gm_model *out, short segments) {
-  const gm_node *run = takeRun(src, index);
+  const gm_node *run = gmTakeFixedRun(src, index, kRun);
   return run ? writeSurface(readFace(run, true), segments, out) : -1;
 }
 
@@ -185,40 +175,17 @@ int gm_sectorface_scale(const gm_cs *scale, gm_node *header) {
 }
 
 // The builders' entries: the face, mesh and surface models read no flags.
-namespace {
-
-int sectorEdgepic(const gm_model *src, int *index, const gm_eyeinfo *eye, gm_model *edges,
-                  gm_model *shadow, short segments, double step, int) {
-  return gm_sectorface_edgepic(src, index, eye, edges, shadow, segments, step);
-}
-int sectorFaces(const gm_model *src, int *index, gm_model *out, short segments, int) {
-  return gm_sectorface_facemodel(src, index, out, segments);
-}
-int sectorMesh(const gm_model *src, int *index, gm_model *out, short segments, int) {
-  return gm_sectorface_meshmodel(src, index, out, segments);
-}
-int sectorSurface(const gm_model *src, int *index, gm_model *out, short segments, int) {
-  return gm_sectorface_surfacemodel(src, index, out, segments);
-}
-int segmentEdgepic(const gm_model *src, int *index, const gm_eyeinfo *eye, gm_model *edges,
-                   gm_model *shadow, short segments, double step, int) {
-  return gm_segmentface_edgepic(src, index, eye, edges, shadow, segments, step);
-}
-int segmentFaces(const gm_model *src, int *index, gm_model *out, short segments, int) {
-  return gm_segmentface_facemodel(src, index, out, segments);
-}
-int segmentMesh(const gm_model *src, int *index, gm_model *out, short segments, int) {
-  return gm_segmentface_meshmodel(src, index, out, segments);
-}
-int segmentSurface(const gm_model *src, int *index, gm_model *out, short segments, int) {
-  return gm_segmentface_surfacemodel(src, index, out, segments);
-}
-
-}  // namespace
-
-const GmPrimitiveOps gmSectorFaceOps = {kSector,    kRun,          sectorEdgepic,
-                                        sectorFaces, sectorMesh,   sectorSurface,
+const GmPrimitiveOps gmSectorFaceOps = {kSector,
+                                        kRun,
+                                        gmEdgepicEntry<gm_sectorface_edgepic>,
+                                        gmModelEntry<gm_sectorface_facemodel>,
+                                        gmModelEntry<gm_sectorface_meshmodel>,
+                                        gmModelEntry<gm_sectorface_surfacemodel>,
                                         gm_sectorface_scale};
-const GmPrimitiveOps gmSegmentFaceOps = {kSegment,     kRun,           segmentEdgepic,
-                                         segmentFaces, segmentMesh,    segmentSurface,
+const GmPrimitiveOps gmSegmentFaceOps = {kSegment,
+                                         kRun,
+                                         gmEdgepicEntry<gm_segmentface_edgepic>,
+                                         gmModelEntry<gm_segmentface_facemodel>,
+                                         gmModelEntry<gm_segmentface_meshmodel>,
+                                         gmModelEntry<gm_segmentface_surfacemodel>,
                                          gm_sectorface_scale};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gm_arcs.h"
 #include "gm_polypoints.h"
 #include "gm_sector_internal.h"
 #include "gm_vector.h"
@@ -70,6 +71,19 @@ double gmScaleCircleRun(const gm_cs &scale, gm_node *run, double *normal_stretch
     run[k].z = moved[k].z;
   }
   return f;
+}
+
+int gmBeginArcRun(GmRunWriter &w, int length, const gm_point *centre, const gm_point *start,
+                  const gm_point *middle, const gm_point *end, gm_point *c, gm_vector *n) {
+  if (!start || !end) return -1;
+  if (!w.reserve(length)) return w.finish();
+  return gm_arc_solve_3p(centre, start, middle, end, c, n) == 0 ? 0 : -1;
+}
+
+const gm_node *gmTakeFixedRun(const gm_model *src, int *index, int length) {
+  int first = 0;
+  if (!index || !gmTakeRun(src, index, length, &first)) return nullptr;
+  return src->nodes + first;
 }
 
 int gmFinishPictures(GmPictureSink &edges, GmPictureSink &shadow) {

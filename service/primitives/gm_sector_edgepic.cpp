@@ -117,13 +117,6 @@ void sectorOutline(const Face &f, GmPictureSink &out) {
     out.note(gm_arc_ex(out.model(), static_cast<short>(f.arc), &f.c, &f.n, &f.s, &f.t, 0));
 }
 
-const gm_node *takeRun(const gm_model *src, int *index) {
-  if (!index) return nullptr;
-  int first = 0;
-  if (!gmTakeRun(src, index, kRun, &first)) return nullptr;
-  return src->nodes + first;
-}
-
 }  // namespace
 
 int gm_arc_front_edgeon(gm_model *edges, const gm_point *c, const gm_vector *n, double r,
@@ -150,7 +143,7 @@ int gm_arc_front_edgeon(gm_model *edges, const gm_point *c, const gm_vector *n, 
 
 int gm_sectorface_edgepic(const gm_model *src, int *index, const gm_eyeinfo *eye,
                           gm_model *edges, gm_model *shadow, short, double step) {
-  const gm_node *run = takeRun(src, index);
+  const gm_node *run = gmTakeFixedRun(src, index, kRun);
   if (!run || !eye) return -1;
   const Face f = readFace(run);
   if (seenEdgeOn(eye->dir, f.n)) return sectorEdgeOn(f, eye->dir, edges);
@@ -162,7 +155,7 @@ int gm_sectorface_edgepic(const gm_model *src, int *index, const gm_eyeinfo *eye
 
 int gm_segmentface_edgepic(const gm_model *src, int *index, const gm_eyeinfo *eye,
                            gm_model *edges, gm_model *shadow, short, double step) {
-  const gm_node *run = takeRun(src, index);
+  const gm_node *run = gmTakeFixedRun(src, index, kRun);
   if (!run || !eye) return -1;
   const Face f = readFace(run);
   if (seenEdgeOn(eye->dir, f.n)) return segmentEdgeOn(f, eye->dir, edges);

@@ -6,7 +6,33 @@
 
 #include <vector>
 
+#include "gm_primitive_dispatch.h"
 #include "gm_types.h"
+
+// The builders' entries of operations that read no builder flags (and, for
+// the edge pictures, take the step): the builders' uniform signatures
+// (gm_primitive_dispatch.h) over the exported ones.
+template <int (*Op)(const gm_model *, int *, const gm_eyeinfo *, gm_model *, gm_model *, short,
+                    double)>
+int gmEdgepicEntry(const gm_model *src, int *index, const gm_eyeinfo *eye, gm_model *edges,
+                   gm_model *shadow, short segments, double step, int) {
+  return Op(src, index, eye, edges, shadow, segments, step);
+}
+template <int (*Op)(const gm_model *, int *, gm_model *, short)>
+int gmModelEntry(const gm_model *src, int *index, gm_model *out, short segments, int) {
+  return Op(src, index, out, segments);
+}
+
+// A constructor's start: reserves room for its run of `length` nodes and
+// solves its arc (gm_arc_solve_3p) into c and n. 0 to go on; else the
+// constructor's answer: -1 for a null point or an arc that cannot be
+// solved, -2 when the room cannot be had.
+int gmBeginArcRun(GmRunWriter &w, int length, const gm_point *centre, const gm_point *start,
+                  const gm_point *middle, const gm_point *end, gm_point *c, gm_vector *n);
+
+// Takes a run of `length` nodes at *index (moving the index past it); null
+// when it does not fit in the model.
+const gm_node *gmTakeFixedRun(const gm_model *src, int *index, int length);
 
 // The arc from s counter-clockwise about n to the direction of t, one point
 // per angle step (gm_poly_arc), in a list of its own.

@@ -21,17 +21,8 @@ gm_point polar(double degrees, double r = 10) {
 
 const gm_point kOrigin = {0, 0, 0};
 
-class GmSector : public GmModelTest {
+class GmSector : public GmFaceTest {
  protected:
-  void TearDown() override {
-    gm_model_release(&shadow);
-    GmModelTest::TearDown();
-  }
-  gm_eyeinfo eye(double x, double y, double z) {
-    gm_eyeinfo e = {};
-    e.dir = gm_vector{x, y, z};
-    return e;
-  }
   // A sector (or segment) about the origin from the polar angles, through
   // the middle angle when one is given.
   void loadSector(double from, double to, int s, int t, int a, double middle = -1) {
@@ -45,7 +36,6 @@ class GmSector : public GmModelTest {
     const gm_point start = polar(from), end = polar(to);
     ASSERT_EQ(0, gm_segmentface(&src, &kOrigin, &start, nullptr, &end, c, a));
   }
-  gm_model shadow = {};
 };
 
 TEST_F(GmSector, ConstructorsSolveTheArcOrRefuse) {
@@ -267,19 +257,13 @@ TEST_F(GmSector, ScaleKeepsTheFaceCircular) {
 TEST_F(GmSector, ShortRunsAndTheBuildersEntries) {
   load({gmNode(2021, 1, 0, 0, 0), gmNode(2022, 1, 0, 0, 1), gmNode(2023, 1, 10, 0, 0)});
   const gm_eyeinfo plan = eye(0, 0, -1);
-  using Op = std::function<int(int *)>;
-  const Op ops[] = {
+  gmExpectIncompleteRun({
       [&](int *i) { return gm_sectorface_edgepic(&src, i, &plan, &out, &shadow, 16, 0.3); },
       [&](int *i) { return gm_segmentface_edgepic(&src, i, &plan, &out, &shadow, 16, 0.3); },
       [&](int *i) { return gm_sectorface_facemodel(&src, i, &out, 16); },
       [&](int *i) { return gm_segmentface_meshmodel(&src, i, &out, 16); },
       [&](int *i) { return gm_sectorface_surfacemodel(&src, i, &out, 16); },
-  };
-  for (const Op &op : ops) {
-    int index = 0;
-    EXPECT_EQ(-1, op(&index));
-    EXPECT_EQ(4, index);
-  }
+  }, 4);
   EXPECT_EQ(0, out.count + shadow.count);
 
   for (short kind : {2021, 2031}) {

@@ -1,9 +1,13 @@
 #include "gm_sector_testutil.h"
 
+#include <gtest/gtest.h>
+
 #include <stdio.h>
 
 #include <cmath>
 #include <utility>
+
+#include "gm_model.h"
 
 namespace {
 
@@ -78,3 +82,23 @@ std::string text(const gm_model &m, bool inDegrees) {
 std::string gmEdgeText(const gm_model &edges) { return text(edges, false); }
 
 std::string gmEdgeDegrees(const gm_model &edges) { return text(edges, true); }
+
+void gmExpectIncompleteRun(const std::vector<GmRunOp> &ops, int advance) {
+  for (size_t k = 0; k < ops.size(); ++k) {
+    int index = 0;
+    EXPECT_EQ(-1, ops[k](&index)) << "operation " << k;
+    EXPECT_EQ(advance, index) << "operation " << k;
+  }
+}
+
+void GmFaceTest::TearDown() {
+  gm_model_release(&shadow);
+  GmModelTest::TearDown();
+}
+
+gm_eyeinfo GmFaceTest::eye(double x, double y, double z) {
+  const double l = std::sqrt(x * x + y * y + z * z);
+  gm_eyeinfo e = {};
+  e.dir = gm_vector{x / l, y / l, z / l};
+  return e;
+}
