@@ -11,6 +11,10 @@ const GmPrimitiveOps *const kCatalogue[] = {
     &gmRingSectorFaceOps,
     &gmPolyarcFaceOps,
     &gmArcFaceOps,
+    &gmBoxOps,
+    &gmBallOps,
+    &gmCductOps,
+    &gmBallsegOps,
 };
 
 struct LoadTimeRegistration {

@@ -10,6 +10,10 @@ extern const GmPrimitiveOps gmSegmentFaceOps;
 extern const GmPrimitiveOps gmRingSectorFaceOps;
 extern const GmPrimitiveOps gmPolyarcFaceOps;
 extern const GmPrimitiveOps gmArcFaceOps;
+extern const GmPrimitiveOps gmBoxOps;
+extern const GmPrimitiveOps gmBallOps;
+extern const GmPrimitiveOps gmCductOps;
+extern const GmPrimitiveOps gmBallsegOps;
 
 // Enters every primitive of the catalogue into the kernel's dispatch table;
 // done once when the library loads, again by tests that changed the table.
