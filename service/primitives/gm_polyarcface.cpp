@@ -165,7 +165,7 @@ int gm_paface_to_pface(const gm_node *nodes, int count, int arcs, gm_model *targ
   if (!nodes || count < 1) return 0;
   const Run run = {nodes, count, arcs};
   GmRunWriter w(target);
-  const int perArc = static_cast<int>(std::ceil(GM_PI / (step > 0 ? step : GM_PI))) + 1;
+  const int perArc = static_cast<int>(std::ceil(GM_PI / gmArcStep(step))) + 1;
   w.reserve(count + arcs * perArc);
   int k = 0;
   while (k < count) {

@@ -75,6 +75,11 @@ TEST_F(GmPolyarcFace, CircleSegment) {
             gmModelTextRounded(gm_model{pface.nodes, 2, 2}));
   EXPECT_EQ("2002/1 (0,10,0)", gmModelTextRounded(gm_model{pface.nodes + 4, 1, 1}));
   EXPECT_EQ("2003/2 (-10,0,0)", gmModelTextRounded(gm_model{pface.nodes + 8, 1, 1}));
+  // A step of 0.1 degree or less is the default pi / 8 of the arc lists.
+  gm_model tiny = {};
+  ASSERT_EQ(0, gm_paface_to_pface(src.nodes, 3, 1, &tiny, 1e-12));
+  EXPECT_EQ(gmModelText(pface), gmModelText(tiny));
+  gm_model_release(&tiny);
 
   // The face model is the polyface split into a fan: three quadrilaterals
   // and a triangle.

@@ -28,13 +28,13 @@ double length(const gm_vector &v) {
 
 std::vector<gm_point> gmArcList(const gm_point &c, const gm_vector &n, const gm_point &s,
                                 const gm_point &t, double step) {
-  // gm_poly_arc writes at most floor(2 pi / step) + 3 points of a step not
-  // below its default's floor of 0.1 degree.
-  const double usable = step > 0.0017453292519943 ? step : 0.0017453292519943;
-  std::vector<gm_point> points(static_cast<size_t>(GM_2PI / usable) + 5);
+  // gm_poly_arc writes at most floor(2 pi / step) + 3 points.
+  std::vector<gm_point> points(static_cast<size_t>(GM_2PI / gmArcStep(step)) + 5);
   points.resize(static_cast<size_t>(gm_poly_arc(&c, &n, &s, &t, step, points.data())));
   return points;
 }
+
+double gmArcStep(double step) { return step > 0.0017453292519943279 ? step : GM_PI / 8; }
 
 double gmFaceStep(short segments) { return GM_2PI / (segments < 1 ? 1 : segments); }
 

@@ -39,6 +39,10 @@ const gm_node *gmTakeFixedRun(const gm_model *src, int *index, int length);
 std::vector<gm_point> gmArcList(const gm_point &c, const gm_vector &n, const gm_point &s,
                                 const gm_point &t, double step);
 
+// The step gm_poly_arc really takes: one of 0.1 degree or less (or none)
+// is pi / 8.
+double gmArcStep(double step);
+
 // 6.28318530717958 / segments; a count below 1 counts as 1.
 double gmFaceStep(short segments);
 
