@@ -15,6 +15,10 @@ const GmPrimitiveOps *const kCatalogue[] = {
     &gmBallOps,
     &gmCductOps,
     &gmBallsegOps,
+    &gmTorusOps,
+    &gmCfaceOps,
+    &gmCreductionOps,
+    &gmNutOps,
 };
 
 struct LoadTimeRegistration {
