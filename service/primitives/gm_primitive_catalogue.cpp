@@ -11,6 +11,7 @@ const GmPrimitiveOps *const kCatalogue[] = {
     &gmCductOps,
     &gmBallsegOps,
     &gmRcreductionOps,
+    &gmCpCollarOps,
 };
 
 struct LoadTimeRegistration {
