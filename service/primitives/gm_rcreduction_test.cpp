@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gm_builders.h"
 #include "gm_cs.h"
@@ -247,6 +249,65 @@ TEST_F(GmRcReduction, TangentsAnswerMinusOneAndZeroForTheNestedOutlines) {
   gm_point t[8];
   EXPECT_EQ(-1, gm_rcreduction_tangents(&X, c, &big, flags, corner, t));
   EXPECT_EQ(0, gm_rcreduction_tangents(&X, c, &small, flags, corner, t));
+}
+
+}  // namespace gm_rcreduction_test
+
+namespace gm_rcreduction_test {
+
+// The silhouette lines of an edge picture: lines of the line type that end
+// on the circle (z = 0).
+std::vector<std::pair<gm_point, gm_point>> silhouettes(const gm_model &m) {
+  std::vector<std::pair<gm_point, gm_point>> lines;
+  for (int i = 0; i + 1 < m.count; ++i)
+    if (m.nodes[i].kind == 1001 && m.nodes[i].attr == kLine && m.nodes[i + 1].kind == 1003 &&
+        std::fabs(m.nodes[i + 1].z) < 1e-9)
+      lines.push_back({{m.nodes[i].x, m.nodes[i].y, m.nodes[i].z},
+                       {m.nodes[i + 1].x, m.nodes[i + 1].y, m.nodes[i + 1].z}});
+  return lines;
+}
+
+TEST_F(GmRcReduction, ObliqueViewDrawsTwoSilhouettesTangentToTheCircle) {
+  // A long, slender reduction seen from below and beside: the outlines of
+  // its two ends lie apart.
+  loadReduction(40, 40, 40);
+  const gm_eyeinfo eye = gmSolidEye(1, 0.2, 0.3);
+  EXPECT_EQ(0, edgepic(eye, GM_BUILD_HIDDEN_EDGES));
+  const auto lines = silhouettes(out);
+  ASSERT_EQ(2u, lines.size());
+  for (const auto &l : lines) {
+    // From a corner to a point of the circle where the line touches the
+    // circle's outline in the view: the line, the eye direction and the
+    // circle's tangent there are coplanar.
+    EXPECT_NEAR(100, l.first.z, 1e-9);
+    EXPECT_NEAR(20, std::hypot(l.second.x, l.second.y), 1e-6);
+    const gm_vector along = {l.first.x - l.second.x, l.first.y - l.second.y, l.first.z - l.second.z};
+    const gm_vector tangent = {-l.second.y, l.second.x, 0};
+    const gm_vector &e = eye.dir;
+    const double triple = along.x * (tangent.y * e.z - tangent.z * e.y) -
+                          along.y * (tangent.x * e.z - tangent.z * e.x) +
+                          along.z * (tangent.x * e.y - tangent.y * e.x);
+    EXPECT_NEAR(0, triple / (std::sqrt(along.x * along.x + along.y * along.y + along.z * along.z) * 20), 0.02);
+  }
+  // The circle faces the eye and is drawn in full; the rectangle's two far
+  // edges are hidden.
+  EXPECT_EQ(1, gmCountNodes(out, 1021));
+  EXPECT_EQ(2, gmCountNodes(out, 1001, GM_LT_HIDDEN));
+  // The facets and the disc occlude.
+  EXPECT_EQ(21, gmCountNodes(shadow, 501));
+}
+
+TEST_F(GmRcReduction, ObliqueViewOfTheCircleFacingAwayDrawsItsArcs) {
+  loadReduction(40, 40, 40);
+  EXPECT_EQ(0, edgepic(gmSolidEye(1, 0.2, -0.3)));
+  EXPECT_EQ(2u, silhouettes(out).size());
+  EXPECT_EQ(0, gmCountNodes(out, 1021));
+  EXPECT_EQ(1, gmCountNodes(out, 1011));  // the front arc; the back one is hidden
+  EXPECT_EQ(0, edgepic(gmSolidEye(1, 0.2, -0.3), GM_BUILD_HIDDEN_EDGES));
+  EXPECT_EQ(1, gmCountNodes(out, 1011, GM_LT_HIDDEN));
+  // The rectangle faces the eye: drawn closed, and it occludes.
+  EXPECT_LT(0, gmCountNodes(out, 1002, kLine));
+  EXPECT_EQ(21, gmCountNodes(shadow, 501));
 }
 
 }  // namespace gm_rcreduction_test
