@@ -6,12 +6,21 @@ namespace {
 
 const GmPrimitiveOps *const kCatalogue[] = {
     &gmPfaceOps,
+    &gmSectorFaceOps,
+    &gmSegmentFaceOps,
+    &gmRingSectorFaceOps,
+    &gmPolyarcFaceOps,
+    &gmArcFaceOps,
     &gmBoxOps,
     &gmBallOps,
     &gmCductOps,
     &gmBallsegOps,
     &gmRcreductionOps,
     &gmCpCollarOps,
+    &gmTorusOps,
+    &gmCfaceOps,
+    &gmCreductionOps,
+    &gmNutOps,
 };
 
 struct LoadTimeRegistration {

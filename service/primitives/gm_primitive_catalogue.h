@@ -5,12 +5,21 @@
 #include "gm_primitive_dispatch.h"
 
 extern const GmPrimitiveOps gmPfaceOps;
+extern const GmPrimitiveOps gmSectorFaceOps;
+extern const GmPrimitiveOps gmSegmentFaceOps;
+extern const GmPrimitiveOps gmRingSectorFaceOps;
+extern const GmPrimitiveOps gmPolyarcFaceOps;
+extern const GmPrimitiveOps gmArcFaceOps;
 extern const GmPrimitiveOps gmBoxOps;
 extern const GmPrimitiveOps gmBallOps;
 extern const GmPrimitiveOps gmCductOps;
 extern const GmPrimitiveOps gmBallsegOps;
 extern const GmPrimitiveOps gmRcreductionOps;
 extern const GmPrimitiveOps gmCpCollarOps;
+extern const GmPrimitiveOps gmTorusOps;
+extern const GmPrimitiveOps gmCfaceOps;
+extern const GmPrimitiveOps gmCreductionOps;
+extern const GmPrimitiveOps gmNutOps;
 
 // Enters every primitive of the catalogue into the kernel's dispatch table;
 // done once when the library loads, again by tests that changed the table.
