@@ -187,3 +187,19 @@ TEST_F(GmCpCollar, ReadRefusesAnIncompleteRun) {
 }
 
 }  // namespace gm_collar_plane_test
+
+namespace gm_collar_plane_test {
+
+TEST_F(GmCpCollar, OutOfMemoryLeavesEveryOutputAsItWas) {
+  loadCollar(30, 0, 1);
+  const gm_eyeinfo general = gmSolidEye(0.3, 0.4, 1), side = gmSolidEye(0, 1, 0);
+  expectOutOfMemory({
+      [&](int *i) { return gm_cp_collar_edgepic(&src, i, &general, &out, &shadow, 16, 0.4, 0); },
+      [&](int *i) { return gm_cp_collar_edgepic(&src, i, &side, &out, &shadow, 16, 0.4, 0); },
+      [&](int *i) { return gmFindPrimitive(2561)->facemodel(&src, i, &out, 16, 0); },
+      [&](int *i) { return gmFindPrimitive(2561)->meshmodel(&src, i, &out, 16, 0); },
+      [&](int *i) { return gmFindPrimitive(2561)->surfacemodel(&src, i, &out, 16, 0); },
+  });
+}
+
+}  // namespace gm_collar_plane_test

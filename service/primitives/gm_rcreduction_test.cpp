@@ -311,3 +311,19 @@ TEST_F(GmRcReduction, ObliqueViewOfTheCircleFacingAwayDrawsItsArcs) {
 }
 
 }  // namespace gm_rcreduction_test
+
+namespace gm_rcreduction_test {
+
+TEST_F(GmRcReduction, OutOfMemoryLeavesEveryOutputAsItWas) {
+  loadReduction(400, 200, 100);
+  const gm_eyeinfo axial = gmSolidEye(0, 0, -1), oblique = gmSolidEye(1, 0.2, -0.3);
+  expectOutOfMemory({
+      [&](int *i) { return gm_rcreduction_edgepic(&src, i, &axial, &out, &shadow, 16, 0.4, 0); },
+      [&](int *i) { return gm_rcreduction_edgepic(&src, i, &oblique, &out, &shadow, 16, 0.4, 0); },
+      [&](int *i) { return gmFindPrimitive(2551)->facemodel(&src, i, &out, 16, 0); },
+      [&](int *i) { return gmFindPrimitive(2551)->meshmodel(&src, i, &out, 16, 0); },
+      [&](int *i) { return gmFindPrimitive(2551)->surfacemodel(&src, i, &out, 16, 0); },
+  });
+}
+
+}  // namespace gm_rcreduction_test
