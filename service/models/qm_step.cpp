@@ -39,44 +39,27 @@ void assignChar(qm_value* e, char c) {
   e->v.text[0] = c;
 }
 
-int listNext(qm_value* e, const qm_param_def* d) {
+// dir +1 steps to the next value, -1 to the previous one. List mode 2
+// walks the list in order (next from the last equal item, previous from the
+// first); list mode 1 takes the nearest item beyond the value.
+int listStep(qm_value* e, const qm_param_def* d, int dir) {
   const int n = d->list.count;
   if (d->list_mode == 2) {
-    for (int k = n - 1; k >= 0; --k) {
+    for (int i = 0; i < n; ++i) {
+      const int k = dir > 0 ? n - 1 - i : i;
       if (compare(d, e, items(d)[k]) != 0) continue;
-      if (k == n - 1) return -1;
-      assign(e, d, items(d)[k + 1]);
+      const int to = k + dir;
+      if (to < 0 || to >= n) return -1;
+      assign(e, d, items(d)[to]);
       return 0;
     }
     return -1;
   }
   int best = -1;
-  double bestDiff = 0;
+  double bestDistance = 0;
   for (int k = 0; k < n; ++k) {
-    const double diff = compare(d, e, items(d)[k]);
-    if (diff > 0.01 && (best < 0 || diff < bestDiff)) best = k, bestDiff = diff;
-  }
-  if (best < 0) return -1;
-  assign(e, d, items(d)[best]);
-  return 0;
-}
-
-int listPrev(qm_value* e, const qm_param_def* d) {
-  const int n = d->list.count;
-  if (d->list_mode == 2) {
-    for (int k = 0; k < n; ++k) {
-      if (compare(d, e, items(d)[k]) != 0) continue;
-      if (k == 0) return -1;
-      assign(e, d, items(d)[k - 1]);
-      return 0;
-    }
-    return -1;
-  }
-  int best = -1;
-  double bestDiff = 0;
-  for (int k = 0; k < n; ++k) {
-    const double diff = compare(d, e, items(d)[k]);
-    if (diff < -0.01 && (best < 0 || diff > bestDiff)) best = k, bestDiff = diff;
+    const double distance = dir * compare(d, e, items(d)[k]);
+    if (distance > 0.01 && (best < 0 || distance < bestDistance)) best = k, bestDistance = distance;
   }
   if (best < 0) return -1;
   assign(e, d, items(d)[best]);
@@ -103,7 +86,7 @@ unsigned char prevChar(unsigned char b) {
 
 int qm_step_next(qm_value* e, const qm_param_def* d) {
   if (!e || !d) return -1;
-  if (d->list_mode == 1 || d->list_mode == 2) return listNext(e, d);
+  if (d->list_mode == 1 || d->list_mode == 2) return listStep(e, d, 1);
   if (d->kind == QM_VALUE_TEXT) {
     const unsigned char b = static_cast<unsigned char>(e->v.text[0]);
     const unsigned char max = static_cast<unsigned char>(d->maximum.text[0]);
@@ -121,7 +104,7 @@ int qm_step_next(qm_value* e, const qm_param_def* d) {
 
 int qm_step_prev(qm_value* e, const qm_param_def* d) {
   if (!e || !d) return -1;
-  if (d->list_mode == 1 || d->list_mode == 2) return listPrev(e, d);
+  if (d->list_mode == 1 || d->list_mode == 2) return listStep(e, d, -1);
   if (d->kind == QM_VALUE_TEXT) {
     const unsigned char b = static_cast<unsigned char>(e->v.text[0]);
     const unsigned char min = static_cast<unsigned char>(d->minimum.text[0]);
