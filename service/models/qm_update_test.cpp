@@ -159,6 +159,33 @@ TEST(QmUpdatePlacement, KindOneSetsTheReferencePoint) {
   EXPECT_EQ("(1,2,3)", qmPointText(pointOf(model, 1, 2)));
 }
 
+// Planes across the model's axes at x = 50, y = 20 and z = 5 pin point 0
+// of an arc that starts at the origin.
+TEST(QmUpdatePlacement, PlanesPinAReferencePoint) {
+  const struct {
+    int planes;
+    const char* point;
+  } cases[] = {{1, "(50,0,0)"}, {2, "(50,20,0)"}, {3, "(50,20,5)"}};
+  for (const auto& c : cases) {
+    QmStream s;
+    s.header();
+    arcAt(s, "000001", 0);
+    const float distances[3] = {50, 20, 5};
+    for (int axis = 0; axis < c.planes; ++axis) {
+      s.add("DV", "00001" + std::to_string(axis))
+          .i16(1150, static_cast<short>(axis))
+          .f32(1304, distances[axis])
+          .i32(1202, 1)
+          .i16(1102, 0);
+    }
+    Model model(s);
+    ASSERT_NE(nullptr, model.m);
+    ASSERT_EQ(0, qm_update(model.m)) << c.planes;
+    EXPECT_EQ(c.point, qmPointText(pointOf(model, 1))) << c.planes;
+    EXPECT_EQ("(30,70,0)", qmPointText(pointOf(model, 1, 1))) << c.planes;
+  }
+}
+
 gm_model pictureOf(const QmStream& s, int optimize) {
   Model model(s);
   gm_model picture = {};
