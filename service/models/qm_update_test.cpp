@@ -257,6 +257,34 @@ TEST(QmPicture, CopiesOfKindThreeAtEachOffset) {
   gm_model_release(&own);
 }
 
+// Kind 5 places the arc at (100, 0, 0), then turns copies about the z axis
+// through the origin: the second copy (180 degrees) is the first node's
+// mirror through the axis. A step of 0.05 degree makes no copies.
+TEST(QmPicture, TurnedCopiesAboutTheAxis) {
+  gm_model own = arcPicture();
+  ASSERT_GT(own.count, 0);
+  const struct {
+    const char* angle;
+    int copies;
+  } cases[] = {{"90", 3}, {"0.05", 0}};
+  for (const auto& c : cases) {
+    QmStream s;
+    s.header();
+    arcAt(s, "000001", 100);
+    s.add("PV", "000002").i16(1118, 5).i32(1202, 1).point(1466, 0, 0, 1).text(1514, "100").text(1523, "3").text(1521, c.angle);
+    gm_model picture = pictureOf(s, 0);
+    ASSERT_EQ(1 + own.count * (1 + c.copies), picture.count) << c.angle;
+    if (c.copies == 3) {
+      const gm_node& first = picture.nodes[1];
+      const gm_node& turned = picture.nodes[1 + 2 * own.count];
+      EXPECT_EQ(first.kind, turned.kind);
+      EXPECT_EQ(qmPointText({-first.x, -first.y, first.z}), qmPointText({turned.x, turned.y, turned.z}));
+    }
+    gm_model_release(&picture);
+  }
+  gm_model_release(&own);
+}
+
 TEST(QmPicture, SuppressedObjectLeavesNoNodes) {
   QmStream s;
   s.header();
