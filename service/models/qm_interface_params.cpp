@@ -104,7 +104,7 @@ void qm_set_warningmode(short mode) {
   qm_set_fnc_warning(mode);
 }
 
-short qm_get_warningmode(void) { return qm_model_warnings_on() ? 1 : 0; }
+short qm_get_warningmode(void) { return qm_model_warning_mode(); }
 
 int qm_get_nparam(pemlox_datatype* h) { return qm_model_valid(h) ? h->params.count : -1; }
 
