@@ -6,6 +6,11 @@ namespace {
 
 const GmPrimitiveOps *const kCatalogue[] = {
     &gmPfaceOps,
+    &gmSectorFaceOps,
+    &gmSegmentFaceOps,
+    &gmRingSectorFaceOps,
+    &gmPolyarcFaceOps,
+    &gmArcFaceOps,
     &gmBoxOps,
     &gmBallOps,
     &gmCductOps,

@@ -5,6 +5,11 @@
 #include "gm_primitive_dispatch.h"
 
 extern const GmPrimitiveOps gmPfaceOps;
+extern const GmPrimitiveOps gmSectorFaceOps;
+extern const GmPrimitiveOps gmSegmentFaceOps;
+extern const GmPrimitiveOps gmRingSectorFaceOps;
+extern const GmPrimitiveOps gmPolyarcFaceOps;
+extern const GmPrimitiveOps gmArcFaceOps;
 extern const GmPrimitiveOps gmBoxOps;
 extern const GmPrimitiveOps gmBallOps;
 extern const GmPrimitiveOps gmCductOps;
