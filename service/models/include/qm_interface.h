@@ -50,7 +50,7 @@ KZS_CAPI short qm_get_warningmode(void);
 
 KZS_CAPI pemlox_datatype *qm_readw(HWND parent, const wchar_t *path, short *error);
 KZS_CAPI pemlox_datatype *qm_read(HWND parent, const char *path, short *error);
-// A heap buffer (free with qbfreestreambuf) with the file as stream bytes.
+// A heap buffer (freed with qbreleasestreambuf) with the file as stream bytes.
 KZS_CAPI char *qm_read_to_streambufw(HWND parent, const wchar_t *path, long *length);
 KZS_CAPI char *qm_read_to_streambuf(HWND parent, const char *path, long *length);
 
