@@ -10,6 +10,7 @@ const GmPrimitiveOps *const kCatalogue[] = {
     &gmBallOps,
     &gmCductOps,
     &gmBallsegOps,
+    &gmElbowOps,
 };
 
 struct LoadTimeRegistration {
