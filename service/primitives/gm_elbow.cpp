@@ -247,7 +247,7 @@ int gm_elbow_scale(const gm_cs *scale, gm_node *header) {
 }
 
 // The builders' entry of the elbow: the face and surface models read no
-// builder flags; the edge picture is not built yet.
+// builder flags.
 namespace {
 
 int elbowFaces(const gm_model *src, int *index, gm_model *out, short segments, int) {
@@ -259,5 +259,5 @@ int elbowSurface(const gm_model *src, int *index, gm_model *out, short segments,
 
 }  // namespace
 
-const GmPrimitiveOps gmElbowOps = {kHeader,            kRunLength,   nullptr, elbowFaces,
+const GmPrimitiveOps gmElbowOps = {kHeader,            kRunLength,   gm_elbow_edgepic, elbowFaces,
                                    gm_elbow_meshmodel, elbowSurface, gm_elbow_scale};

@@ -16,6 +16,13 @@ const gm_point kOrigin = {0, 0, 0};
 const gm_vector kAlongX = {1, 0, 0}, kAlongY = {0, 1, 0};
 const short kLine = 1;
 const double kDegree = 3.14159265358979 / 180;
+const double kStep = GM_2PI / 16;
+// Views of an elbow in the x-y plane (bend normal along z).
+const gm_eyeinfo kOblique = gmSolidEye(0.4, -1, -1);
+const gm_eyeinfo kFacing = gmSolidEye(0, 0, -1);
+const gm_eyeinfo kEdgeOn = gmSolidEye(0, -1, 0);
+// Close to the bend plane: a tube of diameter 8 folds its inner contour.
+const gm_eyeinfo kGrazing = gmSolidEye(0, -1, -0.3);
 
 class GmElbow : public GmSolidTest {
  protected:
@@ -29,6 +36,7 @@ class GmElbow : public GmSolidTest {
   // The model operations at 16 segments, each from node index 0.
   std::vector<Operation> modelOps(int meshFlags = 0) {
     return {
+        [this](int *i) { return gm_elbow_edgepic(&src, i, &kOblique, &out, &shadow, 16, kStep, 0); },
         [this](int *i) { return gm_elbow_facemodel(&src, i, &out, 16); },
         [this, meshFlags](int *i) { return gm_elbow_meshmodel(&src, i, &out, 16, meshFlags); },
         [this](int *i) { return gm_elbow_surfacemodel(&src, i, &out, 16); },
@@ -89,6 +97,9 @@ TEST_F(GmElbow, LegAngleLimitsInEveryOperation) {
       EXPECT_EQ(r.code, op(&index)) << r.degrees << " degrees";
       EXPECT_EQ(4, index);
       EXPECT_EQ(r.code == 0, out.count > 0) << r.degrees << " degrees";
+      if (r.code != 0) {
+        EXPECT_EQ(0, shadow.count) << r.degrees << " degrees";
+      }
     }
   }
 }
@@ -216,6 +227,124 @@ TEST_F(GmElbow, ScaleKeepsTheTubeRound) {
   gm_model_scale(&src, 3, 3, 3);
   EXPECT_EQ("2541/1 (3,3,3); 2542/0 (1,0,0); 2543/0 (0,1,0); 2544/0 (6,30,0)",
             gmModelTextRounded(src));
+}
+
+TEST_F(GmElbow, EveryViewClassDrawsTheOutline) {
+  struct Row {
+    const char *what;
+    gm_eyeinfo eye;
+  };
+  const Row rows[] = {{"facing", kFacing},       {"facing from below", gmSolidEye(0, 0, 1)},
+                      {"edge-on", kEdgeOn},      {"oblique", kOblique},
+                      {"grazing", kGrazing},     {"along the first leg", gmSolidEye(-1, 0, 0.2)}};
+  for (const Row &r : rows) {
+    loadElbow(90, 8, 10);
+    clearOutputs();
+    int index = 0;
+    EXPECT_EQ(0, gm_elbow_edgepic(&src, &index, &r.eye, &out, &shadow, 16, kStep, 0)) << r.what;
+    EXPECT_EQ(4, index);
+    EXPECT_LT(0, out.count) << r.what;
+    EXPECT_LT(0, gmCountNodes(shadow, 501)) << r.what;
+  }
+}
+
+// Without folding: the inner and the outer contour, one rim at each end,
+// the two caps and one band quadrilateral per pair of samples.
+TEST_F(GmElbow, UnfoldedObliqueView) {
+  loadElbow(90, 2, 10);
+  int index = 0;
+  ASSERT_EQ(0, gm_elbow_edgepic(&src, &index, &kOblique, &out, &shadow, 16, kStep, 0));
+  ASSERT_EQ(2, gmCountNodes(out, 1001));
+  const int samples = gmCountNodes(out, 1002) / 2 + 2;
+  EXPECT_LE(10, samples);
+  EXPECT_EQ(2, gmCountNodes(out, 1003));
+  EXPECT_EQ(2, gmCountNodes(out, 1011) + gmCountNodes(out, 1021));
+  EXPECT_EQ(2 + samples - 1, gmCountNodes(shadow, 501));
+  // The eye sees the bend from below its normal: the legs change places,
+  // so the first sample sits on the rim about (0,10,0), the last on the
+  // rim about (10,0,0).
+  auto distance = [](const gm_node &n, double x, double y) { return std::hypot(n.x - x, n.y - y, n.z); };
+  EXPECT_NEAR(1.0, distance(out.nodes[0], 0, 10), 1e-9);
+  EXPECT_NEAR(0.0, out.nodes[0].y - 10, 1e-9);
+  EXPECT_NEAR(1.0, distance(out.nodes[samples - 1], 10, 0), 1e-9);
+  EXPECT_NEAR(0.0, out.nodes[samples - 1].x - 10, 1e-9);
+  // The centre line only with its flag.
+  EXPECT_EQ(0, gmCountNodes(out, 1011, 97));
+  loadElbow(90, 2, 10, GM_ELBOW_CENTRE_LINE);
+  clearOutputs();
+  index = 0;
+  ASSERT_EQ(0, gm_elbow_edgepic(&src, &index, &kOblique, &out, nullptr, 16, kStep, 0));
+  EXPECT_EQ(1, gmCountNodes(out, 1011, 97));
+}
+
+// A fat tube seen close to its bend plane folds its inner contour: no
+// inner polyline, the inner contour in line pieces, far pieces hidden
+// against the near half where it covers them.
+TEST_F(GmElbow, FoldedObliqueView) {
+  loadElbow(90, 8, 10, 0x0200);
+  int index = 0;
+  ASSERT_EQ(0, gm_elbow_edgepic(&src, &index, &kGrazing, &out, &shadow, 16, kStep, 0));
+  // The outer contour is the one polyline with inner points.
+  int withInner = 0;
+  for (int i = 0; i + 1 < out.count; ++i)
+    if (out.nodes[i].kind == 1001 && out.nodes[i + 1].kind == 1002) ++withInner;
+  EXPECT_EQ(1, withInner);
+  EXPECT_LT(2, gmCountNodes(out, 1001));
+  EXPECT_LT(2, gmCountNodes(shadow, 501));
+  // Without an edge picture the occluders alone.
+  clearOutputs();
+  index = 0;
+  const int faces = [&] {
+    gm_model s2 = {};
+    int i = 0;
+    gm_elbow_edgepic(&src, &i, &kGrazing, nullptr, &s2, 16, kStep, 0);
+    const int n = gmCountNodes(s2, 501);
+    gm_model_release(&s2);
+    return n;
+  }();
+  ASSERT_EQ(0, gm_elbow_edgepic(&src, &index, &kGrazing, nullptr, &shadow, 16, kStep, 0));
+  EXPECT_EQ(faces, gmCountNodes(shadow, 501));
+  EXPECT_EQ(0, out.count);
+}
+
+// Views all round a fat elbow: sampling stays in its growable lists
+// however many samples a view takes.
+TEST_F(GmElbow, ObliqueViewsAllRound) {
+  loadElbow(150, 16, 40);
+  for (int az = 0; az < 360; az += 15) {
+    for (int el = -85; el <= 85; el += 10) {
+      const double a = az * kDegree, e = el * kDegree;
+      const gm_eyeinfo eye = gmSolidEye(std::cos(a) * std::cos(e), std::sin(a) * std::cos(e), std::sin(e));
+      clearOutputs();
+      int index = 0;
+      ASSERT_EQ(0, gm_elbow_edgepic(&src, &index, &eye, &out, &shadow, 16, kStep, 1)) << az << "/" << el;
+      EXPECT_LT(0, out.count) << az << "/" << el;
+    }
+  }
+}
+
+TEST_F(GmElbow, FacingViewInnerArcFromHalfAUnit) {
+  struct Row {
+    double diameter;
+    int arcs;
+  };
+  // R = 10: R - r = 0.5 leaves the inner arc out, 0.51 draws it (with the
+  // outer arc and the two rim halves).
+  const Row rows[] = {{19, 3}, {18.98, 4}};
+  for (const Row &r : rows) {
+    loadElbow(90, r.diameter, 10);
+    clearOutputs();
+    int index = 0;
+    ASSERT_EQ(0, gm_elbow_edgepic(&src, &index, &kFacing, &out, &shadow, 16, kStep, 0));
+    EXPECT_EQ(r.arcs, gmCountNodes(out, 1011)) << r.diameter;
+  }
+  // With all four rim bits only the outline arcs.
+  loadElbow(90, 2, 10, 0x000F);
+  clearOutputs();
+  int index = 0;
+  ASSERT_EQ(0, gm_elbow_edgepic(&src, &index, &kFacing, &out, &shadow, 16, kStep, 0));
+  EXPECT_EQ(2, gmCountNodes(out, 1011));
+  EXPECT_EQ(0, gmCountNodes(out, 1021));
 }
 
 TEST_F(GmElbow, BuildersIncompleteRunsAndShortMemory) {

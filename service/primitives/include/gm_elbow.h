@@ -45,6 +45,12 @@ enum {
 KZS_CAPI int gm_elbow(gm_model *model, const gm_point *corner, const gm_vector *leg1,
                       const gm_vector *leg2, double diameter, double leg_length,
                       short linetype, int flags);
+// The outline, rims and centre line by how the eye sees the bend plane
+// (facing, edge-on, oblique), and occluders; builder flag 0x01 draws the
+// hidden rim halves. -1 also for an eye in no usable direction.
+KZS_CAPI int gm_elbow_edgepic(const gm_model *src, int *index, const gm_eyeinfo *eye,
+                              gm_model *edges, gm_model *shadow, short segments, double step,
+                              int flags);
 // Tube pieces between successive cross-section circles: the two open end
 // circles carry T (99 when left out), the joints 99, lengthwise edges 96.
 KZS_CAPI int gm_elbow_facemodel(const gm_model *src, int *index, gm_model *out, short segments);
