@@ -11,6 +11,7 @@ const GmPrimitiveOps *const kCatalogue[] = {
     &gmCductOps,
     &gmBallsegOps,
     &gmElbowOps,
+    &gmCcCollarOps,
 };
 
 struct LoadTimeRegistration {

@@ -10,6 +10,7 @@ extern const GmPrimitiveOps gmBallOps;
 extern const GmPrimitiveOps gmCductOps;
 extern const GmPrimitiveOps gmBallsegOps;
 extern const GmPrimitiveOps gmElbowOps;
+extern const GmPrimitiveOps gmCcCollarOps;
 
 // Enters every primitive of the catalogue into the kernel's dispatch table;
 // done once when the library loads, again by tests that changed the table.
