@@ -6,10 +6,19 @@ namespace {
 
 const GmPrimitiveOps *const kCatalogue[] = {
     &gmPfaceOps,
+    &gmSectorFaceOps,
+    &gmSegmentFaceOps,
+    &gmRingSectorFaceOps,
+    &gmPolyarcFaceOps,
+    &gmArcFaceOps,
     &gmBoxOps,
     &gmBallOps,
     &gmCductOps,
     &gmBallsegOps,
+    &gmTorusOps,
+    &gmCfaceOps,
+    &gmCreductionOps,
+    &gmNutOps,
     &gmElbowOps,
     &gmCcCollarOps,
 };
