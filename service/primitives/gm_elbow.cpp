@@ -103,17 +103,28 @@ int circleCount(double diameter, double legLength) {
   return n > 10 ? 10 : static_cast<int>(n);
 }
 
-// Operation entry of the model operations: the run taken and its centre
-// line sampled. 0, or the result the operation answers at once.
-int takeElbow(const gm_model *src, int *index, short segments, ElbowRun *e, gm_vector *K,
-              AxisPoints *a) {
+// The run taken by a model operation, its centre line sampled at n circles
+// of tube radius r, K = unit(D1 x D2).
+struct Elbow {
+  ElbowRun run;
+  gm_vector K;
+  AxisPoints axis;
+  int n;
+  double r;
+};
+
+// Operation entry of the model operations. 0, or the result the operation
+// answers at once.
+int takeElbow(const gm_model *src, int *index, short segments, Elbow *t) {
   int first;
   if (!index || !gmTakeRun(src, index, kRunLength, &first) || segments < kMinSegments)
     return kRefused;
-  *e = readRun(src->nodes + first);
-  if (!(e->diameter >= gm_equpoint_tolerance())) return kRefused;
-  *K = unitCross(e->D1, e->D2);
-  const int sampled = axisPoints(*e, *K, circleCount(e->diameter, e->legLength), a);
+  const ElbowRun &e = t->run = readRun(src->nodes + first);
+  if (!(e.diameter >= gm_equpoint_tolerance())) return kRefused;
+  t->K = unitCross(e.D1, e.D2);
+  t->n = circleCount(e.diameter, e.legLength);
+  t->r = e.diameter * 0.5;
+  const int sampled = axisPoints(e, t->K, t->n, &t->axis);
   return sampled == -3 ? kOutOfMemory : sampled ? kRefused : 0;
 }
 
@@ -145,12 +156,12 @@ int gm_elbow(gm_model *model, const gm_point *corner, const gm_vector *leg1, con
 }
 
 int gm_elbow_facemodel(const gm_model *src, int *index, gm_model *out, short segments) {
-  ElbowRun e;
-  gm_vector K;
-  AxisPoints a;
-  if (const int taken = takeElbow(src, index, segments, &e, &K, &a)) return taken;
-  const int n = static_cast<int>(a.points.size());
-  const double r = e.diameter * 0.5;
+  Elbow t;
+  if (const int taken = takeElbow(src, index, segments, &t)) return taken;
+  const ElbowRun &e = t.run;
+  const AxisPoints &a = t.axis;
+  const int n = t.n;
+  const double r = t.r;
   const short invisible = GM_LT_INVISIBLE;
   const short startType =
       e.flags & GM_ELBOW_START_NOT_DRAWN ? invisible : static_cast<short>(e.linetype);
@@ -166,12 +177,13 @@ int gm_elbow_facemodel(const gm_model *src, int *index, gm_model *out, short seg
 }
 
 int gm_elbow_meshmodel(const gm_model *src, int *index, gm_model *out, short segments, int flags) {
-  ElbowRun e;
-  gm_vector K;
-  AxisPoints a;
-  if (const int taken = takeElbow(src, index, segments, &e, &K, &a)) return taken;
-  const int n = static_cast<int>(a.points.size());
-  const double r = e.diameter * 0.5;
+  Elbow t;
+  if (const int taken = takeElbow(src, index, segments, &t)) return taken;
+  const ElbowRun &e = t.run;
+  const AxisPoints &a = t.axis;
+  const gm_vector &K = t.K;
+  const int n = t.n;
+  const double r = t.r;
   const bool closed = (flags & GM_BUILD_CLOSED_MESH) != 0;
   int meshFlags = 0x22;
   if (e.flags & GM_ELBOW_START_NOT_DRAWN) meshFlags |= 0x01;
@@ -204,12 +216,12 @@ int gm_elbow_meshmodel(const gm_model *src, int *index, gm_model *out, short seg
 }
 
 int gm_elbow_surfacemodel(const gm_model *src, int *index, gm_model *out, short segments) {
-  ElbowRun e;
-  gm_vector K;
-  AxisPoints a;
-  if (const int taken = takeElbow(src, index, segments, &e, &K, &a)) return taken;
-  const int n = static_cast<int>(a.points.size());
-  const double r = e.diameter * 0.5;
+  Elbow t;
+  if (const int taken = takeElbow(src, index, segments, &t)) return taken;
+  const AxisPoints &a = t.axis;
+  const gm_vector &K = t.K;
+  const int n = t.n;
+  const double r = t.r;
   GmRunWriter w(out);
   w.reserve(2 * n * segments + 1);
   w.node(GM_SURFACE, 2, n, segments, 0);
