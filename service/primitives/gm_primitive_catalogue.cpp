@@ -15,6 +15,8 @@ const GmPrimitiveOps *const kCatalogue[] = {
     &gmBallOps,
     &gmCductOps,
     &gmBallsegOps,
+    &gmRcreductionOps,
+    &gmCpCollarOps,
     &gmTorusOps,
     &gmCfaceOps,
     &gmCreductionOps,

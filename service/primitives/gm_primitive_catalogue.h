@@ -14,6 +14,8 @@ extern const GmPrimitiveOps gmBoxOps;
 extern const GmPrimitiveOps gmBallOps;
 extern const GmPrimitiveOps gmCductOps;
 extern const GmPrimitiveOps gmBallsegOps;
+extern const GmPrimitiveOps gmRcreductionOps;
+extern const GmPrimitiveOps gmCpCollarOps;
 extern const GmPrimitiveOps gmTorusOps;
 extern const GmPrimitiveOps gmCfaceOps;
 extern const GmPrimitiveOps gmCreductionOps;

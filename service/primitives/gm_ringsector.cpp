@@ -7,14 +7,11 @@
 
 #include "gm_primitive_catalogue.h"
 #include "gm_primitive_dispatch.h"
+#include "gm_polypoints_internal.h"
 #include "gm_ringsector_internal.h"
 #include "gm_sector.h"
 #include "gm_sector_internal.h"
 #include "gm_vector.h"
-
-// The kernel's point-list densifier (gm_polypoints.cpp); its declaration
-// lies in the kernel's private gm_polypoints_internal.h, outside include/.
-int gm_poly_densify(gm_point *pts, int count, int n);
 
 namespace {
 
