@@ -21,6 +21,8 @@ const GmPrimitiveOps *const kCatalogue[] = {
     &gmCfaceOps,
     &gmCreductionOps,
     &gmNutOps,
+    &gmElbowOps,
+    &gmCcCollarOps,
 };
 
 struct LoadTimeRegistration {

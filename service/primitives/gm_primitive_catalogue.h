@@ -20,6 +20,8 @@ extern const GmPrimitiveOps gmTorusOps;
 extern const GmPrimitiveOps gmCfaceOps;
 extern const GmPrimitiveOps gmCreductionOps;
 extern const GmPrimitiveOps gmNutOps;
+extern const GmPrimitiveOps gmElbowOps;
+extern const GmPrimitiveOps gmCcCollarOps;
 
 // Enters every primitive of the catalogue into the kernel's dispatch table;
 // done once when the library loads, again by tests that changed the table.
