@@ -49,7 +49,7 @@ TEST(Soak, RandomRecordsSurviveDeletesAndReopening) {
   ScratchDir dir;
   std::wstring ddq = dir.path(L"soak.ddq");
   std::wstring data = dir.path(L"soak.zan");
-  DictLayout layout;
+  DbLayout layout;
   ASSERT_TRUE(write_dictionary(ddq, layout));
   qbhandle h = qbopendatabasew(L"soak.ddq", data.c_str(), 1);  // found beside the data file
   ASSERT_GE(h, 0);
