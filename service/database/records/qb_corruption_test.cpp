@@ -189,7 +189,7 @@ TEST_F(Corruption, FailedWriteLeavesAReadableFile) {
     EXPECT_LE(all.size(), 62u) << k;
     // No page is both in use and on the free list.
     std::vector<uint8_t> f = read_file_bytes(path_);
-    for (int p = le16(f, qbfile::kHdrFreeList), n = 0; p > 0 && n < 100; p = le16(f, p * P + qbfile::kPageNextFree), ++n) EXPECT_EQ(3, f[p * P]) << k;
+    for (int p = le16(f, QBFILE_HDR_FREE_LIST), n = 0; p > 0 && n < 100; p = le16(f, p * P + QBFILE_PAGE_NEXT_FREE), ++n) EXPECT_EQ(3, f[p * P]) << k;
   }
 }
 

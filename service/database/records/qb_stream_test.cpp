@@ -85,7 +85,7 @@ struct Block {
 // The blocks of a sound stream.
 std::vector<Block> blocks_of(const Bytes& s) {
   std::vector<Block> out;
-  for (size_t at = qbstream::kHeaderSize; at + 6 <= s.size();) {
+  for (size_t at = QBSTREAM_HEADER_SIZE; at + 6 <= s.size();) {
     Block b{static_cast<int>(at), get16(&s[at]), get32(&s[at + 2])};
     out.push_back(b);
     at += 6 + b.length;
@@ -191,7 +191,7 @@ TEST(Streams, Level104EndsAtTheEndOfRecords) {
   t.charset(1500, 3);
   put_record(t.h, "AB", "1");
   Bytes s = stream_of(t.h);
-  put16(&s[qbstream::kLevelOffset], 104);
+  put16(&s[QBSTREAM_OFFSET_LEVEL], 104);
   s.resize(s.size() - 6);  // no end block
   s.push_back(0xEE);       // and some bytes no reader looks at
   qbhandle h = qbreadstreambuf(s.data(), static_cast<long>(s.size()));
@@ -346,13 +346,13 @@ TEST(Streams, FailuresAreReportedWithTheirStatus) {
   const Row rows[] = {
       {"identity", [](Bytes& s) { s[0] = 'X'; }, kBuffer, QB_NOT_TILSA_FILE, QB_NOT_TILSA_FILE},
       {"identity", [](Bytes& s) { s[0] = 'X'; }, kNewFromFile, QB_NOT_TILSA_FILE, QB_NOT_TILSA_FILE},
-      {"version", [](Bytes& s) { put16(&s[qbstream::kVersionOffset], 301); }, kIntoTarget, QB_INCOMPATIBLE_FORMAT,
+      {"version", [](Bytes& s) { put16(&s[QBSTREAM_OFFSET_VERSION], 301); }, kIntoTarget, QB_INCOMPATIBLE_FORMAT,
        QB_INCOMPATIBLE_FORMAT},
-      {"cut in a record", [](Bytes& s) { s.resize(qbstream::kHeaderSize + 6 + 4); }, kBuffer, QB_IO_ERROR,
+      {"cut in a record", [](Bytes& s) { s.resize(QBSTREAM_HEADER_SIZE + 6 + 4); }, kBuffer, QB_IO_ERROR,
        QB_STREAM_OVERFLOW},
-      {"cut in a record", [](Bytes& s) { s.resize(qbstream::kHeaderSize + 6 + 4); }, kNewFromFile, QB_IO_ERROR,
+      {"cut in a record", [](Bytes& s) { s.resize(QBSTREAM_HEADER_SIZE + 6 + 4); }, kNewFromFile, QB_IO_ERROR,
        QB_IO_ERROR},
-      {"object-id length", [](Bytes& s) { put16(&s[qbstream::kObjectIdLengthOffset], 10); }, kIntoTarget,
+      {"object-id length", [](Bytes& s) { put16(&s[QBSTREAM_OFFSET_OBJECT_ID_LENGTH], 10); }, kIntoTarget,
        QB_DIFFERENT_STRUCTURES, QB_DIFFERENT_STRUCTURES},
   };
   qb_set_box_presenter(record_report);
@@ -530,7 +530,7 @@ TEST_F(DamagedStreams, EveryTruncationIsRefused) {
 TEST(DamagedStreamUserTypes, ASizeConflictAnswers28ForANewDatabase) {
   Bytes s = base_stream();
   const Block types = blocks_of(s)[0];
-  ASSERT_EQ(qbstream::kTagUserTypes, types.tag);
+  ASSERT_EQ(QBSTREAM_TAG_USER_TYPES, types.tag);
   ASSERT_EQ(4, types.length);
   const uint8_t again[] = {0xA4, 0x06, 8, 0};  // type 1700 again, 8 bytes
   s.insert(s.begin() + types.at + 6 + 4, again, again + 4);
@@ -556,11 +556,11 @@ TEST(DamagedStreamLayouts, AreRefusedWithoutAHandle) {
     short value;
     int code;
   } rows[] = {
-      {"page size", qbstream::kPageSizeOffset, 100, QB_BAD_DATAFILE},
-      {"negative page size", qbstream::kPageSizeOffset, -1024, QB_BAD_DATAFILE},
-      {"class id too long", qbstream::kClassIdLengthOffset, 9, QB_RECORD_ID_TOO_LONG},
-      {"key too long", qbstream::kObjectIdLengthOffset, 60, QB_RECORD_ID_TOO_LONG},
-      {"key kind", qbstream::kKeyKindOffset, 7, QB_IO_ERROR},
+      {"page size", QBSTREAM_OFFSET_PAGE_SIZE, 100, QB_BAD_DATAFILE},
+      {"negative page size", QBSTREAM_OFFSET_PAGE_SIZE, -1024, QB_BAD_DATAFILE},
+      {"class id too long", QBSTREAM_OFFSET_CLASS_ID_LENGTH, 9, QB_RECORD_ID_TOO_LONG},
+      {"key too long", QBSTREAM_OFFSET_OBJECT_ID_LENGTH, 60, QB_RECORD_ID_TOO_LONG},
+      {"key kind", QBSTREAM_OFFSET_KEY_KIND, 7, QB_IO_ERROR},
   };
   for (const Row& r : rows) {
     Bytes s = base;

@@ -13,7 +13,7 @@
 #include "qb_pagestore_internal.h"
 
 ddqhandle make_dictionary(const DbLayout& l) {
-  short keyLength = l.numeric ? qbfile::kNumericKeyLength
+  short keyLength = l.numeric ? QBFILE_NUMERIC_KEY_LENGTH
                               : (l.keyKind == 1 ? l.classIdLength + l.objectIdLength : l.objectIdLength);
   ddqhandle d = ddq_createdatabase("*.*", l.pageSize, keyLength, l.numeric ? 2 : l.keyKind, l.classIdLength,
                                    l.numeric ? 4 : l.objectIdLength, l.userVersion);

@@ -110,8 +110,8 @@ TEST_F(IndexTree, AttachmentChainIsReusedAndFreed) {
   ASSERT_EQ(0, store("A", 10, small, 500));
   EXPECT_EQ(first, entry("A").attachmentPage);
   f = file();
-  EXPECT_EQ(7, le16(f, qbfile::kHdrPageCount));
-  int head = le16(f, qbfile::kHdrFreeList);
+  EXPECT_EQ(7, le16(f, QBFILE_HDR_PAGE_COUNT));
+  int head = le16(f, QBFILE_HDR_FREE_LIST);
   int next = le16(f, head * 1024 + 1);
   EXPECT_EQ(3, f[head * 1024]);
   EXPECT_EQ(3, f[next * 1024]);

@@ -43,8 +43,8 @@ TEST(OpenDatabase, CreatesFindsAndRebuildsTheDictionary) {
     ASSERT_EQ(0, qbclosedatabase(h));
   }
   std::vector<uint8_t> f = read_file_bytes(data);
-  EXPECT_EQ(1, le16(f, qbfile::kHdrUserTypeCount)) << "the dictionary's user type went into page 0";
-  EXPECT_EQ(1600, le16(f, qbfile::kHdrUserTypes));
+  EXPECT_EQ(1, le16(f, QBFILE_HDR_USER_TYPE_COUNT)) << "the dictionary's user type went into page 0";
+  EXPECT_EQ(1600, le16(f, QBFILE_HDR_USER_TYPES));
 
   // Without a dictionary: one made from the header, user types from page 0.
   qbhandle h = qbopendatabasew(L"", data.c_str(), 0);
@@ -214,8 +214,8 @@ TEST(OpenDatabase, NarrowPathsThatDoNotFitAreRefused) {
 std::vector<std::pair<short, short>> user_types_of(const std::wstring& path) {
   std::vector<uint8_t> f = read_file_bytes(path);
   std::vector<std::pair<short, short>> types;
-  for (int i = 0; i < le16(f, qbfile::kHdrUserTypeCount); ++i) {
-    const size_t at = qbfile::kHdrUserTypes + qbfile::kUserTypeEntrySize * i;
+  for (int i = 0; i < le16(f, QBFILE_HDR_USER_TYPE_COUNT); ++i) {
+    const size_t at = QBFILE_HDR_USER_TYPES + QBFILE_USER_TYPE_ENTRY_SIZE * i;
     types.push_back({le16(f, at), le16(f, at + 2)});
   }
   return types;

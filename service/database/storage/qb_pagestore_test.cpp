@@ -68,8 +68,8 @@ TEST(PageStore, KeyKindTwoLeavesTheClassIdOfTheEndMarkerZero) {
   layout.objectIdLength = 10;
   EngineDb t(path, layout);
   std::vector<uint8_t> f = read_file_bytes(path);
-  EXPECT_EQ(6, le16(f, qbfile::kHdrKeyOffset));  // key offset 2 + class-id length
-  EXPECT_EQ(10, le16(f, qbfile::kHdrKeyLength));
+  EXPECT_EQ(6, le16(f, QBFILE_HDR_KEY_OFFSET));  // key offset 2 + class-id length
+  EXPECT_EQ(10, le16(f, QBFILE_HDR_KEY_LENGTH));
   const size_t p3 = 3 * 1024;
   EXPECT_EQ(16, le16(f, p3 + 1));
   EXPECT_EQ(16, le16(f, p3 + 3));
@@ -170,7 +170,7 @@ TEST(PageStore, FreedPagesAreReusedBeforeTheFileGrows) {
   ASSERT_EQ(0, qb_delete_raw_key(db, key.data()));
   EXPECT_EQ(7, qb_page_count(db));
   std::vector<uint8_t> f = read_file_bytes(path);
-  int head = le16(f, qbfile::kHdrFreeList);
+  int head = le16(f, QBFILE_HDR_FREE_LIST);
   ASSERT_GE(head, 4);
   EXPECT_EQ(3, f[head * 1024]);  // a free page heads the list
   ASSERT_EQ(0, qb_store(db, r.data(), nullptr, 0));
@@ -186,18 +186,18 @@ TEST(PageStore, PageCountStopsAtItsLimit) {
   QbDatabase& db = t.db();
   ASSERT_EQ(0, qbbeginquickupdate(t.h));
   // Pretend the file already holds the most pages a short can count.
-  qb_set_page_count(db, qbfile::kMaxPages);
+  qb_set_page_count(db, QBFILE_MAX_PAGES);
   EXPECT_EQ(-9, qb_alloc_page(db));
-  EXPECT_EQ(qbfile::kMaxPages, qb_page_count(db));
+  EXPECT_EQ(QBFILE_MAX_PAGES, qb_page_count(db));
   db.lastStatus = 0;
   qb_set_page_count(db, 4);
   qbendquick(t.h);
   // Through a store: a record whose chain would need a page past the limit.
   ASSERT_EQ(0, qbbeginquickupdate(t.h));
-  qb_set_page_count(db, qbfile::kMaxPages - 1);
+  qb_set_page_count(db, QBFILE_MAX_PAGES - 1);
   std::vector<uint8_t> r = make_record(db, "AB", "X", pattern_bytes(2, 3000));
   EXPECT_EQ(-9, qb_store(db, r.data(), nullptr, 0));
-  EXPECT_EQ(qbfile::kMaxPages, qb_page_count(db));
+  EXPECT_EQ(QBFILE_MAX_PAGES, qb_page_count(db));
   qb_close_file(db);
 }
 
@@ -215,7 +215,7 @@ TEST(PageStore, CloseWithoutFlushNeverHandsAPageOutTwice) {
   for (int i = 0; i < db.slotCount; ++i) qb_write_page(db, i);
   qb_close_file(db);
   std::vector<uint8_t> f = read_file_bytes(path);
-  EXPECT_EQ(6, le16(f, qbfile::kHdrPageCount)) << "page count on disk counts the chain";
+  EXPECT_EQ(6, le16(f, QBFILE_HDR_PAGE_COUNT)) << "page count on disk counts the chain";
   ASSERT_EQ(0, qbbeginquickupdate(t.h));
   int page = qb_alloc_page(db);
   EXPECT_EQ(6, page);
@@ -229,7 +229,7 @@ TEST(PageStore, CloseWithoutFlushNeverHandsAPageOutTwice) {
   ASSERT_EQ(0, qb_delete_raw_key(db, key.data()));
   qb_close_file(db);
   f = read_file_bytes(path);
-  EXPECT_EQ(-1, le16(f, qbfile::kHdrFreeList));
+  EXPECT_EQ(-1, le16(f, QBFILE_HDR_FREE_LIST));
   int status;
   std::vector<Stored> all = walk_records(db, &status);
   EXPECT_EQ(0, status);
