@@ -7,3 +7,6 @@
 // classes' own rule: 0 when p lies within 1e-10 of a or when the direction to
 // p is parallel to d (1 - cos² below 1e-10); else |p - a| sin(angle).
 double gmClassPointLineDistance(const CGmPoint &p, const CGmPoint &a, const CGmVector &d);
+// Plan direction of the segment a -> b in 0 to 2 pi (straight down is
+// -pi/2): the angle the orientation and winding tests difference.
+double gmPlanDirection(const gm_point &a, const gm_point &b);

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "CGmCoordSystem.h"
+#include "gm_class_internal.h"
 #include "gm_class_storage.h"
 #include "gm_cs.h"
 #include "gm_lines.h"
@@ -40,8 +41,10 @@ double stepInUse(double step) { return step > kSmallestStep ? step : kDefaultSte
 // floor(6.283185307179586 / step) for the step the kernel uses.
 int stepsPerCircle(double step) { return static_cast<int>(floor(6.283185307179586 / stepInUse(step))); }
 
+}  // namespace
+
 // Plan direction of the segment a -> b in 0 to 2 pi (straight down is -pi/2).
-double planDirection(const gm_point &a, const gm_point &b) {
+double gmPlanDirection(const gm_point &a, const gm_point &b) {
   const double dx = b.x - a.x, dy = b.y - a.y;
   if (fabs(dx) < 1e-10) return dy < 0.0 ? -GM_HALF_PI : GM_HALF_PI;
   double angle = atan(dy / dx);
@@ -50,7 +53,6 @@ double planDirection(const gm_point &a, const gm_point &b) {
   return angle;
 }
 
-}  // namespace
 
 // ---- storage
 
@@ -259,11 +261,11 @@ bool CGmPointArray::getBoundingBox(CGmPoint &min, CGmPoint &max) const {
 int CGmPointArray::polygonOrientation() const {
   if (m_length < 3) return -1;
   const double doublesBack = gm_equangle_tolerance_rad();
-  double prev = planDirection(m_points[m_length - 1], m_points[0]);
+  double prev = gmPlanDirection(m_points[m_length - 1], m_points[0]);
   double sum = 0.0;
   for (int i = 0; i < m_length; ++i) {
     const int next = i + 1 < m_length ? i + 1 : 0;  // the last turn is onto the closing edge
-    const double d = planDirection(m_points[i], m_points[next]);
+    const double d = gmPlanDirection(m_points[i], m_points[next]);
     double turn = d - prev;
     if (d > prev && turn > GM_PI)
       turn -= GM_2PI;

@@ -6,6 +6,10 @@ namespace {
 
 const GmPrimitiveOps *const kCatalogue[] = {
     &gmPfaceOps,
+    &gmBoxOps,
+    &gmBallOps,
+    &gmCductOps,
+    &gmBallsegOps,
 };
 
 struct LoadTimeRegistration {

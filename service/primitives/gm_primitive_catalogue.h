@@ -5,6 +5,10 @@
 #include "gm_primitive_dispatch.h"
 
 extern const GmPrimitiveOps gmPfaceOps;
+extern const GmPrimitiveOps gmBoxOps;
+extern const GmPrimitiveOps gmBallOps;
+extern const GmPrimitiveOps gmCductOps;
+extern const GmPrimitiveOps gmBallsegOps;
 
 // Enters every primitive of the catalogue into the kernel's dispatch table;
 // done once when the library loads, again by tests that changed the table.

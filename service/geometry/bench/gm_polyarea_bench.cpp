@@ -1,0 +1,80 @@
+// Benchmark of the polygon-area Boolean operations (not a test): union and
+// intersection of two star polygons, the second turned by half a spike (so
+// that every edge of one crosses edges of the other), for
+// n = 1 000 and n = 100 000 vertices each, printed as operations per second
+// with the growth of the cost against n log n. Run it by hand:
+// geometry_bench.exe [largest n].
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include "CGmPolyArea.h"
+#include "win32.h"
+
+namespace {
+
+double nowSeconds() {
+  LARGE_INTEGER f, t;
+  QueryPerformanceFrequency(&f);
+  QueryPerformanceCounter(&t);
+  return static_cast<double>(t.QuadPart) / static_cast<double>(f.QuadPart);
+}
+
+// n vertices alternating between radius 10 and a radius smaller by four
+// times the spacing of the points, the first at angle turn: every spike has
+// the same shape whatever n, so both sizes meet the same local density.
+CGmPointArray star(int n, double turn) {
+  CGmPointArray pts;
+  pts.preAlloc(n);
+  const double depth = 4 * 6.283185307179586 * 10.0 / n;
+  for (int i = 0; i < n; ++i) {
+    const double t = turn + 6.283185307179586 * i / n;
+    const double r = i % 2 ? 10.0 - depth : 10.0;
+    pts.append(CGmPoint(r * cos(t), r * sin(t), 0));
+  }
+  return pts;
+}
+
+// Seconds per operation, repeated for at least a quarter of a second.
+double timeOperation(const CGmPointArray &a, const CGmPointArray &b, bool unite, int *areas,
+                     double *area) {
+  int runs = 0;
+  const double start = nowSeconds();
+  double elapsed = 0;
+  do {
+    CGmPolyAreaArray r;
+    const int rc = unite ? r.unionOf(a, b, 0) : r.intersectionOf(a, b, 0);
+    *areas = rc == 0 ? r.length() : -rc;
+    *area = r.areaXy();
+    ++runs;
+    elapsed = nowSeconds() - start;
+  } while (elapsed < 0.25);
+  return elapsed / runs;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  const int largest = argc > 1 ? atoi(argv[1]) : 100000;
+  const int sizes[] = {1000, largest};
+  double perOp[2][2];
+  printf("polygon-area Boolean operations of two star polygons\n");
+  for (int s = 0; s < 2; ++s) {
+    const int n = sizes[s];
+    const CGmPointArray a = star(n, 0), b = star(n, 3.141592653589793 / n);
+    for (int op = 0; op < 2; ++op) {
+      int areas = 0;
+      double area = 0;
+      perOp[s][op] = timeOperation(a, b, op == 0, &areas, &area);
+      printf("  %-12s n = %7d  %10.4f s/op  %12.2f op/s  (%d areas, plan area %.6f)\n",
+             op == 0 ? "union" : "intersection", n, perOp[s][op], 1.0 / perOp[s][op], areas,
+             area);
+    }
+  }
+  const double n0 = sizes[0], n1 = sizes[1];
+  const double nlogn = (n1 * log(n1)) / (n0 * log(n0));
+  for (int op = 0; op < 2; ++op)
+    printf("  %-12s cost grew %.1f times for %.0f times the vertices (n log n: %.1f times)\n",
+           op == 0 ? "union" : "intersection", perOp[1][op] / perOp[0][op], n1 / n0, nlogn);
+  return 0;
+}
