@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "ddq.h"
-#include "ddq_internal.h"
 #include "qb_files.h"
 #include "qb_frame_internal.h"
 #include "qb_recbuf.h"
