@@ -66,6 +66,12 @@ std::string gmModelText(const gm_model &m) {
   return s;
 }
 
+std::string gmPointsText(const gm_point *pts, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += (i ? " " : "") + gmPointText(pts[i]);
+  return s;
+}
+
 std::string gmCsText(const gm_cs &cs) {
   std::string s;
   const char *names[] = {"x", "y", "z", "o"};

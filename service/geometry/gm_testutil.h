@@ -20,6 +20,8 @@ std::string gmNodeText(const gm_node &n);
 std::string gmNodeBytes(const gm_node &n, int from, int count);
 // "(1,2,3)"
 std::string gmPointText(const gm_point &p);
+// The n points joined by " ": "(0,0,0) (1,0,0)".
+std::string gmPointsText(const gm_point *pts, int n);
 // The nodes of a model joined by "; ".
 std::string gmModelText(const gm_model &m);
 // The same with every coordinate rounded to 9 decimals, for results of

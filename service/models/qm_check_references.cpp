@@ -39,6 +39,13 @@ void pass(HWND parent, pemlox_datatype* model, bool (*checked)(int)) {
 
 }  // namespace
 
+qm_object* qm_find_object(const pemlox_datatype* model, int id) {
+  for (qm_object* o = model ? model->objects : nullptr; o; o = o->next) {
+    if (o->id == id) return o;
+  }
+  return nullptr;
+}
+
 // Skins and solids first, so that position vectors and planes that refer
 // to a deleted one fail in the second pass.
 void qm_check_references(HWND parent, pemlox_datatype* model) {

@@ -40,15 +40,6 @@ void initPens(pemlox_datatype* m) {
   }
 }
 
-void addDefaultFontStyle(pemlox_datatype* m) {
-  qm_font_style style = {};
-  style.number = 1;
-  std::wcscpy(style.face, L"Arial");
-  std::wcscpy(style.face2, L"Arial");
-  style.size = 100;
-  qm_record_array_append(&m->font_styles, &style);
-}
-
 void freeObjects(pemlox_datatype* m) {
   while (m->objects) {
     qm_object* next = m->objects->next;
@@ -89,6 +80,15 @@ void freeContents(pemlox_datatype* m) {
 
 }  // namespace
 
+void qm_model_add_default_font_style(pemlox_datatype* m) {
+  qm_font_style style = {};
+  style.number = 1;
+  std::wcscpy(style.face, L"Arial");
+  std::wcscpy(style.face2, L"Arial");
+  style.size = 100;
+  qm_record_array_append(&m->font_styles, &style);
+}
+
 // Applied by init, by every reset and before every header is read.
 void qm_model_view_defaults(pemlox_datatype* m) {
   m->dimtext_height = 30;
@@ -121,7 +121,7 @@ void qm_model_init(pemlox_datatype* m) {
   qm_record_array_init(&m->variables, sizeof(qm_variable));
   qm_record_array_init(&m->font_styles, sizeof(qm_font_style));
   qm_model_view_defaults(m);
-  addDefaultFontStyle(m);
+  qm_model_add_default_font_style(m);
   initPens(m);
 }
 

@@ -10,7 +10,9 @@ namespace {
 
 const int kGrowth = 101;  // points added to a full list at a time
 
-bool append(qm_point_list* list, const gm_point& p) {
+}  // namespace
+
+bool qm_point_list_append(qm_point_list* list, const gm_point& p) {
   if (list->count >= list->capacity) {
     const int capacity = list->capacity + kGrowth;
     void* grown = std::realloc(list->points, static_cast<size_t>(capacity) * sizeof(gm_point));
@@ -21,8 +23,6 @@ bool append(qm_point_list* list, const gm_point& p) {
   list->points[list->count++] = p;
   return true;
 }
-
-}  // namespace
 
 void qm_point_list_release(qm_point_list* points) {
   if (!points) return;
@@ -44,7 +44,7 @@ void qm_get_refpoints(qm_object* object, qm_point_list* points) {
   int n = ops.refpoints(object, buffer);
   if (n > QM_REFPOINT_BUFFER) n = QM_REFPOINT_BUFFER;
   for (int i = 0; i < n; ++i) {
-    if (!append(points, buffer[i])) return;
+    if (!qm_point_list_append(points, buffer[i])) return;
   }
 }
 

@@ -5,8 +5,16 @@
 #include "qm_objects.h"
 
 enum {
+  QM_TYPE_CIRCLE = 317,
+  QM_TYPE_ARC = 318,
   QM_TYPE_SKIN = 325,
+  QM_TYPE_ARC_3P = 326,
   QM_TYPE_SOLID = 328,
+  QM_TYPE_POINT = 330,
+  QM_TYPE_POINT_NODE = 331,
+  QM_TYPE_CONNECTION_POINT = 332,
+  QM_TYPE_BITMAP_REFERENCE = 341,
+  QM_TYPE_COORDINATE_SYSTEM = 342,
   QM_TYPE_POSITION_VECTOR = 400,
   QM_TYPE_DIMENSION_TEXT = 401,
   QM_TYPE_COORDINATE_PLANE = 402
@@ -34,3 +42,39 @@ qm_handler_set qm_handler_set_of(const qm_object* object);
 // giving a type operations); answers the previous one.
 typedef void (*qm_object_fill)(qm_handler_set* ops);
 qm_object_fill qm_object_type_set_fill(int code, qm_object_fill fill);
+
+// Appends one point, growing the list 101 points at a time; false when it
+// cannot grow.
+bool qm_point_list_append(qm_point_list* list, const gm_point& p);
+
+// The first object of the model's list with that id, or null.
+qm_object* qm_find_object(const pemlox_datatype* model, int id);
+
+// The own fields of a type come from its file, which names its fill
+// function in the type table.
+void qm_fill_circle(qm_handler_set* ops);
+void qm_fill_arc(qm_handler_set* ops);
+void qm_fill_arc_3p(qm_handler_set* ops);
+void qm_fill_point(qm_handler_set* ops);
+void qm_fill_connection_point(qm_handler_set* ops);
+void qm_fill_coordinate_system(qm_handler_set* ops);
+void qm_fill_position_vector(qm_handler_set* ops);
+void qm_fill_coordinate_plane(qm_handler_set* ops);
+
+#pragma pack(push, 1)
+
+// The leading own fields of the types whose fields the stream reader's
+// fix-ups touch (the skin's flag word, the bitmap reference's number); the
+// types' records begin with these. Only a type with a fill function has them.
+struct qm_skin_fields {
+  qm_object header;
+  unsigned short flags;
+};
+
+struct qm_bitmap_fields {
+  qm_object header;
+  unsigned short flags;
+  int number;
+};
+
+#pragma pack(pop)

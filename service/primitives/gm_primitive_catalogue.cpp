@@ -10,6 +10,10 @@ const GmPrimitiveOps *const kCatalogue[] = {
     &gmBallOps,
     &gmCductOps,
     &gmBallsegOps,
+    &gmTorusOps,
+    &gmCfaceOps,
+    &gmCreductionOps,
+    &gmNutOps,
 };
 
 struct LoadTimeRegistration {

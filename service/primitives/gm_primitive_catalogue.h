@@ -9,6 +9,10 @@ extern const GmPrimitiveOps gmBoxOps;
 extern const GmPrimitiveOps gmBallOps;
 extern const GmPrimitiveOps gmCductOps;
 extern const GmPrimitiveOps gmBallsegOps;
+extern const GmPrimitiveOps gmTorusOps;
+extern const GmPrimitiveOps gmCfaceOps;
+extern const GmPrimitiveOps gmCreductionOps;
+extern const GmPrimitiveOps gmNutOps;
 
 // Enters every primitive of the catalogue into the kernel's dispatch table;
 // done once when the library loads, again by tests that changed the table.

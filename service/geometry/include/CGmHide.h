@@ -14,8 +14,15 @@
 // - setOptions does not check the segment count.
 // - Status values: -1 failed or no context, 0 nothing hidden, 1 partly
 //   hidden, 2 everything hidden.
-// - The context is created, compared and consumed by the hidden-line
-//   operations; no operation of this class creates one yet.
+// - Order of use: setEdgepicToHide with the edge picture (a new context,
+//   status 0; a context still held is released first), initShadow on each
+//   shadow model, hideWith with each prepared shadow model, getResult into
+//   the output model (the context is consumed). Models are taken as the
+//   kernel's gm_model records (hidden-line functions: gm_hide.h).
+// - hideWith and getResult without a context answer -1 and leave the status
+//   as it was; getResult empties the output model first in every case.
+// - The destructor releases a context still held (its working model, then
+//   the context).
 #pragma once
 
 #include "CGmEye.h"
@@ -23,6 +30,7 @@
 #include "KelvZanExport.h"
 
 struct gm_hide_context;
+struct gm_model;
 
 #pragma pack(push, 4)
 
@@ -42,9 +50,23 @@ class KZS_API CGmHide {
   CGmVector eyeDirection() const;
   hideStatus status() const;
 
+  // gm_edgepic_hide_init with the eye and the four options; true on success
+  // (status 0), false with status -1.
+  bool setEdgepicToHide(const gm_model *model);
+  // gm_edgepic_hide_init_shadow with the eye.
+  void initShadow(gm_model *model) const;
+  // The status of gm_edgepic_hide_cmp, or -1 without a context.
+  hideStatus hideWith(const gm_model *model);
+  // The option, and the context's hidden line type when there is one.
+  void changeHiddenLinetype(short linetype);
+  // The model is emptied; then gm_edgepic_hide_get_result (the status), or
+  // -1 without a context.
+  hideStatus getResult(gm_model *model);
+
  private:
   struct Layout;
   void takeDefaultOptions();
+  void releaseContext();
 
   gm_hide_context *m_context;
   CGmEye m_eye;

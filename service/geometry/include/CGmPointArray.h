@@ -84,6 +84,36 @@ class KZS_API CGmPointArray {
                          const CGmVector &xAxis, double start, double end, double ratio,
                          int n);
 
+  // The polyline src moved by d within the plane of the normal, to the side
+  // that `side` points to; false when src has fewer than 2 points.
+  bool buildOffset(const CGmPointArray &src, const CGmVector &normal, const CGmVector &side,
+                   double d);
+  // The plan outline of a band of width d along src (two points per point);
+  // false when src has at most 1 point.
+  bool buildEdgesXy(const CGmPointArray &src, double d);
+  // The outline of the region inside BOTH plan polygons (the kernel's
+  // "union"), z 0; false (and empty) when there is none.
+  bool buildUnionXy(const CGmPointArray &a, const CGmPointArray &b);
+
+  // Measures along the polyline (an empty list answers 0 or false with the
+  // outputs at (0, 0, 0) and direction (1, 0, 0)).
+  double distance() const;
+  bool getPointAtDistance(CGmPoint &out, double d) const;
+  bool getPointAndDirAtDistance(CGmPoint &out, CGmVector &dir, double d) const;
+  bool getNearestPointTo(const CGmPoint &p, CGmPoint &out) const;
+  bool getNearestPointToAndDir(const CGmPoint &p, CGmPoint &out, CGmVector &dir) const;
+
+  // Plan tests of the list as a closed polygon.
+  double areaXy() const;
+  int pointInsideXy(const CGmPoint &p) const;  // 0 outside, 1 on the outline, 2 inside
+  // true when part of the segment lies on or inside; out = that length.
+  bool lineSegInsideXy(const CGmLineSegment &segment, double &out) const;
+  bool isOverlapping(const CGmPointArray &other) const;
+  // The area inside both polygons: true when above 1e-7; code = the
+  // triangulation's failure code (area 0, false), -1 for an empty list.
+  bool getUnionAreaXy(const CGmPointArray &other, double &area, int &code) const;
+  bool isAreaSensibleXy(int &code) const;  // code 0: true
+
   double distanceTo(const CGmPoint &p) const;  // -1 for an empty list
   bool getBoundingBox(CGmPoint &min, CGmPoint &max) const;  // false, both 0 when empty
   int polygonOrientation() const;

@@ -97,7 +97,7 @@ typedef struct qm_lamp {
 } qm_lamp;
 
 typedef struct qm_material {
-  short number;  // the record id
+  int number;  // the record id (all 32 bits, so that ids never collide)
   char name[17];
   unsigned char colour[3];
   short shininess;     // 50 by default
