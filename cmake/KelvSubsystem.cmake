@@ -1,4 +1,5 @@
-# kelv_subsystem(<name> [DEPENDS <subsystem>...] [LIBS <lib>...])
+# kelv_subsystem(<name> [DEPENDS <subsystem>...] [LIBS <lib>...]
+#                [NO_UNITY <test file>...])
 #
 # A subsystem of the service library is one folder:
 #   include/       headers that other modules and outside clients include
@@ -7,12 +8,14 @@
 #   *_test.cpp     GoogleTest cases, and *_testutil.cpp helpers for them, built
 #                  into one test program <name>_tests per architecture; it
 #                  links the subsystem's objects (and those of DEPENDS)
-#                  directly, so tests reach internal functions too.
+#                  directly, so tests reach internal functions too. Its files
+#                  compile in unity batches (cmake/KelvTestPrograms.cmake),
+#                  except those named under NO_UNITY.
 # Tests of a subsystem also get what those of the subsystems below it (its
 # DEPENDS, and theirs) get: their objects, their private headers and their
 # *_testutil.cpp helpers, so one test fixture serves every layer above it.
 function(kelv_subsystem name)
-  cmake_parse_arguments(K "" "" "DEPENDS;LIBS" ${ARGN})
+  cmake_parse_arguments(K "" "" "DEPENDS;LIBS;NO_UNITY" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   file(GLOB tests CONFIGURE_DEPENDS ${dir}/*_test.cpp ${dir}/*_testutil.cpp)
@@ -63,9 +66,10 @@ function(kelv_subsystem name)
       list(APPEND tests ${dep_testutils})
     endforeach()
     add_executable(${name}_tests ${tests} ${objects})
+    set_property(TARGET ${name}_tests PROPERTY KELV_NO_UNITY ${K_NO_UNITY})
     target_include_directories(${name}_tests PRIVATE ${test_dirs})
     target_compile_definitions(${name}_tests PRIVATE KELVZAN_STATIC)
-    target_link_libraries(${name}_tests PRIVATE svc_${name} GTest::gtest_main GTest::gmock ${K_LIBS})
+    target_link_libraries(${name}_tests PRIVATE svc_${name} GTest::gtest_main ${K_LIBS})
     add_test(NAME ${KELV_ARCH}.${name} COMMAND ${name}_tests)
     set_tests_properties(${KELV_ARCH}.${name} PROPERTIES
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin TIMEOUT 1200)

@@ -61,6 +61,7 @@ class Slots : public AddonHost {
 
 TEST_F(Slots, TheProjectAnswersItsListsByPath) {
   start(kProject);
+  const std::string projectName = narrow(project);  // outlives the table's pointer
   const struct { const char* path; const char* value; } rows[] = {
       {"Count(/Project/Heating/System)", "2"},
       {"/Project/Heating/System[1]/Name", "Floor 35/30"},
@@ -71,7 +72,7 @@ TEST_F(Slots, TheProjectAnswersItsListsByPath) {
       {"/Project/Piping/PipeSerie[0]/Size[1]/Name", "18"},
       {"/Project/Piping/PipeSerie[0]/Size[2]/Name", "error 2"},
       {"/dwg/floor/position/wcs", "0 0 3000"},
-      {"/DWG/EPJFILENAME", narrow(project).c_str()},
+      {"/DWG/EPJFILENAME", projectName.c_str()},
   };
   for (const auto& row : rows) EXPECT_EQ(row.value, read("", row.path)) << row.path;
   EXPECT_EQ("The project has no attribute /Project/Piping/PipeSerie[0]/Size[2]/Name.",

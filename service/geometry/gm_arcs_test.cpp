@@ -14,7 +14,6 @@ namespace {
 
 class GmArcs : public GmKernelTest {};
 
-const double kDeg = kPi / 180;
 
 TEST_F(GmArcs, CircleCentreThroughThreePoints) {
   struct Case {

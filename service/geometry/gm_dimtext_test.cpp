@@ -15,16 +15,14 @@ namespace {
 
 class GmDimtext : public GmKernelTest {};
 
-const gm_vector kZ = {0, 0, 1};
-
 // Ten significant digits, so that rows read like the expected geometry.
-std::string num(double v) {
+std::string rowNum(double v) {
   char buf[32];
   snprintf(buf, sizeof buf, "%.10g", fabs(v) < 1e-12 ? 0.0 : v);
   return buf;
 }
 
-std::string pt(const gm_point &p) { return "(" + num(p.x) + "," + num(p.y) + "," + num(p.z) + ")"; }
+std::string pt(const gm_point &p) { return "(" + rowNum(p.x) + "," + rowNum(p.y) + "," + rowNum(p.z) + ")"; }
 
 std::string tri(const gm_point *t) { return pt(t[0]) + " " + pt(t[1]) + " " + pt(t[2]); }
 
@@ -37,7 +35,7 @@ std::string layout(const gm_dimtext &d) {
 }
 
 std::string sizes(const gm_dimtext &d) {
-  return "h " + num(d.text_height) + " w " + num(d.text_width) + " a " + num(d.arrow_len) +
+  return "h " + rowNum(d.text_height) + " w " + rowNum(d.text_width) + " a " + rowNum(d.arrow_len) +
          " n " + pt(d.text_normal);
 }
 

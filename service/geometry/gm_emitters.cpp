@@ -4,12 +4,16 @@
 
 #include <cmath>
 
+#include "CGmCoordSystem.h"
+#include "CGmPointArray.h"
+
 #include "gm_curve_math.h"
 #include "gm_curve_settings.h"
 #include "gm_model.h"
 #include "gm_model_internal.h"
 #include "gm_node_io.h"
 #include "gm_polypoints.h"
+#include "gm_transform.h"
 #include "gm_vector.h"
 
 using namespace gm_curve;
@@ -118,10 +122,30 @@ int gm_facemodel_add_normals(gm_model *model) {
 
 namespace {
 
-// Splitting an outline of more than three points into convex plan faces
-// belongs to the point-array class, which this kernel does not have yet:
-// such outlines are refused as outlines that cannot be split.
-int splitIntoConvexFaces(const gm_point *, int, gm_model *, short) { return -1; }
+// Splits an outline of more than three points into convex faces. The split
+// works in plan, so an outline off the plan z = 0 is first moved into a
+// system of its own plane (origin at its first point) and its faces moved
+// back afterwards.
+int splitIntoConvexFaces(const gm_point *points, int count, gm_model *out, short linetype) {
+  CGmPointArray outline(reinterpret_cast<const double(*)[3]>(points), count);
+  if (outline.length() != count) return -1;
+  CGmVector normal;
+  outline.getPlaneNormal(normal);  // (0, 0, 1) when the points lie on one line
+  const bool moved = fabs(normal.z) < 0.999 || fabs(points[0].z) > tol();
+  CGmCoordSystem plane;
+  if (moved) {
+    plane.init(outline[0], normal.defaultNormal(), normal);
+    outline.transTo(plane);
+  }
+  gm_model faces = {nullptr, 0, 0};
+  int r = -1;
+  if (outline.buildConvexPolygonModelXy(faces, linetype, GM_LT_INVISIBLE, false, outline[0].z)) {
+    if (moved) gm_model_trans_from_cs(&faces, &plane);
+    r = gm_model_append_model(out, &faces);
+  }
+  gm_model_release(&faces);
+  return r;
+}
 
 }  // namespace
 

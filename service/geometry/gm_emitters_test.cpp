@@ -86,6 +86,41 @@ TEST_F(GmEmitters, EmittersAsNodeDumps) {
          return gm_poly_facemodel(pts, 4, m, 7);
        },
        0, "2001/7 (0,0,0); 2002/7 (1,0,0); 2003/7 (1,1,0)"},
+      {"closed square: faces from its four corners, not five",
+       [](gm_model *m) {
+         const gm_point pts[5] = {kP0, kP1, kP2, kP3, kP0};
+         return gm_poly_facemodel(pts, 5, m, 7);
+       },
+       0, "2001/7 (0,0,0); 2002/7 (1,0,0); 2002/7 (1,1,0); 2003/7 (0,1,0)"},
+      {"L-shaped outline: convex faces, inner edges invisible",
+       [](gm_model *m) {
+         const gm_point pts[6] = {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}};
+         return gm_poly_facemodel(pts, 6, m, 7);
+       },
+       0,
+       "2001/7 (0,0,0); 2002/7 (2,0,0); 2002/7 (2,1,0); 2003/99 (1,1,0); "
+       "2001/99 (0,0,0); 2002/7 (1,1,0); 2002/7 (1,2,0); 2003/7 (0,2,0)"},
+      {"clockwise square at z = 3: split in its own plane, faces back at z = 3 in the "
+       "outline's order",
+       [](gm_model *m) {
+         const gm_point pts[4] = {{0, 1, 3}, {1, 1, 3}, {1, 0, 3}, {0, 0, 3}};
+         return gm_poly_facemodel(pts, 4, m, 7);
+       },
+       0, "2001/7 (0,1,3); 2002/7 (1,1,3); 2002/7 (1,0,3); 2003/7 (0,0,3)"},
+      {"L-shaped wall in the x-z plane: faces back on the wall",
+       [](gm_model *m) {
+         const gm_point pts[6] = {{0, 0, 0}, {2, 0, 0}, {2, 0, 1}, {1, 0, 1}, {1, 0, 2}, {0, 0, 2}};
+         return gm_poly_facemodel(pts, 6, m, 7);
+       },
+       0,
+       "2001/7 (0,0,0); 2002/7 (2,0,0); 2002/7 (2,0,1); 2003/99 (1,0,1); "
+       "2001/99 (0,0,0); 2002/7 (1,0,1); 2002/7 (1,0,2); 2003/7 (0,0,2)"},
+      {"four points on one line",
+       [](gm_model *m) {
+         const gm_point pts[4] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+         return gm_poly_facemodel(pts, 4, m, 7);
+       },
+       -1, ""},
       {"outline of two points and a repeat",
        [](gm_model *m) {
          const gm_point pts[3] = {kP0, kP1, kP0};

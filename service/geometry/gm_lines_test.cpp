@@ -15,16 +15,6 @@ namespace {
 
 class GmLines : public GmKernelTest {};
 
-const gm_vector kX = {1, 0, 0}, kY = {0, 1, 0}, kZ = {0, 0, 1};
-const double kDeg = kPi / 180;
-
-void setPointTolerance(double t) {
-  gm_tolerances tol;
-  gm_tolerances_get(&tol);
-  tol.equpoint = t;
-  gm_tolerances_set(&tol);
-}
-
 // Line 1 along x through p; line 2 along y through (0, 0, 2): skew, 2 apart,
 // nearest at the origin.
 TEST_F(GmLines, PointAtDistanceFromALine) {
@@ -323,9 +313,9 @@ TEST_F(GmLines, DirectedSegmentContainsPoint) {
 TEST_F(GmLines, Distances) {
   const gm_point a = Pt(0, 0, 0), b = Pt(4, 0, 0), p = Pt(2, 3, 4);
   EXPECT_DOUBLE_EQ(gm_distance(&a, &p), std::sqrt(29.0));
-  const gm_point near = Pt(5e-6, 5e-6, 0);
-  EXPECT_EQ(gm_distance(&a, &near), 0);      // square at most 1e-10
-  EXPECT_EQ(gm_distance_xy(&a, &near), 0);
+  const gm_point nearPoint = Pt(5e-6, 5e-6, 0);
+  EXPECT_EQ(gm_distance(&a, &nearPoint), 0);      // square at most 1e-10
+  EXPECT_EQ(gm_distance_xy(&a, &nearPoint), 0);
   EXPECT_DOUBLE_EQ(gm_distance_xy(&a, &p), std::sqrt(13.0));
   const gm_vector v = Pt(3, 4, 12), tiny = Pt(5e-5, 0, 0);
   EXPECT_DOUBLE_EQ(gm_vector_get_len(&v), 13);

@@ -14,10 +14,6 @@ namespace {
 
 class GmPolyPoints : public GmKernelTest {};
 
-const gm_point kOrigin = {0, 0, 0};
-const gm_vector kZ = {0, 0, 1};
-const double kFullPi = 3.14159265358979323846;
-const double kDeg = kPi / 180;
 
 // Plan angle of p about the origin, 0 to 2 pi.
 double planAngle(const gm_point& p) {

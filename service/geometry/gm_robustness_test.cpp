@@ -110,7 +110,7 @@ class Draw {
   gm_point point() { return Pt(coord(), coord(), coord()); }
 
   // p itself, p nudged by tiny offsets, or a point of its own.
-  gm_point near(const gm_point& p) {
+  gm_point nearby(const gm_point& p) {
     switch (below(4)) {
       case 0: return p;
       case 1: return Pt(p.x + tiny(), p.y + tiny(), p.z + tiny());
@@ -127,7 +127,7 @@ class Draw {
   }
 
   // A second point for p that is often degenerate with it.
-  gm_point partner(const gm_point& p) { return chance(50) ? near(p) : point(); }
+  gm_point partner(const gm_point& p) { return chance(50) ? nearby(p) : point(); }
 
   gm_vector unitRandom() {
     for (;;) {
@@ -292,7 +292,6 @@ double drawStep(Draw& d) {
 }
 
 const uint64_t kSeed = 20240611;
-const double kFullPi = 3.14159265358979323846;
 
 // ---- vectors and points ----
 

@@ -68,8 +68,6 @@ class GmSnap : public GmKernelTest {
   const gm_vector kDown = {0, 0, -1};
 };
 
-const gm_vector kX = {1, 0, 0}, kY = {0, 1, 0}, kZ = {0, 0, 1};
-
 TEST_F(GmSnap, EmptyModelFindsNothing) {
   const gm_point q = Pt(1, 2, 3);
   gm_point out = Pt(7, 7, 7);

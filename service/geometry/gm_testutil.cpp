@@ -9,14 +9,14 @@
 
 namespace {
 
-std::string num(double v) {
+std::string numText(double v) {
   char buf[40];
   snprintf(buf, sizeof buf, "%.15g", v == 0.0 ? 0.0 : v);
   return buf;
 }
 
 std::string triple(double x, double y, double z) {
-  return "(" + num(x) + "," + num(y) + "," + num(z) + ")";
+  return "(" + numText(x) + "," + numText(y) + "," + numText(z) + ")";
 }
 
 std::vector<std::string> &capturedWarnings() {
@@ -77,8 +77,8 @@ std::string gmCsText(const gm_cs &cs) {
   const char *names[] = {"x", "y", "z", "o"};
   for (int c = 0; c < 4; ++c)
     s += std::string(names[c]) + triple(cs.m[0][c], cs.m[1][c], cs.m[2][c]) + " ";
-  s += "w(" + num(cs.m[3][0]) + "," + num(cs.m[3][1]) + "," + num(cs.m[3][2]) + "," +
-       num(cs.m[3][3]) + ")";
+  s += "w(" + numText(cs.m[3][0]) + "," + numText(cs.m[3][1]) + "," + numText(cs.m[3][2]) + "," +
+       numText(cs.m[3][3]) + ")";
   return s;
 }
 
@@ -90,6 +90,13 @@ gm_node gmNode(short kind, short attr, double x, double y, double z) {
   n.y = y;
   n.z = z;
   return n;
+}
+
+void setPointTolerance(double t) {
+  gm_tolerances tol;
+  gm_tolerances_get(&tol);
+  tol.equpoint = t;
+  gm_tolerances_set(&tol);
 }
 
 void GmKernelTest::SetUp() {

@@ -10,8 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "gm_curve_constants.h"
 #include "gm_memory.h"
 #include "gm_types.h"
+
+// Axes, origin and angles that the kernel's tests share (the test programs
+// compile several test files as one unit, so each name is defined once).
+const gm_vector kX = {1, 0, 0}, kY = {0, 1, 0}, kZ = {0, 0, 1};
+const gm_point kOrigin = {0, 0, 0};
+const double kDeg = gm_curve::kPi / 180;   // with the kernel's own pi
+const double kFullPi = 3.14159265358979323846;
 
 // "2501/0 (1,2,3)": kind/attr (x,y,z), numbers in %.15g, -0 shown as 0.
 std::string gmNodeText(const gm_node &n);
@@ -31,6 +39,9 @@ std::string gmModelTextRounded(const gm_model &m);
 std::string gmCsText(const gm_cs &cs);
 
 gm_node gmNode(short kind, short attr, double x = 0, double y = 0, double z = 0);
+
+// Sets the kernel's equal-point tolerance, keeping its other tolerances.
+void setPointTolerance(double t);
 
 // Resets the kernel settings before and after each test and collects the
 // warnings that reach the callback.

@@ -29,8 +29,6 @@ class GmText : public GmKernelTest {
   gm_model m = {};
 };
 
-const gm_point kOrigin = {0, 0, 0};
-const gm_vector kX = {1, 0, 0};
 
 // The bytes of a node's data area up to the first zero.
 std::string dataText(const gm_node &n) {

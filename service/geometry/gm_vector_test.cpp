@@ -10,13 +10,6 @@ class GmVector : public GmKernelTest {};
 
 gm_vector V(double x, double y, double z) { return gm_vector{x, y, z}; }
 
-void setPointTolerance(double t) {
-  gm_tolerances tol;
-  gm_tolerances_get(&tol);
-  tol.equpoint = t;
-  gm_tolerances_set(&tol);
-}
-
 TEST_F(GmVector, UnitVectorBuild) {
   struct Case {
     gm_point from, to;

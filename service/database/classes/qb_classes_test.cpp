@@ -14,6 +14,7 @@
 #include "qb_recbuf.h"
 #include "qb_records_testutil.h"
 #include "qb_streams.h"
+#include "win32.h"
 
 namespace {
 

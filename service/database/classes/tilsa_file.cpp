@@ -7,6 +7,7 @@
 #include "qb_files.h"
 #include "qb_frame_internal.h"
 #include "tilsa_internal.h"
+#include "win32.h"
 
 namespace {
 // Status of a file-name buffer too small for the path (no message text).

@@ -9,6 +9,7 @@
 #include "qb_recbuf.h"
 #include "qb_record_internal.h"
 #include "tilsa_internal.h"
+#include "win32.h"
 
 bool qb_objid_from_wide(qbhandle h, const wchar_t* text, char out[QB_WIDE_OBJID_BYTES], int charset) {
   memset(out, 0, QB_WIDE_OBJID_BYTES);

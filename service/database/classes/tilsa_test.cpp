@@ -12,6 +12,7 @@
 #include "qb_files.h"
 #include "qb_frame_internal.h"
 #include "tilsa_testutil.h"
+#include "win32.h"
 
 namespace {
 

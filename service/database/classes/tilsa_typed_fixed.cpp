@@ -9,6 +9,7 @@
 #include "qb_record_internal.h"
 #include "tilsa_internal.h"
 #include "tilsa_typed.h"
+#include "win32.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // CTilsa's text attributes: 8-bit texts unconverted, UTF-16 texts through a
 // charset, lists of lines, and user types as fixed-length texts.
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 

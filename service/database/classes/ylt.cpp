@@ -7,6 +7,7 @@
 
 #include "CWsz.h"
 #include "qb_files.h"
+#include "win32.h"
 
 namespace {
 

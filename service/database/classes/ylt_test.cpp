@@ -10,6 +10,7 @@
 #include "CYlt.h"
 #include "database_testutil.h"
 #include "tilsa_testutil.h"
+#include "win32.h"
 
 namespace {
 

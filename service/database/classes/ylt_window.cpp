@@ -3,6 +3,7 @@
 
 #include "CWsz.h"
 #include "CYlt.h"
+#include "win32.h"
 
 bool CYlt::setWndHeader(HWND window, const wchar_t* prefix, long textId) {
   std::wstring caption = prefix ? prefix : L"";

@@ -9,6 +9,7 @@
 #include "database_testutil.h"
 #include "ddq.h"
 #include "qb_frame_internal.h"
+#include "win32.h"
 
 namespace {
 

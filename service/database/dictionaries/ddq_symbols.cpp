@@ -5,6 +5,7 @@
 #include "ddq.h"
 #include "ddq_internal.h"
 #include "qb_frame_internal.h"
+#include "win32.h"
 
 namespace {
 

@@ -29,6 +29,7 @@
 #include "qb_records_testutil.h"
 #include "qb_recbuf.h"
 #include "qb_streams.h"
+#include "win32.h"
 
 namespace {
 

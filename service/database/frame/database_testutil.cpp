@@ -1,4 +1,5 @@
 #include "database_testutil.h"
+#include "win32.h"
 
 #include <cstring>
 

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "win32.h"
-
 // A fresh folder under the temporary folder, removed with its files at the end.
 class ScratchDir {
  public:

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "qb_frame_internal.h"
+#include "win32.h"
 
 namespace {
 template <typename Entry>

@@ -3,6 +3,7 @@
 // that is missing or that access rights forbid cannot change by waiting and
 // fails at once.
 #include "qb_frame_internal.h"
+#include "win32.h"
 
 namespace {
 constexpr DWORD kRetryPauseMs = 500;

@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "qb_frame_internal.h"
+#include "win32.h"
 
 namespace {
 constexpr int kMessageCount = 34;

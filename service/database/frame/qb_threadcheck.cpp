@@ -3,6 +3,7 @@
 // database (the clean-up of ended threads is the storage layer's:
 // qb_thread_end.cpp).
 #include "qb_frame_internal.h"
+#include "win32.h"
 
 namespace {
 volatile short g_threadCheck = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "qb_frame_internal.h"
+#include "win32.h"
 
 const char QB_TEXT_UNKNOWN_TYPE[] = "Unknown attributetype (id=%hd)";
 const char QB_TEXT_UNKNOWN_SIZE[] = "Unknown attributesize (id=%hd)";

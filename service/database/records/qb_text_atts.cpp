@@ -5,6 +5,7 @@
 #include "ddq_internal.h"
 #include "qb_frame_internal.h"
 #include "qb_record_internal.h"
+#include "win32.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "qb_files.h"
 #include "qb_frame_internal.h"
 #include "qb_pagestore_internal.h"
+#include "win32.h"
 
 using qbbytes::get16;
 using qbbytes::get32;

@@ -9,6 +9,7 @@
 #include "qb_frame_internal.h"
 #include "qb_index_internal.h"
 #include "qb_pagestore_internal.h"
+#include "win32.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "qb_bytes_internal.h"
 #include "qb_file_io_internal.h"
 #include "qb_frame_internal.h"
+#include "win32.h"
 
 using qbbytes::get16;
 using qbbytes::get32;

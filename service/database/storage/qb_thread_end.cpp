@@ -4,6 +4,7 @@
 // open (and locked) for ever; then its entry is freed.
 #include "qb_frame_internal.h"
 #include "qb_pagestore_internal.h"
+#include "win32.h"
 
 namespace {
 

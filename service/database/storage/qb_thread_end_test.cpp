@@ -6,6 +6,7 @@
 #include "qb_files.h"
 #include "qb_frame_internal.h"
 #include "qb_index_internal.h"
+#include "win32.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include "database_testutil.h"
 #include "qb_frame_internal.h"
+#include "win32.h"
 
 namespace {
 

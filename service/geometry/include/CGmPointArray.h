@@ -26,6 +26,13 @@
 //   a turn that doubles back within the equal-angle tolerance is ignored.
 //   getPlaneNormal gives the normal about which the points run
 //   counter-clockwise; false with (0, 0, 1) when there is no plane.
+// - buildConvexPolygonModelXy empties the model, then writes the plan polygon
+//   as polyfaces of convex pieces: outline edges borderType, each dividing
+//   edge innerType on one piece and 99 (invisible) on the other; every node
+//   at the given z, except a triangle (3 points, or 4 closing on the first),
+//   which keeps its own z. With quads no face has more than four corners.
+//   false with an empty model for fewer than three usable vertices, no
+//   storage or a failed split.
 // - Nothing throws.
 #pragma once
 
@@ -118,6 +125,9 @@ class KZS_API CGmPointArray {
   bool getBoundingBox(CGmPoint &min, CGmPoint &max) const;  // false, both 0 when empty
   int polygonOrientation() const;
   bool getPlaneNormal(CGmVector &out) const;
+
+  bool buildConvexPolygonModelXy(gm_model &model, short borderType, short innerType, bool quads,
+                                 double z) const;
 
  private:
   struct Layout;

@@ -31,7 +31,7 @@
 
 #include "CTilsa.h"
 #include "KelvZanExport.h"
-#include "win32.h"
+#include "win32_fwd.h"
 
 class CWsz;
 

@@ -21,7 +21,7 @@
 
 #include "KelvZanExport.h"
 #include "qb_engine.h"
-#include "win32.h"
+#include "win32_fwd.h"
 
 // Opens a dictionary file; mode 1 keeps the attribute and class tables
 // (checking the password when one is stored), mode 0 drops them. Answers a

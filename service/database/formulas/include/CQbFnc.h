@@ -26,9 +26,9 @@
 
 #include <stddef.h>
 
+#include "win32_fwd.h"
+
 class CChBuffer;
-struct HWND__;
-typedef HWND__* HWND;
 
 #pragma pack(push, 4)
 

@@ -13,7 +13,7 @@
 #include "qb_bytes_internal.h"
 #include "qb_datafile_format.h"
 #include "qb_engine.h"
-#include "win32.h"
+#include "win32_fwd.h"
 
 // The data file's format (header image, key lengths): qb_datafile_format.h.
 // Longest key (class id plus object id) a database can have: QBFILE_MAX_KEY_LENGTH.

@@ -5,7 +5,7 @@
 #include "qb_database_internal.h"
 #include "qb_dictionary_internal.h"
 #include "qb_engine.h"
-#include "win32.h"
+#include "win32_fwd.h"
 
 constexpr int QB_MAX_HANDLES = 32000;
 

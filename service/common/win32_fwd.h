@@ -1,0 +1,11 @@
+// The Win32 types that our headers name, declared without windows.h: parsing
+// windows.h costs more than most of our files, so only the files that call
+// Win32 include it (through win32.h). These are the very types windows.h
+// declares (handles are STRICT), so either header may come first.
+#pragma once
+
+typedef void* HANDLE;
+typedef unsigned long DWORD;
+typedef unsigned int UINT;
+typedef struct HWND__* HWND;
+typedef struct HMENU__* HMENU;
