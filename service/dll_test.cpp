@@ -31,8 +31,10 @@
 #include "qb_records.h"
 #include "qb_streams.h"
 #include "qm_formula.h"
+#include "qm_interface.h"
 #include "qm_model.h"
 #include "qm_objects.h"
+#include "qm_read.h"
 
 TEST(KelvZanDll, ExportsWideStringClass) {
   CWsz text(L"Radiator");
@@ -134,6 +136,46 @@ TEST(KelvZanDll, ExportsModelFunctions) {
   o->next = m->objects;
   m->objects = o;
   qm_release(m);  // frees the object with the model
+}
+
+// The model function interface under its plain C names: bytes that are no
+// stream, and every call answering a missing model.
+TEST(KelvZanDll, ExportsModelInterfaceFunctions) {
+  const char junk[] = "no model stream";
+  short error = 0;
+  EXPECT_EQ(nullptr, qm_read_streambuf(nullptr, junk, sizeof junk, &error));
+  EXPECT_EQ(-3, error);
+  qm_set_warningmode(0);
+  EXPECT_EQ(0, qm_get_warningmode());
+  gm_model picture = {};
+  EXPECT_EQ(-1, qm_update(nullptr));
+  EXPECT_EQ(-1, qm_create_pic(nullptr, &picture));
+  EXPECT_EQ(-1, qm_create_pic_ex(nullptr, &picture, 0, 0));
+  EXPECT_EQ(-1, qm_set_param_valuesz(nullptr, "D", "125"));
+  EXPECT_EQ(-1, qm_set_param_value(nullptr, "D", 125));
+  const short values[1] = {1};
+  const float floats[1] = {1};
+  EXPECT_EQ(-1, qm_set_params_h(nullptr, values, 1));
+  EXPECT_EQ(-1, qm_set_params_f(nullptr, floats, 1));
+  EXPECT_EQ(-1, qm_set_params_default(nullptr));
+  EXPECT_EQ(-1, qm_stepnext_param_at(nullptr, 0));
+  EXPECT_EQ(-1, qm_stepprev_param_at(nullptr, 0));
+  EXPECT_EQ(-1, qm_get_nparam(nullptr));
+  EXPECT_EQ(0, qm_pen_count(nullptr));
+  EXPECT_EQ(-1, qm_material_count(nullptr));
+  EXPECT_EQ(0, qm_lamp_count(nullptr));
+  double x = 0, y = 0, z = 0, w = 0;
+  EXPECT_EQ(-1, qm_get_default_viewpoint(nullptr, &x, &y, &z));
+  EXPECT_EQ(-1, qm_get_plan_limits(nullptr, &x, &y, &z, &w));
+  EXPECT_EQ(-1000.0, x);
+  EXPECT_EQ(-1, qm_get_hiddenline_mode(nullptr));
+  EXPECT_EQ(0.0f, qm_get_dimtxt_height(nullptr));
+  long length = 5;
+  EXPECT_EQ(nullptr, qm_read_to_streambufw(nullptr, L"no-such-model.pmx", &length));
+  EXPECT_EQ(0, length);
+  EXPECT_EQ(nullptr, qm_readw(nullptr, L"no-such-model.pmx", &error));
+  EXPECT_EQ(-1, error);
+  EXPECT_EQ(picture.count, 0);
 }
 
 // Picture elements, connection points and the texture node whose export

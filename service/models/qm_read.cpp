@@ -266,10 +266,9 @@ int qm_read_records(HWND parent, pemlox_datatype* m, qbhandle db, int /*read_fla
   return QM_READ_OK;
 }
 
-pemlox_datatype* qm_read_streambuf(HWND parent, const void* bytes, long length, short* error) {
+pemlox_datatype* qm_read_from_database(HWND parent, qbhandle db, short* error) {
   short status = QM_READ_UNREADABLE;
   pemlox_datatype* model = nullptr;
-  const qbhandle db = bytes && length > 0 ? qbreadstreambuf(bytes, length) : static_cast<qbhandle>(-1);
   if (db >= 0) {
     model = static_cast<pemlox_datatype*>(std::malloc(sizeof(pemlox_datatype)));
     if (model) {
@@ -289,4 +288,9 @@ pemlox_datatype* qm_read_streambuf(HWND parent, const void* bytes, long length, 
   }
   if (error) *error = status;
   return model;
+}
+
+pemlox_datatype* qm_read_streambuf(HWND parent, const void* bytes, long length, short* error) {
+  const qbhandle db = bytes && length > 0 ? qbreadstreambuf(bytes, length) : static_cast<qbhandle>(-1);
+  return qm_read_from_database(parent, db, error);
 }

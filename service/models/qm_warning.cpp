@@ -12,6 +12,7 @@ qm_message_sink g_sink = nullptr;
 
 void qm_set_model_warning(short on) { g_modelWarning = on; }
 bool qm_model_warnings_on() { return g_modelWarning != 0; }
+short qm_model_warning_mode() { return g_modelWarning; }
 void qm_set_fnc_warning(short on) { g_fncWarning = on; }
 bool qm_fnc_warnings_on() { return g_fncWarning != 0; }
 

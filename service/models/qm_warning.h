@@ -9,6 +9,8 @@ typedef HWND__* HWND;
 
 void qm_set_model_warning(short on);
 bool qm_model_warnings_on();
+// The mode as it was last set.
+short qm_model_warning_mode();
 void qm_set_fnc_warning(short on);
 bool qm_fnc_warnings_on();
 

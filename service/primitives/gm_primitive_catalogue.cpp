@@ -6,10 +6,17 @@ namespace {
 
 const GmPrimitiveOps *const kCatalogue[] = {
     &gmPfaceOps,
+    &gmSectorFaceOps,
+    &gmSegmentFaceOps,
+    &gmRingSectorFaceOps,
+    &gmPolyarcFaceOps,
+    &gmArcFaceOps,
     &gmBoxOps,
     &gmBallOps,
     &gmCductOps,
     &gmBallsegOps,
+    &gmRcreductionOps,
+    &gmCpCollarOps,
     &gmTorusOps,
     &gmCfaceOps,
     &gmCreductionOps,

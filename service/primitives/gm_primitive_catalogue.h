@@ -5,10 +5,17 @@
 #include "gm_primitive_dispatch.h"
 
 extern const GmPrimitiveOps gmPfaceOps;
+extern const GmPrimitiveOps gmSectorFaceOps;
+extern const GmPrimitiveOps gmSegmentFaceOps;
+extern const GmPrimitiveOps gmRingSectorFaceOps;
+extern const GmPrimitiveOps gmPolyarcFaceOps;
+extern const GmPrimitiveOps gmArcFaceOps;
 extern const GmPrimitiveOps gmBoxOps;
 extern const GmPrimitiveOps gmBallOps;
 extern const GmPrimitiveOps gmCductOps;
 extern const GmPrimitiveOps gmBallsegOps;
+extern const GmPrimitiveOps gmRcreductionOps;
+extern const GmPrimitiveOps gmCpCollarOps;
 extern const GmPrimitiveOps gmTorusOps;
 extern const GmPrimitiveOps gmCfaceOps;
 extern const GmPrimitiveOps gmCreductionOps;

@@ -1,4 +1,4 @@
-// Internal point-list helpers of the kernel (not exported).
+// Point-list helpers of the kernel for the library's own modules (not exported).
 #pragma once
 
 #include "gm_types.h"
