@@ -3,13 +3,17 @@
 // The kernel compares angles with these truncated decimal values, not with
 // full-precision pi: results near the thresholds (a half or quarter arc, a
 // full turn) depend on them, so they are kept exactly as written here.
+// Pi, its half and its double are the kernel's own (GM_PI, GM_HALF_PI,
+// GM_2PI in gm_types.h), named here for the curve code.
 #pragma once
+
+#include "gm_types.h"
 
 namespace gm_curve {
 
-constexpr double kPi = 3.14159265358979;
-constexpr double kHalfPi = 1.570796326794895;
-constexpr double kTwoPi = 6.28318530717958;
+constexpr double kPi = GM_PI;
+constexpr double kHalfPi = GM_HALF_PI;
+constexpr double kTwoPi = GM_2PI;
 constexpr double kThreeHalfPi = 4.712388980384685;
 
 // Fixed thresholds written as degrees; constants of the code, not settings.

@@ -21,7 +21,7 @@ namespace {
 TEST(QbEngineNamespace, FileKindsFromTheFirstBytes) {
   ScratchDir dir;
   EngineDb data(dir.path(L"d.zan"));
-  data.put("AB", "1");
+  put_record(data.h, "AB", "1");
   ASSERT_EQ(0, qbwritestreamw(data.h, dir.path(L"s.tls").c_str()));
   // The smallest dictionary file: version 12, a header and empty tables.
   ByteWriter w;
@@ -111,8 +111,8 @@ TEST(StreamBuffer, CopiesFromItsOwnBytesAndEmptiesWithoutMemory) {
 TEST(StreamBuffer, ReadsAStreamFileForADatabase) {
   ScratchDir dir;
   EngineDb t;
-  t.put("AB", "1", {4});
-  t.put("AB", "2", {5});
+  put_record(t.h, "AB", "1", {4});
+  put_record(t.h, "AB", "2", {5});
   std::wstring path = dir.path(L"s.tls");
   ASSERT_EQ(0, qbwritestreamw(t.h, path.c_str()));
   CQbStreamBuffer b;

@@ -51,7 +51,7 @@ bool CTilsa::getObjId(char* objId) {
 
 bool CTilsa::getObjId(CWsz& objId, int charset) {
   objId.reset();
-  char text[qbfile::kMaxKeyLength + 1];
+  char text[QBFILE_MAX_KEY_LENGTH + 1];
   if (!getObjId(text)) return false;
   objId.cpy(text, static_cast<int>(qb_charset_codepage(charset)));
   return true;

@@ -18,7 +18,7 @@ class TilsaRecords : public ::testing::Test {
   void SetUp() override {
     ddqPath = dir.path(L"test.ddq");
     dataPath = dir.path(L"test.zan");
-    ASSERT_TRUE(write_dictionary_file(ddqPath, false, {}));
+    ASSERT_TRUE(write_dictionary(ddqPath, DbLayout()));
     ASSERT_TRUE(t.openDatabase(ddqPath.c_str(), dataPath.c_str(), true));
   }
   // Stores records "A0"/id with attribute 1212 = value.
@@ -237,8 +237,8 @@ TEST_F(TilsaRecords, FiltersLimitBrowsing) {
 }
 
 TEST(TilsaAttributeInfo, ListsTheRecordsAttributes) {
-  MemoryDatabase db;
-  CTilsa t(db.handle());
+  EngineDb db(L"", class_test_layout());
+  CTilsa t(db.h);
   ASSERT_TRUE(t.createRec("A0", "a"));
   const long longs[3] = {1, 2, 3};
   ASSERT_TRUE(t.setLongArray(kLongAtt, longs, 3));

@@ -21,7 +21,7 @@ class TilsaFiles : public ::testing::Test {
   void SetUp() override {
     ddqPath = dir.path(L"test.ddq");
     dataPath = dir.path(L"test.zan");
-    ASSERT_TRUE(write_dictionary_file(ddqPath, false, {}));
+    ASSERT_TRUE(write_dictionary(ddqPath, DbLayout()));
   }
   bool isOpen(qbhandle h) const { return h >= 0 && qb_database_of_quiet(h) != nullptr; }
   ScratchDir dir;
@@ -151,8 +151,8 @@ std::vector<std::wstring> g_messages;
 void record_message(const wchar_t* text, const wchar_t*) { g_messages.push_back(text); }
 
 TEST(Tilsa, CopyAndAssignmentShareNothing) {
-  MemoryDatabase db;
-  CTilsa a(db.handle());
+  EngineDb db(L"", class_test_layout());
+  CTilsa a(db.h);
   ASSERT_TRUE(a.createRec("A0", "Panel"));
   qb_set_box_presenter(record_message);
   qbsetwarningmode(1);
@@ -166,7 +166,7 @@ TEST(Tilsa, CopyAndAssignmentShareNothing) {
   EXPECT_FALSE(copy.isInitialized());
   EXPECT_EQ(nullptr, copy.curRecPtr());
   EXPECT_FALSE(other.isInitialized());
-  EXPECT_EQ(db.handle(), a.hQb());
+  EXPECT_EQ(db.h, a.hQb());
   EXPECT_NE(nullptr, a.curRecPtr());
   ASSERT_EQ(3u, g_messages.size());
   EXPECT_EQ(L"Database copy constructor not supported", g_messages[0]);
@@ -213,19 +213,19 @@ TEST(Tilsa, AHandleThatNamesNoDatabaseAnswersMinus21) {
       {"removeAllAttributes", [](CTilsa& c) { return c.removeAllAttributes(); }},
   };
   for (const Case& c : cases) {
-    MemoryDatabase db;
-    CTilsa t(db.handle());
+    EngineDb db(L"", class_test_layout());
+    CTilsa t(db.h);
     ASSERT_TRUE(t.createRec("A0", "a"));
-    qbclosedatabase(db.handle());
+    qbclosedatabase(db.h);
     EXPECT_FALSE(c.run(t)) << c.what;
     EXPECT_EQ(-21, t.getStatus()) << c.what;
   }
 }
 
 TEST(Tilsa, KeysOfTheCurrentRecord) {
-  MemoryDatabase db;
-  CTilsa t(db.handle());
-  EXPECT_EQ(db.dictionary(), t.hDdq());
+  EngineDb db(L"", class_test_layout());
+  CTilsa t(db.h);
+  EXPECT_EQ(db.d, t.hDdq());
   EXPECT_FALSE(t.createRec("A0", 5UL));  // the numeric form on a text key
   EXPECT_EQ(-18, t.getStatus());
   EXPECT_EQ(nullptr, t.curRecPtr());
@@ -263,8 +263,8 @@ TEST(Tilsa, KeysOfTheCurrentRecord) {
 }
 
 TEST(Tilsa, NumericKeys) {
-  MemoryDatabase db(true);
-  CTilsa t(db.handle());
+  EngineDb db(L"", class_test_layout(true));
+  CTilsa t(db.h);
   EXPECT_FALSE(t.createRec("A0", "12"));
   EXPECT_EQ(-18, t.getStatus());
   EXPECT_FALSE(t.createRec("A0", L"12", 0));
@@ -291,8 +291,8 @@ TEST(Tilsa, ClassIdWords) {
   char out[5];
   CTilsa::dwClassIdToSz(0x43423041UL, out);
   EXPECT_STREQ("A0BC", out);
-  MemoryDatabase db;
-  CTilsa t(db.handle());
+  EngineDb db(L"", class_test_layout());
+  CTilsa t(db.h);
   unsigned long w = 1;
   EXPECT_TRUE(t.sClassIdToDw("A0BC", w));
   EXPECT_EQ(0x00003041UL, w);

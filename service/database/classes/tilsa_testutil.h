@@ -1,10 +1,6 @@
-// Helpers for the tests of CTilsa and CYlt: in-memory databases over a
-// dictionary made by the engine's dictionary functions.
+// Helpers for the tests of CTilsa and CYlt: the attributes and the layout of
+// their test databases.
 #pragma once
-
-#include <string>
-#include <utility>
-#include <vector>
 
 #include "CTilsa.h"
 #include "qb_engine.h"
@@ -25,18 +21,7 @@ enum TestAtt : short {
   kStructAtt = 1660         // a user type of 6 bytes
 };
 
-// The engine's test database as the class tests use it: in memory, key kind 1
-// with class id 2 and object id 20 bytes (or a numeric key), with the user
-// types and charsets above.
-class MemoryDatabase : public EngineDb {
- public:
-  explicit MemoryDatabase(bool numericKey = false);
-  qbhandle handle() const { return h; }
-  ddqhandle dictionary() const { return d; }
-};
-
-// Writes a dictionary file made with the engine's dictionary functions: key
-// kind 1 with class id 2 and object id 20 bytes, or a numeric key; page size
-// 1024; the given (attribute id, charset id) pairs. True when written.
-bool write_dictionary_file(const std::wstring& path, bool numericKey,
-                           const std::vector<std::pair<short, int>>& charsets);
+// The layout of the class tests' databases (EngineDb): key kind 1 with
+// class id 2 and object id 20 bytes (or a numeric key), with the user types
+// and charsets above.
+DbLayout class_test_layout(bool numericKey = false);

@@ -21,8 +21,8 @@ namespace {
 class TypedAccess : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(t.createRec("A0", "Panel 22")); }
-  MemoryDatabase db;
-  CTilsa t{db.handle()};
+  EngineDb db{L"", class_test_layout()};
+  CTilsa t{db.h};
 };
 
 TEST_F(TypedAccess, EveryNumberTypeRoundTripsOneValue) {
@@ -196,8 +196,8 @@ TEST(TypedAccessChecks, NoDatabaseIsMinus15AndNoRecordMinus24) {
   EXPECT_FALSE(empty.getBinary(kFixedTextAtt, b, 8));
   EXPECT_EQ(-15, empty.getStatus());  // user types test the handle first
 
-  MemoryDatabase db;
-  CTilsa t(db.handle());
+  EngineDb db(L"", class_test_layout());
+  CTilsa t(db.h);
   EXPECT_FALSE(t.getShort(kShortAtt, v));
   EXPECT_EQ(-24, t.getStatus());
   EXPECT_FALSE(t.setWsz(kTextAtt, L"a", -1));
@@ -275,7 +275,7 @@ TEST_F(TypedAccess, NegativeCharsetIdsFollowTheDataType) {
 
 // The typed routines the data-model code calls on records it holds itself.
 TEST_F(TypedAccess, RoutinesOnARecordTheCallerHolds) {
-  qbhandle h = db.handle();
+  qbhandle h = db.h;
   qbrecbuf rec = qb_dup_rec(t.curRecPtr());
   qbstatus status = 1;
   const short values[3] = {4, 5, 6};

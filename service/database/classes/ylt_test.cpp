@@ -23,7 +23,10 @@ class TextCatalogue : public ::testing::Test {
   void SetUp() override {
     ddqPath = dir.path(L"Test.ddq");
     dataPath = dir.path(L"Test.ylt");
-    ASSERT_TRUE(write_dictionary_file(ddqPath, true, {{kRussian, 8}}));
+    DbLayout layout;
+    layout.numeric = true;
+    layout.charsets = {{kRussian, 8}};
+    ASSERT_TRUE(write_dictionary(ddqPath, layout));
     CTilsa db;
     ASSERT_TRUE(db.openDatabase(ddqPath.c_str(), dataPath.c_str(), true));
     // Text id 0: the 8-bit names of the languages.

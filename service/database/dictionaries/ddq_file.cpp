@@ -103,7 +103,7 @@ bool read_header(ByteReader& in, int version, QbDictionary& d) {
   } else {
     unsigned char skipped[DDQ_OFFSET_TABLES - DDQ_OFFSET_KEY_KIND];
     ok = in.raw(skipped, sizeof skipped);
-    d.keyKind = d.keyLength == qbfile::kNumericKeyLength ? 2 : 1;
+    d.keyKind = d.keyLength == QBFILE_NUMERIC_KEY_LENGTH ? 2 : 1;
     memset(d.password, 0, sizeof d.password);
     d.updateVersion = 0;
   }
@@ -113,7 +113,7 @@ bool read_header(ByteReader& in, int version, QbDictionary& d) {
 // A key layout the engine cannot hold is damage, whatever else the file says.
 bool key_layout_fits(const QbDictionary& d) {
   return d.classIdLength >= 0 && d.classIdLength <= QB_MAX_CLASS_ID_LENGTH && d.objectIdLength >= 0 &&
-         d.classIdLength + d.objectIdLength <= qbfile::kMaxKeyLength;
+         d.classIdLength + d.objectIdLength <= QBFILE_MAX_KEY_LENGTH;
 }
 
 // Reads a short count and checks that its entries lie inside the file.

@@ -238,9 +238,9 @@ void exercise_dictionary(const ScratchDir& dir, const std::wstring& path, bool w
 }
 
 TEST_F(Robust, DictionarySweep) {
-  DictLayout layout;
+  DbLayout layout;
   layout.userVersion = 7;
-  layout.fixedTextTypes = {{1700, 6}, {1701, 40}, {1620, 12}};
+  layout.userTypes = {{1700, 6}, {1701, 40}, {1620, 12}};
   layout.classes = {{"AB", "Radiator"}, {"CD", "Valve"}};
   layout.charsets = {{1500, 8}, {1501, 1}};
   const std::wstring source = dir_.path(L"source.ddq");
@@ -294,7 +294,7 @@ Bytes good_data_file(const std::wstring& path) {
     }
     qbreleaserec(r);
   }
-  t.put("CD", "X", {1});
+  put_record(t.h, "CD", "X", {1});
   qbupdateuserrecsizes(t.h);
   qbendquick(t.h);
   return read_file_bytes(path);
@@ -414,7 +414,7 @@ void exercise_stream(const std::wstring& path, const Bytes& s, const std::string
   ASSERT_TRUE(write_file_bytes(path, s));
   EngineDb target;
   target.userType(1700, 6);
-  target.put("AB", "9", {9});
+  put_record(target.h, "AB", "9", {9});
   const std::string before = content(target.h);
   qbstatus rc = qbreadstreamtow(target.h, path.c_str());
   EXPECT_TRUE(is_status(rc)) << what << ": " << rc;

@@ -20,10 +20,9 @@ class Corruption : public ::testing::Test {
  protected:
   void SetUp() override {
     path_ = dir_.path(L"c.zan");
-    TestDatabase t(path_);
+    EngineDb t(path_);
     QbDatabase& db = t.db();
-    ASSERT_EQ(0, qbcreatefile(t.handle()));
-    ASSERT_EQ(0, qbbeginquickupdate(t.handle()));
+    ASSERT_EQ(0, qbbeginquickupdate(t.h));
     for (int i = 0; i < 60; ++i) {
       std::vector<uint8_t> r = make_record(db, "AB", "K" + std::to_string(100 + i), pattern_bytes(i, 176));
       ASSERT_EQ(0, qb_store(db, r.data(), nullptr, 0));
@@ -31,7 +30,7 @@ class Corruption : public ::testing::Test {
     std::vector<uint8_t> chained = make_record(db, "AB", "LONG", pattern_bytes(7, 1500));
     std::vector<uint8_t> att = pattern_bytes(8, 2500);
     ASSERT_EQ(0, qb_store(db, chained.data(), att.data(), 2500));
-    ASSERT_EQ(0, qbendquick(t.handle()));
+    ASSERT_EQ(0, qbendquick(t.h));
     good_ = read_file_bytes(path_);
     for (int p = 1; p * P < static_cast<int>(good_.size()); ++p) {
       if (good_[p * P] == 2 && dataPage_ == 0) dataPage_ = p;
@@ -47,7 +46,7 @@ class Corruption : public ::testing::Test {
   // store and a delete, which must end cleanly.
   int walk(const std::vector<uint8_t>& bytes) {
     EXPECT_TRUE(write_file_bytes(path_, bytes));
-    TestDatabase t(path_);
+    EngineDb t(path_, DbLayout(), EngineDb::kLeaveFile);
     QbDatabase& db = t.db();
     int status;
     walk_records(db, &status);
@@ -60,15 +59,15 @@ class Corruption : public ::testing::Test {
     EXPECT_GE(0, db.lastStatus);
     // Stepping back by key from the last record must reach the start; a
     // clean walk answers how that ended (1 when it went round in circles).
-    qbbeginquickread(t.handle());
+    qbbeginquickread(t.h);
     int steps = 0;
-    for (char* rec = qblastrec(t.handle()); rec && steps < 5000; ++steps) {
-      char* prev = qbprevrec(t.handle(), rec);
+    for (char* rec = qblastrec(t.h); rec && steps < 5000; ++steps) {
+      char* prev = qbprevrec(t.h, rec);
       qbreleaserec(rec);
       rec = prev;
     }
-    if (status == 0) status = steps < 5000 ? qbgetlasterror(t.handle()) : 1;
-    qbendquick(t.handle());
+    if (status == 0) status = steps < 5000 ? qbgetlasterror(t.h) : 1;
+    qbendquick(t.h);
     return status;
   }
 
@@ -155,9 +154,9 @@ TEST_F(Corruption, FreeListLoopIsNotHandedOutTwice) {
   bytes[(a + 1) * P] = 3;
   qbbytes::put16(&bytes[(a + 1) * P + 1], a);
   ASSERT_TRUE(write_file_bytes(path_, bytes));
-  TestDatabase t(path_);
+  EngineDb t(path_, DbLayout(), EngineDb::kLeaveFile);
   QbDatabase& db = t.db();
-  ASSERT_EQ(0, qbbeginquickupdate(t.handle()));
+  ASSERT_EQ(0, qbbeginquickupdate(t.h));
   EXPECT_EQ(a, qb_alloc_page(db));
   EXPECT_EQ(a + 1, qb_alloc_page(db));
   // Page a is in use now (written as a chain page would be).
@@ -173,7 +172,7 @@ TEST_F(Corruption, FailedWriteLeavesAReadableFile) {
   for (int k = 0; k < 12; ++k) {
     ASSERT_TRUE(write_file_bytes(path_, good_));
     {
-      TestDatabase t(path_);
+      EngineDb t(path_, DbLayout(), EngineDb::kLeaveFile);
       QbDatabase& db = t.db();
       std::vector<uint8_t> r = make_record(db, "AB", "K0", pattern_bytes(3, 600));
       std::vector<uint8_t> att = pattern_bytes(4, 2100);
@@ -182,7 +181,7 @@ TEST_F(Corruption, FailedWriteLeavesAReadableFile) {
       qbio::fail_write_after(-1);
       EXPECT_TRUE(rc == 0 || rc == -1) << k;
     }
-    TestDatabase t(path_);
+    EngineDb t(path_, DbLayout(), EngineDb::kLeaveFile);
     int status;
     std::vector<Stored> all = walk_records(t.db(), &status);
     EXPECT_EQ(0, status) << "after failing write " << k;
@@ -190,7 +189,7 @@ TEST_F(Corruption, FailedWriteLeavesAReadableFile) {
     EXPECT_LE(all.size(), 62u) << k;
     // No page is both in use and on the free list.
     std::vector<uint8_t> f = read_file_bytes(path_);
-    for (int p = le16(f, qbfile::kHdrFreeList), n = 0; p > 0 && n < 100; p = le16(f, p * P + qbfile::kPageNextFree), ++n) EXPECT_EQ(3, f[p * P]) << k;
+    for (int p = le16(f, QBFILE_HDR_FREE_LIST), n = 0; p > 0 && n < 100; p = le16(f, p * P + QBFILE_PAGE_NEXT_FREE), ++n) EXPECT_EQ(3, f[p * P]) << k;
   }
 }
 

@@ -230,7 +230,7 @@ TEST_F(Filters, NumericKeyIdIsANumber) {
   DbLayout l;
   l.numeric = true;
   EngineDb n(L"", l);
-  for (uint32_t k : {1u, 5u, 9u}) n.putNumber(k, 0);
+  for (uint32_t k : {1u, 5u, 9u}) put_number(n.h, k, 0);
   int32_t five = 5;
   ASSERT_EQ(0, qbsetfilter(n.h, 0, ">=", &five, 4));
   EXPECT_EQ("#5 #9", walk_forward(n.h));

@@ -121,7 +121,7 @@ qbstatus qbsetID(qbhandle h, qbrecbuf rec, const char* classId, const void* obje
 
 short qbgetIDtype(qbhandle h) {
   QbDatabase* db = qb_database_of(h);
-  return db && qb_numeric_key(*db) ? qbfile::kNumericKeyLength : 0;
+  return db && qb_numeric_key(*db) ? QBFILE_NUMERIC_KEY_LENGTH : 0;
 }
 
 qbstatus qbobjIDtosz(qbhandle h, const void* objectId, char* text) {

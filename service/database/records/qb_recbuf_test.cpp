@@ -40,8 +40,8 @@ class Records : public ::testing::Test {
     db->keyKind = numeric ? 2 : 1;
     db->keyLength = numeric ? 4 : classLength + objectLength;
     if (numeric) {
-      db->header[qbfile::kHdrKeyLength] = 0xFC;  // -4
-      db->header[qbfile::kHdrKeyLength + 1] = 0xFF;
+      db->header[QBFILE_HDR_KEY_LENGTH] = 0xFC;  // -4
+      db->header[QBFILE_HDR_KEY_LENGTH + 1] = 0xFF;
     }
     db->dictionary = ddq;
     return d;
@@ -220,7 +220,7 @@ TEST_F(Records, NumericKeys) {
   char* rec = qbcreaterec(n, "AB", &key);
   records.push_back(rec);
   EXPECT_EQ(8, length_of(rec));
-  EXPECT_EQ(qbfile::kNumericKeyLength, qbgetIDtype(n));
+  EXPECT_EQ(QBFILE_NUMERIC_KEY_LENGTH, qbgetIDtype(n));
   char text[21];
   ASSERT_EQ(0, qbobjIDtosz(n, rec + 4, text));
   EXPECT_STREQ("-1", text);

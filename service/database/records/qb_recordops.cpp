@@ -177,7 +177,7 @@ bool record_key(const QbDatabase& db, const char* rec, uint8_t* key) {
 void class_part(const QbDatabase& db, const char* classId, uint8_t* out) {
   std::memset(out, 0, QB_MAX_CLASS_ID_LENGTH);
   if (!classId) return;
-  char rec[2 + QB_MAX_CLASS_ID_LENGTH + qbfile::kMaxKeyLength + 4] = {};
+  char rec[2 + QB_MAX_CLASS_ID_LENGTH + QBFILE_MAX_KEY_LENGTH + 4] = {};
   qb_set_key_parts(db, rec, classId, nullptr);
   std::memcpy(out, rec + 2, static_cast<size_t>(db.classIdLength));
 }
@@ -187,7 +187,7 @@ bool passes(const QbDatabase& db, const char* rec) { return !qb_has_filter(db) |
 // Continues past a record the filter rejects.
 qbrecbuf filtered(QbDatabase& db, qbrecbuf rec, int mode) {
   if (!rec || passes(db, rec)) return rec;
-  uint8_t key[qbfile::kMaxKeyLength];
+  uint8_t key[QBFILE_MAX_KEY_LENGTH];
   std::memcpy(key, rec + qb_key_offset(db), static_cast<size_t>(db.keyLength));
   qbreleaserec(rec);
   return qb_fetch_filtered(db, key, mode);
@@ -211,7 +211,7 @@ class KeepCurrent {
 
  private:
   QbDatabase& db_;
-  unsigned char key_[qbfile::kMaxKeyLength];
+  unsigned char key_[QBFILE_MAX_KEY_LENGTH];
   unsigned char cls_[QB_MAX_CLASS_ID_LENGTH];
 };
 
@@ -239,7 +239,7 @@ qbrecbuf qb_fetch_filtered(QbDatabase& db, const uint8_t* key, int mode) {
   if (op.begin() < 0) return nullptr;
   qbrecbuf rec = qb_fetch(db, mode, key, false, QB_FETCH_RECORD, nullptr);
   while (rec && !passes(db, rec)) {
-    uint8_t next[qbfile::kMaxKeyLength];
+    uint8_t next[QBFILE_MAX_KEY_LENGTH];
     std::memcpy(next, rec + qb_key_offset(db), static_cast<size_t>(db.keyLength));
     qbreleaserec(rec);
     rec = qb_fetch(db, mode, next, false, QB_FETCH_RECORD, nullptr);
@@ -252,7 +252,7 @@ qbrecbuf qb_find_member(QbDatabase& db, const uint8_t* classId, const uint8_t* k
   QbOperation op(db, 0);
   if (op.begin() < 0) return nullptr;
   uint8_t cls[QB_MAX_CLASS_ID_LENGTH];
-  uint8_t at[qbfile::kMaxKeyLength];
+  uint8_t at[QBFILE_MAX_KEY_LENGTH];
   std::memcpy(cls, classId ? classId : db.currentClassId, sizeof cls);
   std::memcpy(at, key ? key : db.currentKey, sizeof at);
   int mode = direction == QB_MEMBER_FIRST ? QB_FETCH_EQUAL_OR_NEXT
@@ -285,7 +285,7 @@ void qb_seek(QbDatabase& db, const char* classId, const void* objectId) {
 KZS_CAPI qbrecbuf qbfirstrec(qbhandle h) {
   QbDatabase* db = qb_database_of(h);
   if (!db) return nullptr;
-  uint8_t key[qbfile::kMaxKeyLength] = {};
+  uint8_t key[QBFILE_MAX_KEY_LENGTH] = {};
   QbOperation op(*db, 0);
   if (op.begin() < 0) return nullptr;
   return filtered(*db, qb_fetch(*db, QB_FETCH_AT_OR_AFTER, key, true, QB_FETCH_RECORD, nullptr), QB_FETCH_NEXT);
@@ -295,7 +295,7 @@ namespace {
 qbrecbuf step_from(qbhandle h, qbrecbuf rec, int mode) {
   QbDatabase* db = qb_database_of(h);
   if (!db) return nullptr;
-  uint8_t key[qbfile::kMaxKeyLength];
+  uint8_t key[QBFILE_MAX_KEY_LENGTH];
   bool fresh = rec != nullptr;
   if (rec) {
     if (!record_key(*db, rec, key)) return nullptr;
@@ -314,7 +314,7 @@ KZS_CAPI qbrecbuf qbprevrec(qbhandle h, qbrecbuf rec) { return step_from(h, rec,
 KZS_CAPI qbrecbuf qblastrec(qbhandle h) {
   QbDatabase* db = qb_database_of(h);
   if (!db) return nullptr;
-  uint8_t key[qbfile::kMaxKeyLength];
+  uint8_t key[QBFILE_MAX_KEY_LENGTH];
   std::memset(key, 0xFE, sizeof key);
   QbOperation op(*db, 0);
   if (op.begin() < 0) return nullptr;
@@ -324,7 +324,7 @@ KZS_CAPI qbrecbuf qblastrec(qbhandle h) {
 KZS_CAPI qbrecbuf qbfindrec(qbhandle h, const char* classId, const void* objectId, short mode) {
   QbDatabase* db = qb_database_of(h);
   if (!db || mode < QB_FETCH_EXACT || mode > QB_FETCH_PREVIOUS) return nullptr;
-  uint8_t key[qbfile::kMaxKeyLength];
+  uint8_t key[QBFILE_MAX_KEY_LENGTH];
   qb_make_key(*db, key, classId, objectId);
   QbOperation op(*db, 0);
   if (op.begin() < 0) return nullptr;
@@ -351,7 +351,7 @@ qbrecbuf member_from_end(qbhandle h, const char* classId, bool last) {
   if (!db) return nullptr;
   uint8_t cls[QB_MAX_CLASS_ID_LENGTH];
   class_part(*db, classId, cls);
-  uint8_t key[qbfile::kMaxKeyLength];
+  uint8_t key[QBFILE_MAX_KEY_LENGTH];
   std::memset(key, last ? 0xFE : 0, sizeof key);
   if (db->keyKind == 1) std::memcpy(key, cls, static_cast<size_t>(db->classIdLength));
   db->positionValid = 0;
@@ -362,7 +362,7 @@ qbrecbuf member_step(qbhandle h, qbrecbuf rec, int direction) {
   QbDatabase* db = qb_database_of(h);
   if (!db) return nullptr;
   if (!rec) return qb_find_member(*db, nullptr, nullptr, direction);
-  uint8_t key[qbfile::kMaxKeyLength];
+  uint8_t key[QBFILE_MAX_KEY_LENGTH];
   uint8_t cls[QB_MAX_CLASS_ID_LENGTH] = {};
   if (!record_key(*db, rec, key)) return nullptr;
   std::memcpy(cls, rec + 2, static_cast<size_t>(db->classIdLength));
@@ -401,7 +401,7 @@ KZS_CAPI char* qbgetahm(qbhandle h, qbrecbuf rec, long* length) {
     if (length) *length = QB_BAD_FILE_HANDLE;
     return nullptr;
   }
-  uint8_t key[qbfile::kMaxKeyLength];
+  uint8_t key[QBFILE_MAX_KEY_LENGTH];
   if (!record_key(*db, rec, key)) return nullptr;
   KeepCurrent keep(*db);
   int32_t n = 0;
@@ -413,7 +413,7 @@ KZS_CAPI char* qbgetahm(qbhandle h, qbrecbuf rec, long* length) {
 KZS_CAPI long qbgetahmlen(qbhandle h, qbrecbuf rec) {
   QbDatabase* db = qb_database_of(h);
   if (!db) return QB_BAD_FILE_HANDLE;
-  uint8_t key[qbfile::kMaxKeyLength];
+  uint8_t key[QBFILE_MAX_KEY_LENGTH];
   if (!record_key(*db, rec, key)) return 0;
   KeepCurrent keep(*db);
   int32_t n = 0;
@@ -424,7 +424,7 @@ KZS_CAPI long qbgetahmlen(qbhandle h, qbrecbuf rec) {
 KZS_CAPI qbstatus qbdeleteahm(qbhandle h, qbrecbuf rec) {
   QbDatabase* db = qb_database_of(h);
   if (!db) return QB_BAD_FILE_HANDLE;
-  uint8_t key[qbfile::kMaxKeyLength];
+  uint8_t key[QBFILE_MAX_KEY_LENGTH];
   if (!record_key(*db, rec, key)) return QB_NULL_RECORD;
   KeepCurrent keep(*db);
   QbOperation op(*db, 1);  // -17 during a quick read
@@ -461,7 +461,7 @@ KZS_CAPI short qbexistrec(qbhandle h, const char* classId, const void* objectId)
 
 namespace {
 qbrecbuf fetch_stored(QbDatabase& db, const char* classId, const void* objectId) {
-  uint8_t key[qbfile::kMaxKeyLength];
+  uint8_t key[QBFILE_MAX_KEY_LENGTH];
   qb_make_key(db, key, classId, objectId);
   return qb_fetch(db, QB_FETCH_EXACT, key, true, QB_FETCH_RECORD, nullptr);
 }

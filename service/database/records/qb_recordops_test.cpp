@@ -42,7 +42,7 @@ TEST_P(RecordOps, EmptyDatabaseAnswersNullToEveryFetch) {
 
 TEST_P(RecordOps, FetchModes) {
   EngineDb t(path());
-  for (const char* k : {"3", "1", "5"}) ASSERT_EQ(0, t.put("AA", k));
+  for (const char* k : {"3", "1", "5"}) ASSERT_EQ(0, put_record(t.h, "AA", k));
   struct Row {
     const char* obj;
     short mode;
@@ -64,7 +64,7 @@ TEST_P(RecordOps, BrowsingBothWaysOverManyPages) {
     int n = (i * 7919) % 400;
     char obj[16];
     std::snprintf(obj, sizeof obj, "%05d", n);
-    ASSERT_EQ(0, t.put("AA", obj, std::vector<int32_t>(10, n)));
+    ASSERT_EQ(0, put_record(t.h, "AA", obj, std::vector<int32_t>(10, n)));
     keys.push_back(std::string("AA/") + obj);
   }
   std::sort(keys.begin(), keys.end());
@@ -85,9 +85,9 @@ TEST_P(RecordOps, BrowsingBothWaysOverManyPages) {
 
 TEST_P(RecordOps, NextWithARecordAndAfterASaveSearchesFromTheKey) {
   EngineDb t(path());
-  for (const char* k : {"1", "3", "5"}) t.put("AA", k);
+  for (const char* k : {"1", "3", "5"}) put_record(t.h, "AA", k);
   EXPECT_EQ("AA/1", key_of(t.h, qbfirstrec(t.h)));
-  ASSERT_EQ(0, t.put("AA", "2"));  // the position is gone; the key stays
+  ASSERT_EQ(0, put_record(t.h, "AA", "2"));  // the position is gone; the key stays
   EXPECT_EQ("AA/2", key_of(t.h, qbnextrec(t.h, nullptr)));
   char* r = new_rec(t.h, "AA", "3");
   EXPECT_EQ("AA/5", key_of(t.h, qbnextrec(t.h, r)));
@@ -101,7 +101,7 @@ TEST_P(RecordOps, NextWithARecordAndAfterASaveSearchesFromTheKey) {
 
 TEST_P(RecordOps, SeekMakesTheKeyCurrent) {
   EngineDb t(path());
-  for (const char* k : {"1", "3", "5"}) t.put("AA", k);
+  for (const char* k : {"1", "3", "5"}) put_record(t.h, "AA", k);
   EXPECT_EQ(0, qbseek(t.h, "AA", "3"));
   EXPECT_EQ("AA/5", key_of(t.h, qbnextrec(t.h, nullptr)));
   EXPECT_EQ(0, qbseek(t.h, "AA", "4"));
@@ -113,9 +113,9 @@ TEST_P(RecordOps, LastRecordLiesBelowTheKeyOfAll0xFE) {
   DbLayout l;
   l.keyKind = 2;
   EngineDb t(path(), l);
-  t.put("AA", "B");
-  t.put("AA", "\xFE\xFE");   // below FE FE FE ...: blanks follow
-  t.put("AA", "\xFF" "A");  // above it: never delivered by qblastrec
+  put_record(t.h, "AA", "B");
+  put_record(t.h, "AA", "\xFE\xFE");   // below FE FE FE ...: blanks follow
+  put_record(t.h, "AA", "\xFF" "A");  // above it: never delivered by qblastrec
   EXPECT_EQ("AA/\xFE\xFE", key_of(t.h, qblastrec(t.h)));
   EXPECT_EQ("AA/\xFF" "A", key_of(t.h, qbfindrec(t.h, "AA", "\xFF" "A", 0)));
 }
@@ -123,7 +123,7 @@ TEST_P(RecordOps, LastRecordLiesBelowTheKeyOfAll0xFE) {
 TEST_P(RecordOps, MembersStopAtTheNextClassWithKeyKind1) {
   EngineDb t(path());
   for (const char* c : {"AA", "AB", "AC"})
-    for (const char* o : {"1", "2", "3"}) t.put(c, o);
+    for (const char* o : {"1", "2", "3"}) put_record(t.h, c, o);
   EXPECT_EQ("AB/1", key_of(t.h, qbfirstmember(t.h, "AB")));
   EXPECT_EQ("AB/2", key_of(t.h, qbnextmember(t.h, nullptr)));
   EXPECT_EQ("AB/3", key_of(t.h, qbnextmember(t.h, nullptr)));
@@ -137,7 +137,7 @@ TEST_P(RecordOps, MembersStopAtTheNextClassWithKeyKind1) {
   EXPECT_EQ("-", key_of(t.h, qbfirstmember(t.h, "AD")));
   EXPECT_EQ("-", key_of(t.h, qblastmember(t.h, "A0")));
   // With a filter the members that fail it are passed over.
-  t.put("AB", "2", {7});
+  put_record(t.h, "AB", "2", {7});
   int32_t seven = 7;
   ASSERT_EQ(0, qbsetfilter(t.h, 1200, "=", &seven, 4));
   EXPECT_EQ("AB/2", key_of(t.h, qbfirstmember(t.h, "AB")));
@@ -148,10 +148,10 @@ TEST_P(RecordOps, MembersAreFoundAnywhereWithKeyKind2) {
   DbLayout l;
   l.keyKind = 2;
   EngineDb t(path(), l);
-  t.put("AA", "1");
-  t.put("BB", "2");
-  t.put("AA", "3");
-  t.put("BB", "4");
+  put_record(t.h, "AA", "1");
+  put_record(t.h, "BB", "2");
+  put_record(t.h, "AA", "3");
+  put_record(t.h, "BB", "4");
   EXPECT_EQ("BB/2", key_of(t.h, qbfirstmember(t.h, "BB")));
   EXPECT_EQ("BB/4", key_of(t.h, qbnextmember(t.h, nullptr)));
   EXPECT_EQ("-", key_of(t.h, qbnextmember(t.h, nullptr)));
@@ -186,7 +186,7 @@ TEST_P(RecordOps, AttachmentLifecycle) {
   EXPECT_EQ(0, qbdeleteahm(t.h, other));
   qbreleaserec(other);
   // Attachment operations keep the current key.
-  t.put("AA", "2");
+  put_record(t.h, "AA", "2");
   EXPECT_EQ("AA/1", key_of(t.h, qbfirstrec(t.h)));
   EXPECT_EQ(0, qbgetahmlen(t.h, r));
   EXPECT_EQ("AA/2", key_of(t.h, qbnextrec(t.h, nullptr)));
@@ -198,7 +198,7 @@ TEST_P(RecordOps, AttachmentLifecycle) {
 
 TEST_P(RecordOps, DeleteAndExist) {
   EngineDb t(path());
-  t.put("AA", "1");
+  put_record(t.h, "AA", "1");
   EXPECT_EQ(1, qbexistrec(t.h, "AA", "1"));
   EXPECT_EQ(1, qbdeleterec(t.h, "AA", "2"));
   EXPECT_EQ(0, qbdeleterec(t.h, "AA", "1"));
@@ -210,7 +210,7 @@ TEST_P(RecordOps, DeleteAndExist) {
 
 TEST_P(RecordOps, SingleAttributesOfStoredRecords) {
   EngineDb t(path());
-  t.put("AA", "1", {10, 20});
+  put_record(t.h, "AA", "1", {10, 20});
   short count = 0;
   int32_t values[4] = {};
   ASSERT_NE(nullptr, qbfindatt(t.h, "AA", "1", 1200, &count, values, sizeof values));
@@ -242,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(MemoryAndFile, RecordOps, ::testing::Values(false, true
 TEST(RecordOpsFile, UpdatesDuringAQuickReadAnswer17) {
   ScratchDir dir;
   EngineDb t(dir.path(L"q.zan"));
-  t.put("AA", "1");
+  put_record(t.h, "AA", "1");
   char* r = new_rec(t.h, "AA", "1");
   ASSERT_EQ(0, qbbeginquickread(t.h));
   EXPECT_EQ(QB_READ_ONLY, qbsaverec(t.h, r));
@@ -261,7 +261,7 @@ TEST(RecordOpsFile, UpdatesDuringAQuickReadAnswer17) {
 TEST(RecordOpsFile, MissingDataFileAnswersNullWithTheOpenStatus) {
   ScratchDir dir;
   EngineDb t(dir.path(L"gone.zan"));
-  t.put("AA", "1");
+  put_record(t.h, "AA", "1");
   ASSERT_EQ(0, qbswitchfilew(t.h, dir.path(L"missing.zan").c_str()));
   EXPECT_EQ(nullptr, qbfirstrec(t.h));
   EXPECT_EQ(QB_LOCKED_RETRY, qbgetlasterror(t.h));
@@ -277,7 +277,7 @@ TEST(RecordOpsFile, ADamagedDataPageEndsEveryWalkWith20) {
   for (int i = 0; i < 200; ++i) {
     char obj[16];
     std::snprintf(obj, sizeof obj, "%05d", i);
-    ASSERT_EQ(0, t.put("AA", obj, std::vector<int32_t>(10, i)));
+    ASSERT_EQ(0, put_record(t.h, "AA", obj, std::vector<int32_t>(10, i)));
   }
   std::vector<uint8_t> bytes = read_file_bytes(path);
   const size_t P = 1024;
@@ -336,7 +336,7 @@ TEST(RecordOpsNumeric, NumericKeysOrderAsNumbers) {
   DbLayout l;
   l.numeric = true;
   EngineDb t(L"", l);
-  for (uint32_t n : {300u, 2u, 70000u, 4000000000u}) ASSERT_EQ(0, t.putNumber(n, static_cast<int32_t>(n)));
+  for (uint32_t n : {300u, 2u, 70000u, 4000000000u}) ASSERT_EQ(0, put_number(t.h, n, static_cast<int32_t>(n)));
   EXPECT_EQ("#2 #300 #70000 #4000000000", walk_forward(t.h));
   uint32_t k = 301;
   EXPECT_EQ("#70000", key_of(t.h, qbfindrec(t.h, nullptr, &k, 1)));
@@ -346,7 +346,7 @@ TEST(RecordOpsNumeric, NumericKeysOrderAsNumbers) {
 
 TEST(RecordOpsMemory, ExhaustedMemoryAnswersNullWithStatus2) {
   EngineDb t;
-  t.put("AA", "1");
+  put_record(t.h, "AA", "1");
   qb_fail_allocations_after(0);
   EXPECT_EQ(nullptr, qbfirstrec(t.h));
   qb_fail_allocations_after(-1);

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "ddq.h"
-#include "ddq_internal.h"
 #include "qb_files.h"
 #include "qb_frame_internal.h"
 #include "qb_recbuf.h"
@@ -11,29 +9,7 @@
 #include "qb_records.h"
 #include "win32.h"
 
-EngineDb::EngineDb(const std::wstring& path, const DbLayout& l) {
-  short keyLength = l.numeric ? -4 : (l.keyKind == 1 ? l.classIdLength + l.objectIdLength : l.objectIdLength);
-  d = ddq_createdatabase("*.*", l.pageSize, keyLength, l.numeric ? 2 : l.keyKind, l.classIdLength,
-                         l.numeric ? 4 : l.objectIdLength, 0);
-  for (const auto& t : l.userTypes) ddq_registerdatatype(d, t.first, t.second);
-  if (QbDictionary* dict = qb_dictionary_of_quiet(d)) {
-    for (const auto& c : l.charsets) qb_add_charset(*dict, c.first, c.second);
-  }
-  h = ddq_initfilew(d, path.empty() ? nullptr : path.c_str(), 2);
-  if (h >= 0) qbcreatefile(h);
-}
-
-EngineDb::~EngineDb() {
-  if (h >= 0 && qb_database_of_quiet(h)) qbclosedatabase(h);
-  if (d >= 0) ddq_releasedatabase(d);
-}
-
-QbDatabase& EngineDb::db() const { return *qb_database_of_quiet(h); }
-
-void EngineDb::userType(short id, short size) { qb_register_user_type(*qb_dictionary_of_quiet(d), id, size); }
-void EngineDb::charset(short attId, int cs) { qb_add_charset(*qb_dictionary_of_quiet(d), attId, cs); }
-
-int EngineDb::put(const char* cls, const char* obj, const std::vector<int32_t>& longs) {
+int put_record(qbhandle h, const char* cls, const char* obj, const std::vector<int32_t>& longs) {
   char* rec = qbcreaterec(h, cls, obj);
   if (!longs.empty()) qbinsertatt(h, &rec, 1200, longs.data(), static_cast<short>(longs.size()));
   int rc = qbsaverec(h, rec);
@@ -41,7 +17,7 @@ int EngineDb::put(const char* cls, const char* obj, const std::vector<int32_t>& 
   return rc;
 }
 
-int EngineDb::putNumber(uint32_t number, int32_t value) {
+int put_number(qbhandle h, uint32_t number, int32_t value) {
   char* rec = qbcreaterec(h, nullptr, &number);
   qbinsertatt(h, &rec, 1200, &value, 1);
   int rc = qbsaverec(h, rec);

@@ -21,7 +21,6 @@
 #include "qb_recordops_internal.h"
 #include "qb_records.h"
 
-using namespace qbstream;
 using qbbytes::get16;
 using qbbytes::get32;
 using qbbytes::put16;
@@ -101,32 +100,32 @@ int qb_stream_read_bytes(QbStream& s, void* bytes, int32_t n) {
 namespace {
 
 int write_block_header(QbStream& s, short tag, int32_t length) {
-  uint8_t b[kBlockHeaderSize];
+  uint8_t b[QBSTREAM_BLOCK_HEADER_SIZE];
   put16(b, tag);
   put32(b + 2, length);
-  return qb_stream_write_bytes(s, b, kBlockHeaderSize);
+  return qb_stream_write_bytes(s, b, QBSTREAM_BLOCK_HEADER_SIZE);
 }
 
 int write_header(QbDatabase& db, QbStream& s) {
-  uint8_t b[kHeaderSize] = {};
-  std::memcpy(b, kIdentity, kIdentityLength);
-  put16(b + kVersionOffset, kVersion);
-  put32(b + kUpdateVersionOffset, qb_update_version(db));
-  const short layout[kLayoutCount] = {qb_page_size(db), qb_header_key_length(db), db.keyKind, db.classIdLength,
-                                      db.objectIdLength, kLevelCurrent, 0};
-  for (int i = 0; i < kLayoutCount; ++i) put16(b + kPageSizeOffset + 2 * i, layout[i]);
-  return qb_stream_write_bytes(s, b, kHeaderSize);
+  uint8_t b[QBSTREAM_HEADER_SIZE] = {};
+  std::memcpy(b, QBSTREAM_IDENTITY, QBSTREAM_IDENTITY_LENGTH);
+  put16(b + QBSTREAM_OFFSET_VERSION, QBSTREAM_VERSION);
+  put32(b + QBSTREAM_OFFSET_UPDATE_VERSION, qb_update_version(db));
+  const short layout[QBSTREAM_FIELD_COUNT] = {qb_page_size(db), qb_header_key_length(db), db.keyKind, db.classIdLength,
+                                      db.objectIdLength, QBSTREAM_LEVEL_CURRENT, 0};
+  for (int i = 0; i < QBSTREAM_FIELD_COUNT; ++i) put16(b + QBSTREAM_OFFSET_PAGE_SIZE + 2 * i, layout[i]);
+  return qb_stream_write_bytes(s, b, QBSTREAM_HEADER_SIZE);
 }
 
 int write_user_types(QbDatabase& db, QbStream& s) {
   std::vector<QbUserType> types = qb_dictionary_user_types(db);
   if (types.empty()) return 0;
-  if (write_block_header(s, kTagUserTypes, static_cast<int32_t>(types.size()) * kUserTypeSize) != 0) return -1;
+  if (write_block_header(s, QBSTREAM_TAG_USER_TYPES, static_cast<int32_t>(types.size()) * QBSTREAM_USER_TYPE_SIZE) != 0) return -1;
   for (const QbUserType& t : types) {
-    uint8_t b[kUserTypeSize];
+    uint8_t b[QBSTREAM_USER_TYPE_SIZE];
     put16(b, t.typeId);
     put16(b + 2, t.itemSize);
-    if (qb_stream_write_bytes(s, b, kUserTypeSize) != 0) return -1;
+    if (qb_stream_write_bytes(s, b, QBSTREAM_USER_TYPE_SIZE) != 0) return -1;
   }
   return 0;
 }
@@ -134,13 +133,13 @@ int write_user_types(QbDatabase& db, QbStream& s) {
 int write_charsets(QbDatabase& db, QbStream& s) {
   const QbDictionary* dict = qb_database_dictionary(db);
   if (!dict || dict->charsets.empty()) return 0;
-  if (write_block_header(s, kTagCharsets, static_cast<int32_t>(dict->charsets.size()) * kCharsetSize) != 0)
+  if (write_block_header(s, QBSTREAM_TAG_CHARSETS, static_cast<int32_t>(dict->charsets.size()) * QBSTREAM_CHARSET_SIZE) != 0)
     return -1;
   for (const QbCharsetEntry& c : dict->charsets) {
-    uint8_t b[kCharsetSize];
+    uint8_t b[QBSTREAM_CHARSET_SIZE];
     put16(b, c.attId);
     b[2] = static_cast<uint8_t>(c.charset);
-    if (qb_stream_write_bytes(s, b, kCharsetSize) != 0) return -1;
+    if (qb_stream_write_bytes(s, b, QBSTREAM_CHARSET_SIZE) != 0) return -1;
   }
   return 0;
 }
@@ -151,7 +150,7 @@ char* attachment_of(QbDatabase& db, const char* rec, int32_t* length) {
   short position[5];
   std::memcpy(position, db.position, sizeof position);
   unsigned char valid = db.positionValid;
-  uint8_t key[qbfile::kMaxKeyLength];
+  uint8_t key[QBFILE_MAX_KEY_LENGTH];
   std::memcpy(key, rec + qb_key_offset(db), static_cast<size_t>(db.keyLength));
   char* att = qb_fetch(db, QB_FETCH_EXACT, key, true, QB_FETCH_ATTACHMENT, length);
   std::memcpy(db.position, position, sizeof position);
@@ -161,13 +160,13 @@ char* attachment_of(QbDatabase& db, const char* rec, int32_t* length) {
 
 int write_record(QbDatabase& db, QbStream& s, const char* rec) {
   int32_t length = qb_rec_length(rec);
-  if (write_block_header(s, kTagRecord, length) != 0 || qb_stream_write_bytes(s, rec, length) != 0) return -1;
+  if (write_block_header(s, QBSTREAM_TAG_RECORD, length) != 0 || qb_stream_write_bytes(s, rec, length) != 0) return -1;
   int32_t attLength = 0;
   char* att = attachment_of(db, rec, &attLength);
   if (db.lastStatus != 0) return -1;
   int rc = 0;
   if (att && attLength > 0)
-    rc = write_block_header(s, kTagAttachment, attLength) != 0 || qb_stream_write_bytes(s, att, attLength) != 0;
+    rc = write_block_header(s, QBSTREAM_TAG_ATTACHMENT, attLength) != 0 || qb_stream_write_bytes(s, att, attLength) != 0;
   qbreleaserec(att);
   return rc != 0 ? -1 : 0;
 }
@@ -183,22 +182,22 @@ int qb_write_stream(qbhandle h, QbDatabase& db, QbStream& s) {
   }
   // A walk that ended on damage must not pass for the whole database.
   if (db.lastStatus != 0) return -1;
-  if (write_block_header(s, kTagEndRecords, 0) != 0 || write_charsets(db, s) != 0) return -1;
-  return write_block_header(s, kTagEnd, 0) != 0 ? -1 : 0;
+  if (write_block_header(s, QBSTREAM_TAG_END_RECORDS, 0) != 0 || write_charsets(db, s) != 0) return -1;
+  return write_block_header(s, QBSTREAM_TAG_END, 0) != 0 ? -1 : 0;
 }
 
 // ---- reading ---------------------------------------------------------------
 
-int qb_read_stream_header(QbStream& s, int32_t* updateVersion, short layout[kLayoutCount]) {
-  uint8_t b[kHeaderSize];
-  if (qb_stream_read_bytes(s, b, kIdentityLength) != 0) return QB_IO_ERROR;
-  if (std::memcmp(b, kIdentity, kIdentityLength) != 0) return qb_report_error_w(QB_NOT_TILSA_FILE, s.name);
-  if (qb_stream_read_bytes(s, b + kIdentityLength, 2) != 0) return QB_IO_ERROR;
-  if (get16(b + kVersionOffset) != kVersion) return qb_report_error_w(QB_INCOMPATIBLE_FORMAT, s.name);
-  if (qb_stream_read_bytes(s, b + kUpdateVersionOffset, kHeaderSize - kUpdateVersionOffset) != 0)
+int qb_read_stream_header(QbStream& s, int32_t* updateVersion, short layout[QBSTREAM_FIELD_COUNT]) {
+  uint8_t b[QBSTREAM_HEADER_SIZE];
+  if (qb_stream_read_bytes(s, b, QBSTREAM_IDENTITY_LENGTH) != 0) return QB_IO_ERROR;
+  if (std::memcmp(b, QBSTREAM_IDENTITY, QBSTREAM_IDENTITY_LENGTH) != 0) return qb_report_error_w(QB_NOT_TILSA_FILE, s.name);
+  if (qb_stream_read_bytes(s, b + QBSTREAM_IDENTITY_LENGTH, 2) != 0) return QB_IO_ERROR;
+  if (get16(b + QBSTREAM_OFFSET_VERSION) != QBSTREAM_VERSION) return qb_report_error_w(QB_INCOMPATIBLE_FORMAT, s.name);
+  if (qb_stream_read_bytes(s, b + QBSTREAM_OFFSET_UPDATE_VERSION, QBSTREAM_HEADER_SIZE - QBSTREAM_OFFSET_UPDATE_VERSION) != 0)
     return QB_IO_ERROR;
-  *updateVersion = get32(b + kUpdateVersionOffset);
-  for (int i = 0; i < kLayoutCount; ++i) layout[i] = get16(b + kPageSizeOffset + 2 * i);
+  *updateVersion = get32(b + QBSTREAM_OFFSET_UPDATE_VERSION);
+  for (int i = 0; i < QBSTREAM_FIELD_COUNT; ++i) layout[i] = get16(b + QBSTREAM_OFFSET_PAGE_SIZE + 2 * i);
   return 0;
 }
 
@@ -227,8 +226,8 @@ class BlockWalk {
   }
 
   int next_block() {
-    uint8_t b[kBlockHeaderSize];
-    if (qb_stream_read_bytes(s_, b, kBlockHeaderSize) != 0) return QB_IO_ERROR;
+    uint8_t b[QBSTREAM_BLOCK_HEADER_SIZE];
+    if (qb_stream_read_bytes(s_, b, QBSTREAM_BLOCK_HEADER_SIZE) != 0) return QB_IO_ERROR;
     tag_ = get16(b);
     length_ = get32(b + 2);
     if (length_ < 0 || length_ > remaining(s_)) {
@@ -244,11 +243,11 @@ class BlockWalk {
   }
 
   int user_types() {
-    if (length_ % kUserTypeSize != 0) return damaged(QB_BAD_FILE_HEADER);
+    if (length_ % QBSTREAM_USER_TYPE_SIZE != 0) return damaged(QB_BAD_FILE_HEADER);
     QbDictionary* dict = qb_dictionary_of_quiet(db_.dictionary);
-    for (int32_t i = 0; i < length_ / kUserTypeSize; ++i) {
-      uint8_t b[kUserTypeSize];
-      if (qb_stream_read_bytes(s_, b, kUserTypeSize) != 0) return QB_IO_ERROR;
+    for (int32_t i = 0; i < length_ / QBSTREAM_USER_TYPE_SIZE; ++i) {
+      uint8_t b[QBSTREAM_USER_TYPE_SIZE];
+      if (qb_stream_read_bytes(s_, b, QBSTREAM_USER_TYPE_SIZE) != 0) return QB_IO_ERROR;
       if (store_ && registerTypes_ && dict) {
         short rc = qb_register_user_type(*dict, get16(b), get16(b + 2));
         if (rc < 0) return rc;
@@ -258,11 +257,11 @@ class BlockWalk {
   }
 
   int charsets() {
-    if (length_ % kCharsetSize != 0) return damaged(QB_BAD_FILE_HEADER);
+    if (length_ % QBSTREAM_CHARSET_SIZE != 0) return damaged(QB_BAD_FILE_HEADER);
     QbDictionary* dict = qb_dictionary_of_quiet(db_.dictionary);
-    for (int32_t i = 0; i < length_ / kCharsetSize; ++i) {
-      uint8_t b[kCharsetSize];
-      if (qb_stream_read_bytes(s_, b, kCharsetSize) != 0) return QB_IO_ERROR;
+    for (int32_t i = 0; i < length_ / QBSTREAM_CHARSET_SIZE; ++i) {
+      uint8_t b[QBSTREAM_CHARSET_SIZE];
+      if (qb_stream_read_bytes(s_, b, QBSTREAM_CHARSET_SIZE) != 0) return QB_IO_ERROR;
       if (store_ && dict) {
         short rc = qb_add_charset(*dict, get16(b), b[2]);
         if (rc < 0) return rc;
@@ -274,7 +273,7 @@ class BlockWalk {
   // A record block, and the attachment block that may follow it.
   int record() {
     const int32_t n = length_;
-    if (n > qbfile::kMaxRecordLength) return damaged(QB_BAD_RECSIZE);
+    if (n > QBFILE_MAX_RECORD_LENGTH) return damaged(QB_BAD_RECSIZE);
     record_.resize(static_cast<size_t>(n));
     if (qb_stream_read_bytes(s_, record_.data(), n) != 0) return QB_IO_ERROR;
     if (get16(record_.data()) != n || n < qb_record_header_length(db_) ||
@@ -283,9 +282,9 @@ class BlockWalk {
     if (next_block() != 0) return QB_IO_ERROR;
     const uint8_t* att = nullptr;
     int32_t attLength = 0;
-    if (tag_ == kTagAttachment && length_ > 0) {
+    if (tag_ == QBSTREAM_TAG_ATTACHMENT && length_ > 0) {
       // No chain of the file's pages could hold more.
-      if (length_ > static_cast<int64_t>(qbfile::kMaxPages) * (qb_page_size(db_) - qbfile::kChainData))
+      if (length_ > static_cast<int64_t>(QBFILE_MAX_PAGES) * (qb_page_size(db_) - QBFILE_CHAIN_DATA))
         return damaged(QB_BAD_RECSIZE);
       attLength = length_;
       if (store_ && s_.kind == 0) {
@@ -309,22 +308,22 @@ class BlockWalk {
 
   int walk() {
     if (next_block() != 0) return QB_IO_ERROR;
-    if (tag_ == kTagUserTypes) {
+    if (tag_ == QBSTREAM_TAG_USER_TYPES) {
       int rc = user_types();
       if (rc != 0) return rc;
     }
-    while (tag_ != kTagEndRecords) {
+    while (tag_ != QBSTREAM_TAG_END_RECORDS) {
       // An attachment belongs to the record block before it.
-      if (tag_ == kTagAttachment) return damaged(QB_BAD_FILE_HEADER);
-      int rc = tag_ == kTagRecord && length_ >= 1 ? record() : skip();
+      if (tag_ == QBSTREAM_TAG_ATTACHMENT) return damaged(QB_BAD_FILE_HEADER);
+      int rc = tag_ == QBSTREAM_TAG_RECORD && length_ >= 1 ? record() : skip();
       if (rc != 0) return rc;
     }
     if (length_ != 0) return damaged(QB_BAD_FILE_HEADER);
-    if (level_ < kLevelCurrent) return 0;
+    if (level_ < QBSTREAM_LEVEL_CURRENT) return 0;
     for (;;) {
       if (next_block() != 0) return QB_IO_ERROR;
-      if (tag_ == kTagEnd) return length_ == 0 ? 0 : damaged(QB_BAD_FILE_HEADER);
-      int rc = tag_ == kTagCharsets ? charsets() : (s_.position += length_, 0);
+      if (tag_ == QBSTREAM_TAG_END) return length_ == 0 ? 0 : damaged(QB_BAD_FILE_HEADER);
+      int rc = tag_ == QBSTREAM_TAG_CHARSETS ? charsets() : (s_.position += length_, 0);
       if (rc != 0) return rc;
     }
   }
@@ -342,29 +341,29 @@ class BlockWalk {
 
 }  // namespace
 
-int qb_read_stream(QbDatabase& db, QbStream& s, const short layout[kLayoutCount], bool registerTypes) {
+int qb_read_stream(QbDatabase& db, QbStream& s, const short layout[QBSTREAM_FIELD_COUNT], bool registerTypes) {
   const int32_t start = s.position;
-  int rc = BlockWalk(db, s, layout[kLevel], false, registerTypes).run();
+  int rc = BlockWalk(db, s, layout[QBSTREAM_FIELD_LEVEL], false, registerTypes).run();
   if (rc != 0) return rc;
   s.position = start;
-  return BlockWalk(db, s, layout[kLevel], true, registerTypes).run();
+  return BlockWalk(db, s, layout[QBSTREAM_FIELD_LEVEL], true, registerTypes).run();
 }
 
 qbhandle qb_stream_to_database(QbStream& s) {
   int32_t updateVersion = 0;
-  short layout[kLayoutCount];
+  short layout[QBSTREAM_FIELD_COUNT];
   int rc = qb_read_stream_header(s, &updateVersion, layout);
   if (rc != 0) return static_cast<qbhandle>(rc);
-  const short kind = layout[kKeyKind];
+  const short kind = layout[QBSTREAM_FIELD_KEY_KIND];
   if (kind != 1 && kind != 2) {
     qb_report_error_w(QB_BAD_FILE_HEADER, s.name);
     return QB_IO_ERROR;
   }
-  ddqhandle d = ddq_createdatabase("*.*", layout[kPageSize], layout[kKeyLength], kind, layout[kClassIdLength],
-                                   layout[kObjectIdLength], 0);
+  ddqhandle d = ddq_createdatabase("*.*", layout[QBSTREAM_FIELD_PAGE_SIZE], layout[QBSTREAM_FIELD_KEY_LENGTH], kind, layout[QBSTREAM_FIELD_CLASS_ID_LENGTH],
+                                   layout[QBSTREAM_FIELD_OBJECT_ID_LENGTH], 0);
   if (d < 0) return QB_OUT_OF_MEMORY;
-  qbhandle h = qb_init_database(d, nullptr, layout[kPageSize], layout[kKeyLength], kind, layout[kClassIdLength],
-                                layout[kObjectIdLength], 2, 0, true);
+  qbhandle h = qb_init_database(d, nullptr, layout[QBSTREAM_FIELD_PAGE_SIZE], layout[QBSTREAM_FIELD_KEY_LENGTH], kind, layout[QBSTREAM_FIELD_CLASS_ID_LENGTH],
+                                layout[QBSTREAM_FIELD_OBJECT_ID_LENGTH], 2, 0, true);
   if (h < 0) {
     ddq_releasedatabase(d);
     return h;

@@ -41,15 +41,15 @@ int qb_stream_read_bytes(QbStream& s, void* bytes, int32_t n);
 int qb_write_stream(qbhandle h, QbDatabase& db, QbStream& s);
 
 // Reads the identity, the version and the layout: update version and the
-// seven shorts (qbstream::LayoutField). 0, -3 (not a stream), -29 (another
+// seven shorts (QbStreamLayoutField). 0, -3 (not a stream), -29 (another
 // version), -1 (too short).
-int qb_read_stream_header(QbStream& s, int32_t* updateVersion, short layout[qbstream::kLayoutCount]);
+int qb_read_stream_header(QbStream& s, int32_t* updateVersion, short layout[QBSTREAM_FIELD_COUNT]);
 
 // Reads the blocks after the header into the database: checks the whole
 // stream first, then stores every record (with its attachment), adds the
 // charsets and, with registerTypes, registers the user types. 0, -1 for a
 // damaged stream, -28, -2, or the failure of a store.
-int qb_read_stream(QbDatabase& db, QbStream& s, const short layout[qbstream::kLayoutCount], bool registerTypes);
+int qb_read_stream(QbDatabase& db, QbStream& s, const short layout[QBSTREAM_FIELD_COUNT], bool registerTypes);
 
 // A new in-memory database holding the stream's content: its handle, or a
 // negative status (nothing is left open then).

@@ -41,6 +41,14 @@ Bytes stream_of(qbhandle h) {
   return out;
 }
 
+// Keys of 10 bytes (class id 2, object id 8): the layout the byte counts of
+// the stream tests are written for.
+DbLayout stream_short_keys() {
+  DbLayout l;
+  l.objectIdLength = 8;
+  return l;
+}
+
 // Every record and attachment, byte for byte, in key order.
 std::string content(qbhandle h) { return record_contents(h); }
 
@@ -77,7 +85,7 @@ struct Block {
 // The blocks of a sound stream.
 std::vector<Block> blocks_of(const Bytes& s) {
   std::vector<Block> out;
-  for (size_t at = qbstream::kHeaderSize; at + 6 <= s.size();) {
+  for (size_t at = QBSTREAM_HEADER_SIZE; at + 6 <= s.size();) {
     Block b{static_cast<int>(at), get16(&s[at]), get32(&s[at + 2])};
     out.push_back(b);
     at += 6 + b.length;
@@ -92,9 +100,9 @@ std::string tags_of(const Bytes& s) {
 }
 
 TEST(Streams, TwoRecordsGiveTheDocumentedBytes) {
-  EngineDb t;
-  t.put("AB", "1", {5});
-  t.put("AB", "2");
+  EngineDb t(L"", stream_short_keys());
+  put_record(t.h, "AB", "1", {5});
+  put_record(t.h, "AB", "2");
   ASSERT_EQ(0, qbsetupdatevernmb(t.h, 77));
   Bytes s = stream_of(t.h);
   const int l1 = 12 + 6, l2 = 12;
@@ -109,8 +117,8 @@ TEST(Streams, TwoRecordsGiveTheDocumentedBytes) {
 }
 
 TEST(Streams, AnAttachmentFollowsItsRecord) {
-  EngineDb t;
-  t.put("AB", "1");
+  EngineDb t(L"", stream_short_keys());
+  put_record(t.h, "AB", "1");
   char* r = new_rec(t.h, "AB", "2");
   Bytes att = pattern_bytes(9, 100);
   ASSERT_EQ(0, qbsaverecwithahm(t.h, r, att.data(), 100));
@@ -165,10 +173,10 @@ TEST(Streams, FileToBufferToMemoryToFileIsByteIdentical) {
 }
 
 TEST(Streams, AFilterLimitsTheRecordsWritten) {
-  EngineDb t;
-  t.put("AB", "1", {1});
-  t.put("AB", "2", {2});
-  t.put("AB", "3", {1});
+  EngineDb t(L"", stream_short_keys());
+  put_record(t.h, "AB", "1", {1});
+  put_record(t.h, "AB", "2", {2});
+  put_record(t.h, "AB", "3", {1});
   int32_t one = 1;
   ASSERT_EQ(0, qbsetfilter(t.h, 1200, "=", &one, 4));
   Bytes s = stream_of(t.h);
@@ -181,9 +189,9 @@ TEST(Streams, AFilterLimitsTheRecordsWritten) {
 TEST(Streams, Level104EndsAtTheEndOfRecords) {
   EngineDb t;
   t.charset(1500, 3);
-  t.put("AB", "1");
+  put_record(t.h, "AB", "1");
   Bytes s = stream_of(t.h);
-  put16(&s[qbstream::kLevelOffset], 104);
+  put16(&s[QBSTREAM_OFFSET_LEVEL], 104);
   s.resize(s.size() - 6);  // no end block
   s.push_back(0xEE);       // and some bytes no reader looks at
   qbhandle h = qbreadstreambuf(s.data(), static_cast<long>(s.size()));
@@ -195,8 +203,8 @@ TEST(Streams, Level104EndsAtTheEndOfRecords) {
 
 TEST(Streams, UnknownBlocksAreSkipped) {
   EngineDb t;
-  t.put("AB", "1");
-  t.put("AB", "2");
+  put_record(t.h, "AB", "1");
+  put_record(t.h, "AB", "2");
   Bytes s = stream_of(t.h);
   std::vector<Block> b = blocks_of(s);
   put16(&s[b[0].at], 77);
@@ -210,13 +218,13 @@ TEST(Streams, ReadingIntoAnExistingDatabaseReplacesAndAdds) {
   EngineDb source;
   source.userType(1700, 6);
   source.charset(1500, 8);
-  source.put("AB", "1", {10});
-  source.put("AB", "3", {30});
+  put_record(source.h, "AB", "1", {10});
+  put_record(source.h, "AB", "3", {30});
   const std::wstring path = dir.path(L"s.tls");
   ASSERT_EQ(0, qbwritestreamw(source.h, path.c_str()));
   EngineDb target(dir.path(L"t.zan"));
-  target.put("AB", "1", {1});
-  target.put("AB", "2", {2});
+  put_record(target.h, "AB", "1", {1});
+  put_record(target.h, "AB", "2", {2});
   ASSERT_EQ(0, qbreadstreamtow(target.h, path.c_str()));
   EXPECT_EQ("AB/1 AB/2 AB/3", walk_forward(target.h));
   int32_t v = 0;
@@ -235,13 +243,13 @@ TEST(Streams, ReadingIntoAnExistingDatabaseReplacesAndAdds) {
 TEST(Streams, AnotherLayoutAnswers30AndStoresNothing) {
   ScratchDir dir;
   EngineDb source;
-  source.put("AB", "1");
+  put_record(source.h, "AB", "1");
   const std::wstring path = dir.path(L"s.tls");
   ASSERT_EQ(0, qbwritestreamw(source.h, path.c_str()));
   DbLayout other;
   other.objectIdLength = 10;
   EngineDb target(dir.path(L"t.zan"), other);
-  target.put("AB", "9");
+  put_record(target.h, "AB", "9");
   Bytes before = read_file_bytes(dir.path(L"t.zan"));
   EXPECT_EQ(QB_DIFFERENT_STRUCTURES, qbreadstreamtow(target.h, path.c_str()));
   EXPECT_EQ(before, read_file_bytes(dir.path(L"t.zan")));
@@ -322,8 +330,8 @@ std::wstring message_of(int code) {
 TEST(Streams, FailuresAreReportedWithTheirStatus) {
   ScratchDir dir;
   EngineDb source;
-  source.put("AB", "1", {1});
-  source.put("AB", "2", {2});
+  put_record(source.h, "AB", "1", {1});
+  put_record(source.h, "AB", "2", {2});
   const Bytes good = stream_of(source.h);
   const std::wstring path = dir.path(L"r.tls");
   EngineDb target(dir.path(L"t.zan"));
@@ -338,13 +346,13 @@ TEST(Streams, FailuresAreReportedWithTheirStatus) {
   const Row rows[] = {
       {"identity", [](Bytes& s) { s[0] = 'X'; }, kBuffer, QB_NOT_TILSA_FILE, QB_NOT_TILSA_FILE},
       {"identity", [](Bytes& s) { s[0] = 'X'; }, kNewFromFile, QB_NOT_TILSA_FILE, QB_NOT_TILSA_FILE},
-      {"version", [](Bytes& s) { put16(&s[qbstream::kVersionOffset], 301); }, kIntoTarget, QB_INCOMPATIBLE_FORMAT,
+      {"version", [](Bytes& s) { put16(&s[QBSTREAM_OFFSET_VERSION], 301); }, kIntoTarget, QB_INCOMPATIBLE_FORMAT,
        QB_INCOMPATIBLE_FORMAT},
-      {"cut in a record", [](Bytes& s) { s.resize(qbstream::kHeaderSize + 6 + 4); }, kBuffer, QB_IO_ERROR,
+      {"cut in a record", [](Bytes& s) { s.resize(QBSTREAM_HEADER_SIZE + 6 + 4); }, kBuffer, QB_IO_ERROR,
        QB_STREAM_OVERFLOW},
-      {"cut in a record", [](Bytes& s) { s.resize(qbstream::kHeaderSize + 6 + 4); }, kNewFromFile, QB_IO_ERROR,
+      {"cut in a record", [](Bytes& s) { s.resize(QBSTREAM_HEADER_SIZE + 6 + 4); }, kNewFromFile, QB_IO_ERROR,
        QB_IO_ERROR},
-      {"object-id length", [](Bytes& s) { put16(&s[qbstream::kObjectIdLengthOffset], 10); }, kIntoTarget,
+      {"object-id length", [](Bytes& s) { put16(&s[QBSTREAM_OFFSET_OBJECT_ID_LENGTH], 10); }, kIntoTarget,
        QB_DIFFERENT_STRUCTURES, QB_DIFFERENT_STRUCTURES},
   };
   qb_set_box_presenter(record_report);
@@ -376,15 +384,15 @@ TEST(Streams, FailuresAreReportedWithTheirStatus) {
 // The base stream: user types, three records (the second with an
 // attachment of 100 bytes) and charsets.
 Bytes base_stream() {
-  EngineDb t;
+  EngineDb t(L"", stream_short_keys());
   t.userType(1700, 6);
   t.charset(1500, 8);
-  t.put("AB", "1", {1});
+  put_record(t.h, "AB", "1", {1});
   char* r = new_rec(t.h, "AB", "2");
   Bytes att = pattern_bytes(3, 100);
   qbsaverecwithahm(t.h, r, att.data(), 100);
   qbreleaserec(r);
-  t.put("AB", "3", {3});
+  put_record(t.h, "AB", "3", {3});
   return stream_of(t.h);
 }
 
@@ -455,7 +463,7 @@ class DamagedStreams : public ::testing::Test {
     base = base_stream();
     blocks = blocks_of(base);
     ASSERT_EQ(8u, blocks.size());
-    target.put("AB", "9", {9});
+    put_record(target.h, "AB", "9", {9});
     ASSERT_EQ(0, qbendquick(target.h));
     targetBytes = read_file_bytes(targetPath);
   }
@@ -483,7 +491,7 @@ class DamagedStreams : public ::testing::Test {
   ScratchDir dir;
   std::wstring targetPath = dir.path(L"target.zan");
   std::wstring streamPath = dir.path(L"damaged.tls");
-  EngineDb target{targetPath};
+  EngineDb target{targetPath, stream_short_keys()};
   Bytes base;
   std::vector<Block> blocks;
   Bytes targetBytes;
@@ -522,7 +530,7 @@ TEST_F(DamagedStreams, EveryTruncationIsRefused) {
 TEST(DamagedStreamUserTypes, ASizeConflictAnswers28ForANewDatabase) {
   Bytes s = base_stream();
   const Block types = blocks_of(s)[0];
-  ASSERT_EQ(qbstream::kTagUserTypes, types.tag);
+  ASSERT_EQ(QBSTREAM_TAG_USER_TYPES, types.tag);
   ASSERT_EQ(4, types.length);
   const uint8_t again[] = {0xA4, 0x06, 8, 0};  // type 1700 again, 8 bytes
   s.insert(s.begin() + types.at + 6 + 4, again, again + 4);
@@ -534,7 +542,7 @@ TEST(DamagedStreamUserTypes, ASizeConflictAnswers28ForANewDatabase) {
   ASSERT_TRUE(write_file_bytes(dir.path(L"s.tls"), s));
   EXPECT_EQ(QB_USER_RECSIZE_CONFLICT, qbreadstreamw(dir.path(L"s.tls").c_str()));
   EXPECT_EQ(open, qbgetnqb());
-  EngineDb target(dir.path(L"t.zan"));
+  EngineDb target(dir.path(L"t.zan"), stream_short_keys());
   EXPECT_EQ(0, qbreadstreamtow(target.h, dir.path(L"s.tls").c_str()));
   EXPECT_EQ("AB/1 AB/2 AB/3", walk_forward(target.h));
 }
@@ -548,11 +556,11 @@ TEST(DamagedStreamLayouts, AreRefusedWithoutAHandle) {
     short value;
     int code;
   } rows[] = {
-      {"page size", qbstream::kPageSizeOffset, 100, QB_BAD_DATAFILE},
-      {"negative page size", qbstream::kPageSizeOffset, -1024, QB_BAD_DATAFILE},
-      {"class id too long", qbstream::kClassIdLengthOffset, 9, QB_RECORD_ID_TOO_LONG},
-      {"key too long", qbstream::kObjectIdLengthOffset, 60, QB_RECORD_ID_TOO_LONG},
-      {"key kind", qbstream::kKeyKindOffset, 7, QB_IO_ERROR},
+      {"page size", QBSTREAM_OFFSET_PAGE_SIZE, 100, QB_BAD_DATAFILE},
+      {"negative page size", QBSTREAM_OFFSET_PAGE_SIZE, -1024, QB_BAD_DATAFILE},
+      {"class id too long", QBSTREAM_OFFSET_CLASS_ID_LENGTH, 9, QB_RECORD_ID_TOO_LONG},
+      {"key too long", QBSTREAM_OFFSET_OBJECT_ID_LENGTH, 60, QB_RECORD_ID_TOO_LONG},
+      {"key kind", QBSTREAM_OFFSET_KEY_KIND, 7, QB_IO_ERROR},
   };
   for (const Row& r : rows) {
     Bytes s = base;

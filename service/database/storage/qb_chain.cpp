@@ -8,7 +8,6 @@
 #include "qb_index_internal.h"
 #include "qb_index_tree_internal.h"
 
-using namespace qbfile;
 using qbbytes::get16;
 using qbbytes::put16;
 
@@ -24,8 +23,8 @@ int free_chain_except(QbDatabase& db, int first, int spare, const std::vector<in
     if (++steps > qb_page_count(db)) return qb_fail(db, QB_BAD_DATAFILE);
     int slot = qb_get_data_page(db, p, spare);
     if (slot < 0) break;
-    if (qb_slot_page(db, slot)[kPageKind] != kChainPage) return qb_fail(db, QB_BAD_DATAFILE);
-    int next = get16(qb_slot_page(db, slot) + kChainNext);
+    if (qb_slot_page(db, slot)[QBFILE_PAGE_KIND] != QBFILE_CHAIN_PAGE) return qb_fail(db, QB_BAD_DATAFILE);
+    int next = get16(qb_slot_page(db, slot) + QBFILE_CHAIN_NEXT);
     qb_free_page(db, slot);
     p = next;
   }
@@ -38,7 +37,7 @@ int qb_free_chain(QbDatabase& db, int first, int spare) { return free_chain_exce
 
 int qb_write_chain(QbDatabase& db, int oldFirst, const uint8_t* bytes, int length, int spare) {
   if (db.lastStatus != 0) return db.lastStatus;
-  const int C = qb_buffer_size(db) - kChainData;
+  const int C = qb_buffer_size(db) - QBFILE_CHAIN_DATA;
   const int lastStart = length <= C ? 0 : ((length - 1) / C) * C;
   int reuse = oldFirst;
   int next = -1;
@@ -53,9 +52,9 @@ int qb_write_chain(QbDatabase& db, int oldFirst, const uint8_t* bytes, int lengt
         return qb_fail(db, QB_BAD_DATAFILE);
       slot = qb_get_data_page(db, reuse, spare);
       if (slot < 0) return db.lastStatus;
-      if (qb_slot_page(db, slot)[kPageKind] != kChainPage) return qb_fail(db, QB_BAD_DATAFILE);
+      if (qb_slot_page(db, slot)[QBFILE_PAGE_KIND] != QBFILE_CHAIN_PAGE) return qb_fail(db, QB_BAD_DATAFILE);
       page = reuse;
-      reuse = get16(qb_slot_page(db, slot) + kChainNext);
+      reuse = get16(qb_slot_page(db, slot) + QBFILE_CHAIN_NEXT);
     } else {
       page = qb_alloc_page(db);
       if (page < 0) return db.lastStatus;
@@ -64,10 +63,10 @@ int qb_write_chain(QbDatabase& db, int oldFirst, const uint8_t* bytes, int lengt
     }
     uint8_t* pg = qb_slot_page(db, slot);
     std::memset(pg, 0, qb_buffer_size(db));
-    pg[kPageKind] = kChainPage;
-    put16(pg + kPageUsed, n + kChainData);
-    put16(pg + kChainNext, next);
-    std::memcpy(pg + kChainData, bytes + start, n);
+    pg[QBFILE_PAGE_KIND] = QBFILE_CHAIN_PAGE;
+    put16(pg + QBFILE_PAGE_USED, n + QBFILE_CHAIN_DATA);
+    put16(pg + QBFILE_CHAIN_NEXT, next);
+    std::memcpy(pg + QBFILE_CHAIN_DATA, bytes + start, n);
     db.slots[slot].page = static_cast<short>(page);
     db.slots[slot].dirty = 1;
     qb_write_page(db, slot);
@@ -90,11 +89,11 @@ int qb_read_chain(QbDatabase& db, int first, uint8_t* buffer, int length, int sp
     if (slot < 0) return db.lastStatus;
     const uint8_t* pg = qb_slot_page(db, slot);
     int u = qb_page_used(pg);
-    if (pg[kPageKind] != kChainPage || u < kChainData || u > qb_buffer_size(db) || total + (u - kChainData) > length)
+    if (pg[QBFILE_PAGE_KIND] != QBFILE_CHAIN_PAGE || u < QBFILE_CHAIN_DATA || u > qb_buffer_size(db) || total + (u - QBFILE_CHAIN_DATA) > length)
       return qb_fail(db, QB_BAD_DATAFILE);
-    std::memcpy(buffer + total, pg + kChainData, u - kChainData);
-    total += u - kChainData;
-    p = get16(pg + kChainNext);
+    std::memcpy(buffer + total, pg + QBFILE_CHAIN_DATA, u - QBFILE_CHAIN_DATA);
+    total += u - QBFILE_CHAIN_DATA;
+    p = get16(pg + QBFILE_CHAIN_NEXT);
   }
   if (total != length) return qb_fail(db, QB_BAD_DATAFILE);
   return 0;

@@ -1,30 +1,68 @@
 #include "qb_datafile_testutil.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "ddq.h"
+#include "ddq_internal.h"
 #include "qb_bytes_internal.h"
 #include "qb_datafile_internal.h"
+#include "qb_files.h"
 #include "qb_frame_internal.h"
 #include "qb_index_internal.h"
 #include "qb_pagestore_internal.h"
 
-bool write_dictionary(const std::wstring& path, const DictLayout& layout) {
-  ByteWriter w;
-  int keyLength = layout.keyKind == 1 ? layout.classIdLength + layout.objectIdLength : layout.objectIdLength;
-  w.i32(12).text("*.zan", 14).i16(keyLength).i16(layout.classIdLength).i16(layout.objectIdLength).i16(0);
-  w.i16(layout.pageSize).i32(layout.userVersion).i16(layout.keyKind).zeros(10).i32(0).zeros(16);
-  w.i16(static_cast<int>(layout.fixedTextTypes.size()));
-  for (auto& t : layout.fixedTextTypes) {
-    w.i16(t.first).text("TYPE", 22);
-    uint8_t lengthAndFormat[2] = {static_cast<uint8_t>(t.second), 1};
-    w.raw(lengthAndFormat, 2);
-  }
-  w.i16(static_cast<int>(layout.classes.size()));
-  for (auto& c : layout.classes) w.text(c.first.c_str(), 4).text(c.second.c_str(), 22);
-  w.i16(static_cast<int>(layout.charsets.size()));
-  for (auto& c : layout.charsets) w.i16(c.first).i32(c.second);
-  return write_file_bytes(path, w.bytes);
+ddqhandle make_dictionary(const DbLayout& l) {
+  short keyLength = l.numeric ? QBFILE_NUMERIC_KEY_LENGTH
+                              : (l.keyKind == 1 ? l.classIdLength + l.objectIdLength : l.objectIdLength);
+  ddqhandle d = ddq_createdatabase("*.*", l.pageSize, keyLength, l.numeric ? 2 : l.keyKind, l.classIdLength,
+                                   l.numeric ? 4 : l.objectIdLength, l.userVersion);
+  QbDictionary* dict = qb_dictionary_of_quiet(d);
+  if (!dict) return d;
+  for (const auto& t : l.userTypes) qb_register_user_type(*dict, t.first, t.second);
+  for (const auto& c : l.charsets) qb_add_charset(*dict, c.first, c.second);
+  return d;
 }
+
+bool write_dictionary(const std::wstring& path, const DbLayout& layout) {
+  ddqhandle d = make_dictionary(layout);
+  QbDictionary* dict = qb_dictionary_of_quiet(d);
+  if (!dict) return false;
+  dict->mode = 1;  // a made dictionary is in binary mode; with its tables it may be saved
+  for (const auto& t : layout.userTypes) {
+    QbAttEntry a{};
+    a.id = t.first;
+    std::strncpy(a.symbol, "TYPE", sizeof a.symbol - 1);
+    a.length = static_cast<unsigned char>(t.second);
+    a.format = DDQ_FORMAT_FIXED_TEXT;
+    dict->attributes.push_back(a);
+  }
+  for (const auto& c : layout.classes) {
+    QbClassEntry e{};
+    std::memcpy(e.id, c.first.data(), std::min(c.first.size(), sizeof e.id));
+    std::strncpy(e.symbol, c.second.c_str(), sizeof e.symbol - 1);
+    dict->classes.push_back(e);
+  }
+  short rc = ddq_savedatabasew(d, path.c_str());
+  ddq_releasedatabase(d);
+  return rc == 0;
+}
+
+EngineDb::EngineDb(const std::wstring& path, const DbLayout& l, Start start) : h(-1), d(make_dictionary(l)) {
+  if (d < 0) return;
+  h = ddq_initfilew(d, path.empty() ? nullptr : path.c_str(), l.cacheSetting);
+  if (h >= 0 && start == kCreateFile) qbcreatefile(h);
+}
+
+EngineDb::~EngineDb() {
+  if (h >= 0 && qb_database_of_quiet(h)) qbclosedatabase(h);
+  if (d >= 0) ddq_releasedatabase(d);
+}
+
+QbDatabase& EngineDb::db() const { return *qb_database_of_quiet(h); }
+
+void EngineDb::userType(short id, short size) { qb_register_user_type(*qb_dictionary_of_quiet(d), id, size); }
+void EngineDb::charset(short attId, int cs) { qb_add_charset(*qb_dictionary_of_quiet(d), attId, cs); }
 
 std::vector<uint8_t> make_key(const QbDatabase& db, const std::string& classId, const std::string& objectId) {
   std::vector<uint8_t> header(2 + db.classIdLength + db.objectIdLength, ' ');
@@ -98,15 +136,3 @@ std::vector<uint8_t> pattern_bytes(uint32_t seed, int n) {
   }
   return b;
 }
-
-TestDatabase::TestDatabase(const std::wstring& path, const DictLayout& layout, short cacheSetting) {
-  int keyLength = layout.keyKind == 1 ? layout.classIdLength + layout.objectIdLength : layout.objectIdLength;
-  h_ = qb_init_database(-1, path.c_str(), layout.pageSize, static_cast<short>(keyLength), layout.keyKind,
-                        layout.classIdLength, layout.objectIdLength, cacheSetting, layout.userVersion, false);
-}
-
-TestDatabase::~TestDatabase() {
-  if (h_ >= 0) qb_release_database(h_);
-}
-
-QbDatabase& TestDatabase::db() const { return *qb_database_of_quiet(h_); }

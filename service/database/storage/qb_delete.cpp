@@ -9,7 +9,6 @@
 #include "qb_index_tree_internal.h"
 #include "qb_keys_internal.h"
 
-using namespace qbfile;
 using namespace qbtree;
 
 namespace {
@@ -159,7 +158,7 @@ int qb_delete_raw_key(QbDatabase& db, const uint8_t* key) {
 }
 
 int qb_delete_key(QbDatabase& db, const char* classId, const void* objectId) {
-  unsigned char key[kMaxKeyLength];
+  unsigned char key[QBFILE_MAX_KEY_LENGTH];
   qb_make_key(db, key, classId, objectId);
   return qb_delete_raw_key(db, key);
 }

@@ -8,7 +8,6 @@
 #include "qb_index_tree_internal.h"
 #include "qb_keys_internal.h"
 
-using namespace qbfile;
 using qbbytes::get16;
 using qbbytes::get32;
 
@@ -29,7 +28,7 @@ bool qb_is_end_key(const QbDatabase& db, const uint8_t* key) {
 
 namespace qbtree {
 
-uint8_t* area(QbDatabase& db, int slot) { return qb_slot_page(db, slot) + kPageHeaderSize; }
+uint8_t* area(QbDatabase& db, int slot) { return qb_slot_page(db, slot) + QBFILE_PAGE_HEADER_SIZE; }
 int used(QbDatabase& db, int slot) { return qb_page_used(qb_slot_page(db, slot)); }
 int child_at(QbDatabase& db, int slot, int pos) { return get16(area(db, slot) + pos + db.keyLength); }
 
@@ -44,7 +43,7 @@ int damaged(QbDatabase& db) {
 static bool index_page_sound(QbDatabase& db, int slot) {
   const uint8_t* pg = qb_slot_page(db, slot);
   int u = qb_page_used(pg);
-  return pg[kPageKind] == kIndexPage && u > 0 && u <= db.pageCapacity && u % db.indexEntrySize == 0;
+  return pg[QBFILE_PAGE_KIND] == QBFILE_INDEX_PAGE && u > 0 && u <= db.pageCapacity && u % db.indexEntrySize == 0;
 }
 
 bool root_sound(QbDatabase& db) { return index_page_sound(db, 0); }
@@ -72,7 +71,7 @@ int qb_load_data_page(QbDatabase& db, int page, int spare) {
   int slot = qb_get_data_page(db, page, spare);
   if (slot < 0) return -1;
   const uint8_t* pg = qb_slot_page(db, slot);
-  if (pg[kPageKind] != kDataPage || qb_page_used(pg) > db.pageCapacity) return damaged(db);
+  if (pg[QBFILE_PAGE_KIND] != QBFILE_DATA_PAGE || qb_page_used(pg) > db.pageCapacity) return damaged(db);
   return slot;
 }
 
@@ -90,22 +89,22 @@ int qb_entry_at(QbDatabase& db, int slot, int pos, QbEntry* out) {
     en.bodyLength = en.size - h;
     en.recordLength = en.size;
   } else {
-    if (en.size < h + kTrChainedSize) return QB_BAD_DATAFILE;
-    en.bodyPage = get16(e + h + kTrBodyPage);
-    en.hasAttachment = en.size >= h + kTrAttachedSize;
+    if (en.size < h + QBFILE_TR_CHAINED_SIZE) return QB_BAD_DATAFILE;
+    en.bodyPage = get16(e + h + QBFILE_TR_BODY_PAGE);
+    en.hasAttachment = en.size >= h + QBFILE_TR_ATTACHED_SIZE;
     if (en.hasAttachment) {
-      en.attachmentPage = get16(e + h + kTrAttPage);
-      en.attachmentLength = get32(e + h + kTrAttLength);
+      en.attachmentPage = get16(e + h + QBFILE_TR_ATT_PAGE);
+      en.attachmentLength = get32(e + h + QBFILE_TR_ATT_LENGTH);
     }
     if (en.bodyPage != 0) {
-      en.bodyLength = get16(e + h + kTrBodyLength);
+      en.bodyLength = get16(e + h + QBFILE_TR_BODY_LENGTH);
     } else {
       // An inline body needs the attachment trailer in front of it.
       if (!en.hasAttachment) return QB_BAD_DATAFILE;
-      en.bodyLength = en.size - h - kTrInlineBody;
+      en.bodyLength = en.size - h - QBFILE_TR_INLINE_BODY;
     }
     en.recordLength = h + en.bodyLength;
-    if (en.bodyLength < 0 || en.recordLength > kMaxRecordLength || en.attachmentLength < 0) return QB_BAD_DATAFILE;
+    if (en.bodyLength < 0 || en.recordLength > QBFILE_MAX_RECORD_LENGTH || en.attachmentLength < 0) return QB_BAD_DATAFILE;
   }
   *out = en;
   return 0;
@@ -252,7 +251,7 @@ int qb_entry_record(QbDatabase& db, int slot, int pos, std::vector<uint8_t>& rec
   if (!e.isLong) {
     std::memcpy(record.data(), src, e.size);
   } else if (e.bodyPage == 0) {
-    std::memcpy(record.data() + h, src + h + kTrInlineBody, e.bodyLength);
+    std::memcpy(record.data() + h, src + h + QBFILE_TR_INLINE_BODY, e.bodyLength);
   } else if (qb_read_chain(db, e.bodyPage, record.data() + h, e.bodyLength, slot) != 0) {
     return db.lastStatus;
   }
@@ -265,7 +264,7 @@ int qb_entry_attachment(QbDatabase& db, int slot, int pos, std::vector<uint8_t>&
   if (qb_entry_at(db, slot, pos, &e) != 0) return qb_fail(db, QB_BAD_DATAFILE);
   if (!e.hasAttachment || e.attachmentLength == 0) return 0;
   // A chain cannot carry more than the file's pages hold.
-  if (static_cast<int64_t>(e.attachmentLength) > static_cast<int64_t>(qb_page_count(db)) * (qb_buffer_size(db) - kChainData))
+  if (static_cast<int64_t>(e.attachmentLength) > static_cast<int64_t>(qb_page_count(db)) * (qb_buffer_size(db) - QBFILE_CHAIN_DATA))
     return qb_fail(db, QB_BAD_DATAFILE);
   attachment.assign(e.attachmentLength, 0);
   return qb_read_chain(db, e.attachmentPage, attachment.data(), e.attachmentLength, slot);
@@ -285,7 +284,7 @@ int qb_key_exists_raw(QbDatabase& db, const uint8_t* key) {
 }
 
 int qb_key_exists(QbDatabase& db, const char* classId, const void* objectId) {
-  unsigned char key[kMaxKeyLength];
+  unsigned char key[QBFILE_MAX_KEY_LENGTH];
   qb_make_key(db, key, classId, objectId);
   return qb_key_exists_raw(db, key);
 }

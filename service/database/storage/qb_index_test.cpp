@@ -16,12 +16,11 @@ namespace {
 
 class IndexTree : public ::testing::Test {
  protected:
-  void SetUp() override { open(DictLayout()); }
-  void open(const DictLayout& layout) {
+  void SetUp() override { open(DbLayout()); }
+  void open(const DbLayout& layout) {
     t_.reset();
-    t_.reset(new TestDatabase(dir_.path(L"tree.zan"), layout));
-    ASSERT_GE(t_->handle(), 0);
-    ASSERT_EQ(0, qbcreatefile(t_->handle()));
+    t_.reset(new EngineDb(dir_.path(L"tree.zan"), layout));
+    ASSERT_GE(t_->h, 0);
   }
   QbDatabase& db() { return t_->db(); }
   int store(const std::string& id, int bodyLength, const std::vector<uint8_t>& att = {}, int32_t attLength = 0) {
@@ -66,7 +65,7 @@ class IndexTree : public ::testing::Test {
   }
 
   ScratchDir dir_;
-  std::unique_ptr<TestDatabase> t_;
+  std::unique_ptr<EngineDb> t_;
 };
 
 std::string id_of(int i) {
@@ -111,8 +110,8 @@ TEST_F(IndexTree, AttachmentChainIsReusedAndFreed) {
   ASSERT_EQ(0, store("A", 10, small, 500));
   EXPECT_EQ(first, entry("A").attachmentPage);
   f = file();
-  EXPECT_EQ(7, le16(f, qbfile::kHdrPageCount));
-  int head = le16(f, qbfile::kHdrFreeList);
+  EXPECT_EQ(7, le16(f, QBFILE_HDR_PAGE_COUNT));
+  int head = le16(f, QBFILE_HDR_FREE_LIST);
   int next = le16(f, head * 1024 + 1);
   EXPECT_EQ(3, f[head * 1024]);
   EXPECT_EQ(3, f[next * 1024]);
@@ -131,13 +130,13 @@ TEST_F(IndexTree, SavingWithoutAttachmentKeepsItAndMinusOneRemovesIt) {
   ASSERT_EQ(0, store("A", 30, {}, -1));
   EXPECT_TRUE(all()[0].attachment.empty());
   EXPECT_FALSE(entry("A").isLong);
-  EXPECT_EQ(1, qbgetnrecs(t_->handle()));
+  EXPECT_EQ(1, qbgetnrecs(t_->h));
 }
 
 TEST_F(IndexTree, ReplacingKeepsTheCountAndEndMarkerKeyIsRefused) {
   ASSERT_EQ(0, store("A", 5));
   ASSERT_EQ(0, store("A", 50));
-  EXPECT_EQ(1, qbgetnrecs(t_->handle()));
+  EXPECT_EQ(1, qbgetnrecs(t_->h));
   std::vector<uint8_t> r = make_record(db(), "AB", "", {});
   std::fill(r.begin() + 2, r.end(), 0xFF);
   EXPECT_EQ(-14, qb_store(db(), r.data(), nullptr, 0));
@@ -187,20 +186,20 @@ TEST_F(IndexTree, DeletingAMiddlePageFreesItAndFixesSeparators) {
   // Deleting the last record of a page moves the separator down.
   ASSERT_EQ(0, remove(id_of(29)));
   ASSERT_EQ(0, store(id_of(29), 176));
-  EXPECT_EQ(25, qbgetnrecs(t_->handle()));
+  EXPECT_EQ(25, qbgetnrecs(t_->h));
 }
 
 TEST_F(IndexTree, RandomOrderWithSmallCacheStaysOrdered) {
-  DictLayout layout;
+  DbLayout layout;
   layout.pageSize = 512;
+  layout.cacheSetting = -1;
   t_.reset();
-  t_.reset(new TestDatabase(dir_.path(L"tree.zan"), layout, -1));
-  ASSERT_EQ(0, qbcreatefile(t_->handle()));
+  t_.reset(new EngineDb(dir_.path(L"tree.zan"), layout));
   std::vector<int> ids;
   for (int i = 0; i < 400; ++i) ids.push_back((i * 7919) % 400);
-  ASSERT_EQ(0, qbbeginquickupdate(t_->handle()));
+  ASSERT_EQ(0, qbbeginquickupdate(t_->h));
   for (int i : ids) ASSERT_EQ(0, store(id_of(i), (i * 37) % 300)) << i;
-  ASSERT_EQ(0, qbendquick(t_->handle()));
+  ASSERT_EQ(0, qbendquick(t_->h));
   std::vector<Stored> v = all();
   ASSERT_EQ(400u, v.size());
   for (int i = 0; i < 400; ++i) {
@@ -210,14 +209,13 @@ TEST_F(IndexTree, RandomOrderWithSmallCacheStaysOrdered) {
 
 TEST_F(IndexTree, FullRootAnswersFileIsLogicallyFull) {
   // Page size 512 with 50-byte keys: the root holds 9 index entries.
-  DictLayout layout;
+  DbLayout layout;
   layout.pageSize = 512;
   layout.classIdLength = 4;
   layout.objectIdLength = 46;
   t_.reset();
-  t_.reset(new TestDatabase(dir_.path(L"tree.zan"), layout));
-  ASSERT_EQ(0, qbcreatefile(t_->handle()));
-  ASSERT_EQ(0, qbbeginquickupdate(t_->handle()));
+  t_.reset(new EngineDb(dir_.path(L"tree.zan"), layout));
+  ASSERT_EQ(0, qbbeginquickupdate(t_->h));
   int rc = 0;
   int stored = 0;
   for (int i = 0; i < 5000 && rc == 0; ++i) {
@@ -226,14 +224,14 @@ TEST_F(IndexTree, FullRootAnswersFileIsLogicallyFull) {
     if (rc == 0) ++stored;
   }
   EXPECT_EQ(-9, rc);
-  EXPECT_EQ(-9, qbgetlasterror(t_->handle()));
+  EXPECT_EQ(-9, qbgetlasterror(t_->h));
   EXPECT_EQ(9 * 52, qb_page_used(qb_slot_page(db(), 0)));
-  qbendquick(t_->handle());
+  qbendquick(t_->h);
   int status;
   std::vector<Stored> v = walk_records(db(), &status);
   EXPECT_EQ(0, status);
   EXPECT_EQ(static_cast<size_t>(stored), v.size());
-  EXPECT_EQ(stored, qbgetnrecs(t_->handle()));
+  EXPECT_EQ(stored, qbgetnrecs(t_->h));
 }
 
 TEST(IndexTreeNumeric, NumericKeysCompareAsUnsignedNumbers) {

@@ -16,7 +16,6 @@
 #include "qb_pagestore_internal.h"
 #include "win32.h"
 
-using namespace qbfile;
 using qbbytes::get16;
 using qbbytes::get32;
 
@@ -54,22 +53,22 @@ ddqhandle qb_dictionary_from_file(const wchar_t* path) {
   QbOpenResult opened = qb_open_retry(path, QB_OPEN_READ, QB_OTHER_FILE_ATTEMPTS);
   if (opened.file == INVALID_HANDLE_VALUE) return QB_IO_ERROR;
   qbio::File file = opened.file;
-  uint8_t head[kHdrUserTypeCount];
+  uint8_t head[QBFILE_HDR_USER_TYPE_COUNT];
   bool ok = qbio::read_at(file, 0, head, sizeof head);
   qbio::close(file);
   if (!ok) {
     qb_report_error_w(QB_NOT_TILSA_FILE, path);
     return QB_IO_ERROR;
   }
-  if (get16(head + kHdrVersion) != kVersionCurrent) return qb_report_error_w(QB_NOT_TILSA_FILE, path);
-  short pageSize = get16(head + kHdrPageSize);
-  short keyOffset = get16(head + kHdrKeyOffset);
-  short keyLength = get16(head + kHdrKeyLength);
-  short classIdLength = get16(head + kHdrClassIdLength);
-  short objectIdLength = get16(head + kHdrObjectIdLength);
+  if (get16(head + QBFILE_HDR_VERSION) != QBFILE_VERSION_CURRENT) return qb_report_error_w(QB_NOT_TILSA_FILE, path);
+  short pageSize = get16(head + QBFILE_HDR_PAGE_SIZE);
+  short keyOffset = get16(head + QBFILE_HDR_KEY_OFFSET);
+  short keyLength = get16(head + QBFILE_HDR_KEY_LENGTH);
+  short classIdLength = get16(head + QBFILE_HDR_CLASS_ID_LENGTH);
+  short objectIdLength = get16(head + QBFILE_HDR_OBJECT_ID_LENGTH);
   if (classIdLength <= 0 || objectIdLength <= 0) return qb_report_error_w(QB_NEEDS_DICTIONARY, path);
-  bool keySound = keyLength == kNumericKeyLength || (keyLength >= 1 && keyLength <= kMaxKeyLength);
-  if (!keySound || pageSize < kMinPageSize) return qb_report_error_w(QB_BAD_DATAFILE, path);
+  bool keySound = keyLength == QBFILE_NUMERIC_KEY_LENGTH || (keyLength >= 1 && keyLength <= QBFILE_MAX_KEY_LENGTH);
+  if (!keySound || pageSize < QBFILE_MIN_PAGE_SIZE) return qb_report_error_w(QB_BAD_DATAFILE, path);
   return ddq_createdatabase("*.*", pageSize, keyLength, keyOffset == 2 ? 1 : 2, classIdLength, objectIdLength, 0);
 }
 
@@ -242,7 +241,7 @@ KZS_CAPI qbstatus qbsetupdatevernmb(qbhandle h, long value) {
   if (opened < 0) return db->lastStatus = static_cast<qbstatus>(opened);
   uint8_t bytes[4];
   qbbytes::put32(bytes, value);
-  bool ok = qbio::write_at(db->file, kHdrUpdateVersion, bytes, 4);
+  bool ok = qbio::write_at(db->file, QBFILE_HDR_UPDATE_VERSION, bytes, 4);
   if (ok) qb_set_update_version(*db, value);
   if (opened == 0) qb_close_file(*db);
   if (!ok) return db->lastStatus = QB_IO_ERROR;
@@ -260,7 +259,7 @@ KZS_CAPI short qbgetfiletypew(const wchar_t* path) {
   if (std::memcmp(head, "TILSAOSTREAM", 12) == 0) return 201;
   int32_t first = get32(head);
   if (first == 11 || first == 12) return 302;
-  if (get16(head) == kVersionCurrent) return 101;
+  if (get16(head) == QBFILE_VERSION_CURRENT) return 101;
   return 0;
 }
 

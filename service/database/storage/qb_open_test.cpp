@@ -23,8 +23,8 @@ TEST(OpenDatabase, CreatesFindsAndRebuildsTheDictionary) {
   ScratchDir dir;
   std::wstring ddq = dir.path(L"prod.ddq");
   std::wstring data = dir.path(L"prod.zan");
-  DictLayout layout;
-  layout.fixedTextTypes = {{1600, 20}};
+  DbLayout layout;
+  layout.userTypes = {{1600, 20}};
   ASSERT_TRUE(write_dictionary(ddq, layout));
 
   for (int wide = 0; wide < 2; ++wide) {
@@ -44,8 +44,8 @@ TEST(OpenDatabase, CreatesFindsAndRebuildsTheDictionary) {
     ASSERT_EQ(0, qbclosedatabase(h));
   }
   std::vector<uint8_t> f = read_file_bytes(data);
-  EXPECT_EQ(1, le16(f, qbfile::kHdrUserTypeCount)) << "the dictionary's user type went into page 0";
-  EXPECT_EQ(1600, le16(f, qbfile::kHdrUserTypes));
+  EXPECT_EQ(1, le16(f, QBFILE_HDR_USER_TYPE_COUNT)) << "the dictionary's user type went into page 0";
+  EXPECT_EQ(1600, le16(f, QBFILE_HDR_USER_TYPES));
 
   // Without a dictionary: one made from the header, user types from page 0.
   qbhandle h = qbopendatabasew(L"", data.c_str(), 0);
@@ -66,7 +66,7 @@ TEST(OpenDatabase, FailuresLeaveNoHandleBehind) {
   ScratchDir dir;
   std::wstring ddq = dir.path(L"d.ddq");
   std::wstring data = dir.path(L"d.zan");
-  ASSERT_TRUE(write_dictionary(ddq, DictLayout()));
+  ASSERT_TRUE(write_dictionary(ddq, DbLayout()));
   const short before = qbgetnqb();
   EXPECT_EQ(-7, qbopendatabasew(L"", dir.path(L"missing.zan").c_str(), 1));
   EXPECT_EQ(-7, qbopendatabasew(ddq.c_str(), dir.path(L"missing.zan").c_str(), 0));
@@ -95,7 +95,7 @@ TEST(OpenDatabase, FailuresLeaveNoHandleBehind) {
 TEST(OpenDatabase, InMemoryWithoutDataPath) {
   ScratchDir dir;
   std::wstring ddq = dir.path(L"m.ddq");
-  ASSERT_TRUE(write_dictionary(ddq, DictLayout()));
+  ASSERT_TRUE(write_dictionary(ddq, DbLayout()));
   qbhandle h = qbopendatabasew(ddq.c_str(), L"", 1);
   ASSERT_GE(h, 0);
   wchar_t name[260];
@@ -141,7 +141,7 @@ TEST(OpenDatabase, SwitchingFilesAndTheUpdateVersion) {
   std::wstring ddq = dir.path(L"s.ddq");
   std::wstring a = dir.path(L"a.zan");
   std::wstring b = dir.path(L"b.zan");
-  ASSERT_TRUE(write_dictionary(ddq, DictLayout()));
+  ASSERT_TRUE(write_dictionary(ddq, DbLayout()));
   qbhandle h = qbopendatabasew(ddq.c_str(), a.c_str(), 1);
   qbhandle hb = qbopendatabasew(ddq.c_str(), b.c_str(), 1);
   ASSERT_GE(h, 0);
@@ -185,7 +185,7 @@ TEST(OpenDatabase, SwitchingFilesAndTheUpdateVersion) {
 TEST(OpenDatabase, NarrowPathsThatDoNotFitAreRefused) {
   ScratchDir dir;
   std::wstring ddq = dir.path(L"n.ddq");
-  ASSERT_TRUE(write_dictionary(ddq, DictLayout()));
+  ASSERT_TRUE(write_dictionary(ddq, DbLayout()));
   const std::string tooLong = narrow(dir.dir()) + "\\" + std::string(300, 'x') + ".zan";
   const short before = qbgetnqb();
   struct Row { const char* what; std::string ddq; std::string data; short create; } rows[] = {
@@ -215,8 +215,8 @@ TEST(OpenDatabase, NarrowPathsThatDoNotFitAreRefused) {
 std::vector<std::pair<short, short>> user_types_of(const std::wstring& path) {
   std::vector<uint8_t> f = read_file_bytes(path);
   std::vector<std::pair<short, short>> types;
-  for (int i = 0; i < le16(f, qbfile::kHdrUserTypeCount); ++i) {
-    const size_t at = qbfile::kHdrUserTypes + qbfile::kUserTypeEntrySize * i;
+  for (int i = 0; i < le16(f, QBFILE_HDR_USER_TYPE_COUNT); ++i) {
+    const size_t at = QBFILE_HDR_USER_TYPES + QBFILE_USER_TYPE_ENTRY_SIZE * i;
     types.push_back({le16(f, at), le16(f, at + 2)});
   }
   return types;
@@ -235,16 +235,16 @@ TEST(OpenDatabase, UserTypesTheFileLacksAreWrittenByTheNextUpdate) {
       {"conflicting size", {{1600, 24}, {1601, 32}}, {{1600, 20}}},
   };
   for (const Row& r : rows) {
-    DictLayout first;
-    first.fixedTextTypes = {{1600, 20}};
+    DbLayout first;
+    first.userTypes = {{1600, 20}};
     ASSERT_TRUE(write_dictionary(dir.path(L"first.ddq"), first));
     DeleteFileW(data.c_str());
     qbhandle h = qbopendatabasew(dir.path(L"first.ddq").c_str(), data.c_str(), 1);
     ASSERT_GE(h, 0) << r.what;
     ASSERT_EQ(0, qbclosedatabase(h));
 
-    DictLayout second;
-    second.fixedTextTypes = r.dictionary;
+    DbLayout second;
+    second.userTypes = r.dictionary;
     ASSERT_TRUE(write_dictionary(dir.path(L"second.ddq"), second));
     h = qbopendatabasew(dir.path(L"second.ddq").c_str(), data.c_str(), 0);
     ASSERT_GE(h, 0) << r.what;
@@ -259,12 +259,12 @@ TEST(OpenDatabase, UserTypesTheFileLacksAreWrittenByTheNextUpdate) {
 
 TEST(OpenDatabase, MergingUserTypesFromAnotherDatabase) {
   ScratchDir dir;
-  DictLayout targetLayout;
-  targetLayout.fixedTextTypes = {{1600, 20}};
-  DictLayout sourceLayout;
-  sourceLayout.fixedTextTypes = {{1600, 20}, {1601, 32}, {1602, 8}};
-  DictLayout conflictLayout;
-  conflictLayout.fixedTextTypes = {{1601, 40}, {1603, 4}};
+  DbLayout targetLayout;
+  targetLayout.userTypes = {{1600, 20}};
+  DbLayout sourceLayout;
+  sourceLayout.userTypes = {{1600, 20}, {1601, 32}, {1602, 8}};
+  DbLayout conflictLayout;
+  conflictLayout.userTypes = {{1601, 40}, {1603, 4}};
   ASSERT_TRUE(write_dictionary(dir.path(L"target.ddq"), targetLayout));
   ASSERT_TRUE(write_dictionary(dir.path(L"source.ddq"), sourceLayout));
   ASSERT_TRUE(write_dictionary(dir.path(L"conflict.ddq"), conflictLayout));
@@ -291,8 +291,8 @@ TEST(OpenDatabase, MergingUserTypesFromAnotherDatabase) {
 
   // During a quick read the file cannot take them: -1, and the types reach
   // page 0 once it can.
-  DictLayout laterLayout;
-  laterLayout.fixedTextTypes = {{1604, 2}};
+  DbLayout laterLayout;
+  laterLayout.userTypes = {{1604, 2}};
   ASSERT_TRUE(write_dictionary(dir.path(L"later.ddq"), laterLayout));
   qbhandle later = qbopendatabasew(dir.path(L"later.ddq").c_str(), L"", 1);
   ASSERT_GE(later, 0);

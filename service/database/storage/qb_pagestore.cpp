@@ -12,7 +12,6 @@
 #include "qb_frame_internal.h"
 #include "win32.h"
 
-using namespace qbfile;
 using qbbytes::get16;
 using qbbytes::get32;
 using qbbytes::put16;
@@ -47,21 +46,21 @@ void qb_set_position(QbDatabase& db, const QbPosition& p) {
   db.position[4] = p.dataPos;
 }
 
-short qb_version(const QbDatabase& db) { return get16(db.header + kHdrVersion); }
-short qb_page_size(const QbDatabase& db) { return get16(db.header + kHdrPageSize); }
-short qb_header_key_length(const QbDatabase& db) { return get16(db.header + kHdrKeyLength); }
-short qb_page_count(const QbDatabase& db) { return get16(db.header + kHdrPageCount); }
+short qb_version(const QbDatabase& db) { return get16(db.header + QBFILE_HDR_VERSION); }
+short qb_page_size(const QbDatabase& db) { return get16(db.header + QBFILE_HDR_PAGE_SIZE); }
+short qb_header_key_length(const QbDatabase& db) { return get16(db.header + QBFILE_HDR_KEY_LENGTH); }
+short qb_page_count(const QbDatabase& db) { return get16(db.header + QBFILE_HDR_PAGE_COUNT); }
 short qb_free_head(const QbDatabase& db) {
-  short p = get16(db.header + kHdrFreeList);
+  short p = get16(db.header + QBFILE_HDR_FREE_LIST);
   return valid_free_head(db, p) ? p : -1;
 }
-int32_t qb_record_count(const QbDatabase& db) { return get32(db.header + kHdrRecordCount); }
-int32_t qb_user_version(const QbDatabase& db) { return get32(db.header + kHdrUserVersion); }
-int32_t qb_update_version(const QbDatabase& db) { return get32(db.header + kHdrUpdateVersion); }
-void qb_set_page_count(QbDatabase& db, short n) { put16(db.header + kHdrPageCount, n); }
-void qb_set_free_head(QbDatabase& db, short page) { put16(db.header + kHdrFreeList, page); }
-void qb_set_record_count(QbDatabase& db, int32_t n) { put32(db.header + kHdrRecordCount, n); }
-void qb_set_update_version(QbDatabase& db, int32_t v) { put32(db.header + kHdrUpdateVersion, v); }
+int32_t qb_record_count(const QbDatabase& db) { return get32(db.header + QBFILE_HDR_RECORD_COUNT); }
+int32_t qb_user_version(const QbDatabase& db) { return get32(db.header + QBFILE_HDR_USER_VERSION); }
+int32_t qb_update_version(const QbDatabase& db) { return get32(db.header + QBFILE_HDR_UPDATE_VERSION); }
+void qb_set_page_count(QbDatabase& db, short n) { put16(db.header + QBFILE_HDR_PAGE_COUNT, n); }
+void qb_set_free_head(QbDatabase& db, short page) { put16(db.header + QBFILE_HDR_FREE_LIST, page); }
+void qb_set_record_count(QbDatabase& db, int32_t n) { put32(db.header + QBFILE_HDR_RECORD_COUNT, n); }
+void qb_set_update_version(QbDatabase& db, int32_t v) { put32(db.header + QBFILE_HDR_UPDATE_VERSION, v); }
 short qb_key_offset(const QbDatabase& db) { return db.keyKind == 1 ? 2 : db.objectIdOffset; }
 int qb_entry_header_length(const QbDatabase& db) { return qb_key_offset(db) + db.keyLength; }
 
@@ -78,8 +77,8 @@ short qb_fail(QbDatabase& db, short code) {
 
 bool qb_has_file(const QbDatabase& db) { return db.file != nullptr && db.file != INVALID_HANDLE_VALUE; }
 
-int qb_page_used(const uint8_t* page) { return static_cast<uint16_t>(get16(page + kPageUsed)); }
-void qb_set_page_used(uint8_t* page, int used) { put16(page + kPageUsed, used); }
+int qb_page_used(const uint8_t* page) { return static_cast<uint16_t>(get16(page + QBFILE_PAGE_USED)); }
+void qb_set_page_used(uint8_t* page, int used) { put16(page + QBFILE_PAGE_USED, used); }
 
 int qb_slot_count_for(short cacheSetting) {
   int extra = cacheSetting + 2;
@@ -93,17 +92,17 @@ static bool alloc_buffers(QbDatabase& db, int size) {
     s.page = 0;
     s.dirty = 0;
   }
-  db.pageCapacity = static_cast<short>(size - kPageHeaderSize);
+  db.pageCapacity = static_cast<short>(size - QBFILE_PAGE_HEADER_SIZE);
   return true;
 }
 
 int qb_store_init(QbDatabase& db, const wchar_t* path, short pageSize, short keyLength, short keyKind,
                   short classIdLength, short objectIdLength, int32_t userVersion) {
   db.slotCount = static_cast<short>(db.slots.size());
-  if (keyLength == kNumericKeyLength) keyKind = 2;
+  if (keyLength == QBFILE_NUMERIC_KEY_LENGTH) keyKind = 2;
   db.lastStatus = 0;
   std::memset(db.header, 0, sizeof db.header);
-  put32(db.header + kHdrUserVersion, userVersion);
+  put32(db.header + QBFILE_HDR_USER_VERSION, userVersion);
   db.expectedUserVersion = userVersion;
   db.fileOpen = 0;
   db.file = nullptr;
@@ -114,8 +113,8 @@ int qb_store_init(QbDatabase& db, const wchar_t* path, short pageSize, short key
     qb_store_report(QB_FILENAME_TOO_LONG, name);
     return QB_FILENAME_TOO_LONG;
   }
-  if (classIdLength + objectIdLength > kMaxKeyLength || classIdLength > 4 || classIdLength < 0 ||
-      objectIdLength < 0 || (keyLength < 0 && keyLength != kNumericKeyLength)) {
+  if (classIdLength + objectIdLength > QBFILE_MAX_KEY_LENGTH || classIdLength > 4 || classIdLength < 0 ||
+      objectIdLength < 0 || (keyLength < 0 && keyLength != QBFILE_NUMERIC_KEY_LENGTH)) {
     qb_store_report(QB_RECORD_ID_TOO_LONG, name);
     return QB_RECORD_ID_TOO_LONG;
   }
@@ -124,7 +123,7 @@ int qb_store_init(QbDatabase& db, const wchar_t* path, short pageSize, short key
   db.classIdOffset = 2;
   db.classIdLength = classIdLength;
   db.objectIdOffset = static_cast<short>(2 + classIdLength);
-  db.objectIdLength = keyLength == kNumericKeyLength ? 4 : objectIdLength;
+  db.objectIdLength = keyLength == QBFILE_NUMERIC_KEY_LENGTH ? 4 : objectIdLength;
   short keyOffset;
   if (keyKind == 1) {
     keyOffset = 2;
@@ -133,15 +132,15 @@ int qb_store_init(QbDatabase& db, const wchar_t* path, short pageSize, short key
     keyOffset = db.objectIdOffset;
     db.keyLength = db.objectIdLength;
   }
-  put16(db.header + kHdrPageSize, pageSize);
-  put16(db.header + kHdrKeyOffset, keyOffset);
-  put16(db.header + kHdrKeyLength, keyLength == kNumericKeyLength ? kNumericKeyLength : db.keyLength);
+  put16(db.header + QBFILE_HDR_PAGE_SIZE, pageSize);
+  put16(db.header + QBFILE_HDR_KEY_OFFSET, keyOffset);
+  put16(db.header + QBFILE_HDR_KEY_LENGTH, keyLength == QBFILE_NUMERIC_KEY_LENGTH ? static_cast<short>(QBFILE_NUMERIC_KEY_LENGTH) : db.keyLength);
   db.indexEntrySize = static_cast<short>(db.keyLength + 2);
   db.firstDataSlot = 3;
   db.indexCursor = 1;
   db.dataCursor = 3;
   // Smaller pages could not hold page 0's fields and a working index level.
-  if (pageSize < kMinPageSize || db.keyLength < 1 || db.slotCount < 5) {
+  if (pageSize < QBFILE_MIN_PAGE_SIZE || db.keyLength < 1 || db.slotCount < 5) {
     qb_store_report(QB_BAD_DATAFILE, name);
     return QB_BAD_DATAFILE;
   }
@@ -195,15 +194,15 @@ void qb_write_page(QbDatabase& db, int slot) {
 static bool write_header_bytes(QbDatabase& db, int size) {
   if (db.inMemory) {
     if (db.memoryPages.empty()) return false;
-    std::memcpy(db.memoryPages[0].data() + kHdrDynamicOffset, db.header + kHdrDynamicOffset, size);
+    std::memcpy(db.memoryPages[0].data() + QBFILE_HDR_DYNAMIC_OFFSET, db.header + QBFILE_HDR_DYNAMIC_OFFSET, size);
     return true;
   }
-  return qbio::write_at(db.file, kHdrDynamicOffset, db.header + kHdrDynamicOffset, size);
+  return qbio::write_at(db.file, QBFILE_HDR_DYNAMIC_OFFSET, db.header + QBFILE_HDR_DYNAMIC_OFFSET, size);
 }
 
 void qb_write_header(QbDatabase& db) {
   if (db.lastStatus != 0) return;
-  if (!write_header_bytes(db, kHdrDynamicSize)) {
+  if (!write_header_bytes(db, QBFILE_HDR_DYNAMIC_SIZE)) {
     db.lastStatus = QB_IO_ERROR;
     return;
   }
@@ -280,7 +279,7 @@ int qb_pick_data_slot(QbDatabase& db, int spare) {
 
 void qb_shift_page(QbDatabase& db, int slot, int newPos, int oldPos) {
   uint8_t* page = qb_slot_page(db, slot);
-  uint8_t* area = page + kPageHeaderSize;
+  uint8_t* area = page + QBFILE_PAGE_HEADER_SIZE;
   int used = qb_page_used(page);
   int tail = used - oldPos;
   if (tail > 0) std::memmove(area + newPos, area + oldPos, tail);
@@ -294,7 +293,7 @@ void qb_shift_page(QbDatabase& db, int slot, int newPos, int oldPos) {
 // counted as allocated on disk before anything can point to it.
 static bool write_allocation_fields(QbDatabase& db) {
   if (db.inMemory) return true;
-  if (!write_header_bytes(db, kHdrAllocSize)) {
+  if (!write_header_bytes(db, QBFILE_HDR_ALLOC_SIZE)) {
     db.lastStatus = QB_IO_ERROR;
     return false;
   }
@@ -317,15 +316,15 @@ int qb_alloc_page(QbDatabase& db) {
       ok = qbio::read_at(db.file, offset_of(db, head), first, 3);
     }
     if (!ok) return qb_fail(db, QB_IO_ERROR);
-    if (first[kPageKind] != kFreePage) return qb_fail(db, QB_BAD_DATAFILE);
-    short next = get16(first + kPageNextFree);
+    if (first[QBFILE_PAGE_KIND] != QBFILE_FREE_PAGE) return qb_fail(db, QB_BAD_DATAFILE);
+    short next = get16(first + QBFILE_PAGE_NEXT_FREE);
     qb_set_free_head(db, valid_free_head(db, next) ? next : -1);
     if (!write_allocation_fields(db)) return -1;
     db.freshPages.push_back(static_cast<short>(head));
     return head;
   }
   int count = qb_page_count(db);
-  if (count >= kMaxPages) return qb_fail(db, QB_FILE_FULL);
+  if (count >= QBFILE_MAX_PAGES) return qb_fail(db, QB_FILE_FULL);
   if (db.inMemory) {
     std::vector<unsigned char> p;
     if (!new_page(p, qb_buffer_size(db))) {
@@ -344,8 +343,8 @@ int qb_alloc_page(QbDatabase& db) {
 
 static void link_free_page(QbDatabase& db, int page) {
   std::vector<uint8_t> buf(qb_buffer_size(db), 0);
-  buf[kPageKind] = kFreePage;
-  put16(buf.data() + kPageNextFree, qb_free_head(db));
+  buf[QBFILE_PAGE_KIND] = QBFILE_FREE_PAGE;
+  put16(buf.data() + QBFILE_PAGE_NEXT_FREE, qb_free_head(db));
   bool ok;
   if (db.inMemory) {
     ok = page < static_cast<int>(db.memoryPages.size());
@@ -399,9 +398,9 @@ static int open_failed(QbDatabase& db, short code) {
 static bool header_sound(const QbDatabase& db, int64_t fileSize) {
   int p = qb_page_size(db);
   int keyLen = qb_header_key_length(db);
-  if (p < kMinPageSize || p > kMaxPageSize) return false;
-  if (keyLen != kNumericKeyLength && (keyLen < 1 || keyLen > kMaxKeyLength)) return false;
-  if (qb_page_count(db) < 4 || get16(db.header + kHdrRootPage) != 1) return false;
+  if (p < QBFILE_MIN_PAGE_SIZE || p > QBFILE_MAX_PAGE_SIZE) return false;
+  if (keyLen != QBFILE_NUMERIC_KEY_LENGTH && (keyLen < 1 || keyLen > QBFILE_MAX_KEY_LENGTH)) return false;
+  if (qb_page_count(db) < 4 || get16(db.header + QBFILE_HDR_ROOT_PAGE) != 1) return false;
   return fileSize >= static_cast<int64_t>(qb_page_count(db)) * p;
 }
 
@@ -419,8 +418,8 @@ int qb_open_file(QbDatabase& db, short mode) {
   db.file = opened.file;
   db.fileOpen = 1;
   db.pendingFrees.clear();
-  if (!qbio::read_at(db.file, 0, db.header, kHdrImageSize)) return open_failed(db, QB_IO_ERROR);
-  if (qb_version(db) >= kVersionRefused) {
+  if (!qbio::read_at(db.file, 0, db.header, QBFILE_HDR_IMAGE_SIZE)) return open_failed(db, QB_IO_ERROR);
+  if (qb_version(db) >= QBFILE_VERSION_REFUSED) {
     qb_store_report(QB_NOT_TILSA_FILE, db.path);
     return open_failed(db, QB_NOT_TILSA_FILE);
   }
@@ -541,41 +540,41 @@ int qb_create_file_pages(QbDatabase& db) {
   for (int level = 0; level < 2; ++level) {
     uint8_t* pg = qb_slot_page(db, level);
     std::memset(pg, 0, p);
-    pg[kPageKind] = kIndexPage;
+    pg[QBFILE_PAGE_KIND] = QBFILE_INDEX_PAGE;
     qb_set_page_used(pg, E);
-    std::memset(pg + kPageHeaderSize, 0xFF, keyLen);
-    put16(pg + kPageHeaderSize + keyLen, level + 2);
+    std::memset(pg + QBFILE_PAGE_HEADER_SIZE, 0xFF, keyLen);
+    put16(pg + QBFILE_PAGE_HEADER_SIZE + keyLen, level + 2);
     db.slots[level].page = static_cast<short>(level + 1);
     if (!put_page(db, level + 1, pg)) return create_failed(db);
   }
   // Page 3: the end-marker record, header only, key all 0xFF.
   uint8_t* data = qb_slot_page(db, 3);
-  const int keyOffset = get16(db.header + kHdrKeyOffset);
+  const int keyOffset = get16(db.header + QBFILE_HDR_KEY_OFFSET);
   const int recLen = keyOffset + keyLen;
-  data[kPageKind] = kDataPage;
+  data[QBFILE_PAGE_KIND] = QBFILE_DATA_PAGE;
   qb_set_page_used(data, recLen);
-  put16(data + kPageHeaderSize, recLen);
-  std::memset(data + kPageHeaderSize + keyOffset, 0xFF, keyLen);
+  put16(data + QBFILE_PAGE_HEADER_SIZE, recLen);
+  std::memset(data + QBFILE_PAGE_HEADER_SIZE + keyOffset, 0xFF, keyLen);
   db.slots[3].page = 3;
   if (!put_page(db, 3, data)) return create_failed(db);
   // The header page.
-  put16(db.header + kHdrVersion, kVersionCurrent);
+  put16(db.header + QBFILE_HDR_VERSION, QBFILE_VERSION_CURRENT);
   put16(db.header + 2, 0);
-  put32(db.header + kHdrUserVersion, db.expectedUserVersion);
+  put32(db.header + QBFILE_HDR_USER_VERSION, db.expectedUserVersion);
   put16(db.header + 8, 0);
   qb_set_record_count(db, 0);
   qb_set_update_version(db, 0);
   qb_set_page_count(db, 4);
-  put16(db.header + kHdrRootPage, 1);
+  put16(db.header + QBFILE_HDR_ROOT_PAGE, 1);
   qb_set_free_head(db, -1);
   uint8_t lengths[4];
   put16(lengths, db.classIdLength);
   put16(lengths + 2, db.objectIdLength);
   if (db.inMemory) {
-    std::memcpy(db.memoryPages[0].data(), db.header, kHdrImageSize);
-    std::memcpy(db.memoryPages[0].data() + kHdrClassIdLength, lengths, 4);
-  } else if (!qbio::write_at(db.file, 0, db.header, kHdrImageSize) ||
-             !qbio::write_at(db.file, kHdrClassIdLength, lengths, 4)) {
+    std::memcpy(db.memoryPages[0].data(), db.header, QBFILE_HDR_IMAGE_SIZE);
+    std::memcpy(db.memoryPages[0].data() + QBFILE_HDR_CLASS_ID_LENGTH, lengths, 4);
+  } else if (!qbio::write_at(db.file, 0, db.header, QBFILE_HDR_IMAGE_SIZE) ||
+             !qbio::write_at(db.file, QBFILE_HDR_CLASS_ID_LENGTH, lengths, 4)) {
     return create_failed(db);
   }
   db.headerDirty = false;
@@ -604,20 +603,20 @@ int qb_read_user_types(QbDatabase& db, QbUserType* out, int max) {
   uint8_t countBytes[2];
   const int p = qb_buffer_size(db);
   if (db.inMemory) {
-    std::memcpy(countBytes, db.memoryPages[0].data() + kHdrUserTypeCount, 2);
+    std::memcpy(countBytes, db.memoryPages[0].data() + QBFILE_HDR_USER_TYPE_COUNT, 2);
   } else {
-    ok = qbio::read_at(db.file, kHdrUserTypeCount, countBytes, 2);
+    ok = qbio::read_at(db.file, QBFILE_HDR_USER_TYPE_COUNT, countBytes, 2);
   }
   int stored = get16(countBytes);
-  if (!ok || stored < 0 || stored * kUserTypeEntrySize > p - kHdrUserTypes) {
+  if (!ok || stored < 0 || stored * QBFILE_USER_TYPE_ENTRY_SIZE > p - QBFILE_HDR_USER_TYPES) {
     ok = false;
   } else {
     count = std::min(stored, max);
-    std::vector<uint8_t> bytes(count * kUserTypeEntrySize + 1);
+    std::vector<uint8_t> bytes(count * QBFILE_USER_TYPE_ENTRY_SIZE + 1);
     if (db.inMemory)
-      std::memcpy(bytes.data(), db.memoryPages[0].data() + kHdrUserTypes, count * kUserTypeEntrySize);
+      std::memcpy(bytes.data(), db.memoryPages[0].data() + QBFILE_HDR_USER_TYPES, count * QBFILE_USER_TYPE_ENTRY_SIZE);
     else
-      ok = qbio::read_at(db.file, kHdrUserTypes, bytes.data(), count * kUserTypeEntrySize);
+      ok = qbio::read_at(db.file, QBFILE_HDR_USER_TYPES, bytes.data(), count * QBFILE_USER_TYPE_ENTRY_SIZE);
     for (int i = 0; ok && i < count; ++i) {
       out[i].typeId = get16(&bytes[i * 4]);
       out[i].itemSize = get16(&bytes[i * 4 + 2]);
@@ -644,14 +643,14 @@ int qb_write_user_types(QbDatabase& db, const std::vector<QbUserType>& types) {
       qb_store_report(QB_IO_ERROR, db.path);
       return -1;
     }
-    int n = std::min<int>(static_cast<int>(types.size()), (qb_buffer_size(db) - kHdrUserTypes) / kUserTypeEntrySize);
-    std::vector<uint8_t> bytes(2 + n * kUserTypeEntrySize);
+    int n = std::min<int>(static_cast<int>(types.size()), (qb_buffer_size(db) - QBFILE_HDR_USER_TYPES) / QBFILE_USER_TYPE_ENTRY_SIZE);
+    std::vector<uint8_t> bytes(2 + n * QBFILE_USER_TYPE_ENTRY_SIZE);
     put16(bytes.data(), n);
     for (int i = 0; i < n; ++i) {
       put16(&bytes[2 + i * 4], types[i].typeId);
       put16(&bytes[2 + i * 4 + 2], types[i].itemSize);
     }
-    bool ok = qbio::write_at(db.file, kHdrUserTypeCount, bytes.data(), static_cast<int>(bytes.size()));
+    bool ok = qbio::write_at(db.file, QBFILE_HDR_USER_TYPE_COUNT, bytes.data(), static_cast<int>(bytes.size()));
     if (openedHere) qb_close_file(db);
     if (!ok) {
       qb_store_report(QB_IO_ERROR, db.path);

@@ -21,9 +21,9 @@ std::vector<uint8_t> page_of(const std::vector<uint8_t>& file, int n, int size) 
 TEST(PageStore, NewFileIsFourPagesByteExact) {
   ScratchDir dir;
   std::wstring path = dir.path(L"new.zan");
-  TestDatabase t(path);
-  ASSERT_GE(t.handle(), 0);
-  ASSERT_EQ(0, qbcreatefile(t.handle()));
+  EngineDb t(path, DbLayout(), EngineDb::kLeaveFile);
+  ASSERT_GE(t.h, 0);
+  ASSERT_EQ(0, qbcreatefile(t.h));
   std::vector<uint8_t> f = read_file_bytes(path);
   ASSERT_EQ(4096u, f.size());
 
@@ -62,15 +62,14 @@ TEST(PageStore, NewFileIsFourPagesByteExact) {
 TEST(PageStore, KeyKindTwoLeavesTheClassIdOfTheEndMarkerZero) {
   ScratchDir dir;
   std::wstring path = dir.path(L"k2.zan");
-  DictLayout layout;
+  DbLayout layout;
   layout.keyKind = 2;
   layout.classIdLength = 4;
   layout.objectIdLength = 10;
-  TestDatabase t(path, layout);
-  ASSERT_EQ(0, qbcreatefile(t.handle()));
+  EngineDb t(path, layout);
   std::vector<uint8_t> f = read_file_bytes(path);
-  EXPECT_EQ(6, le16(f, qbfile::kHdrKeyOffset));  // key offset 2 + class-id length
-  EXPECT_EQ(10, le16(f, qbfile::kHdrKeyLength));
+  EXPECT_EQ(6, le16(f, QBFILE_HDR_KEY_OFFSET));  // key offset 2 + class-id length
+  EXPECT_EQ(10, le16(f, QBFILE_HDR_KEY_LENGTH));
   const size_t p3 = 3 * 1024;
   EXPECT_EQ(16, le16(f, p3 + 1));
   EXPECT_EQ(16, le16(f, p3 + 3));
@@ -86,11 +85,10 @@ TEST(PageStore, SlotCountFollowsTheCacheSetting) {
 TEST(PageStore, OpenChecksVersionUserVersionAndHeader) {
   ScratchDir dir;
   std::wstring path = dir.path(L"v.zan");
-  DictLayout layout;
+  DbLayout layout;
   layout.userVersion = 7;
   {
-    TestDatabase t(path, layout);
-    ASSERT_EQ(0, qbcreatefile(t.handle()));
+    EngineDb t(path, layout);
   }
   std::vector<uint8_t> good = read_file_bytes(path);
   struct Row { const char* what; int offset; int value; short expect; } rows[] = {
@@ -109,36 +107,35 @@ TEST(PageStore, OpenChecksVersionUserVersionAndHeader) {
     std::vector<uint8_t> bytes = good;
     qbbytes::put16(&bytes[r.offset], r.value);
     ASSERT_TRUE(write_file_bytes(path, bytes));
-    TestDatabase t(path, layout);
-    EXPECT_EQ(r.expect, qbbeginquickread(t.handle())) << r.what;
-    EXPECT_EQ(r.expect, qbgetlasterror(t.handle())) << r.what;
-    EXPECT_EQ(r.expect == 0 ? 1 : 0, qbfileisopen(t.handle())) << r.what;
-    qbendquick(t.handle());
+    EngineDb t(path, layout, EngineDb::kLeaveFile);
+    EXPECT_EQ(r.expect, qbbeginquickread(t.h)) << r.what;
+    EXPECT_EQ(r.expect, qbgetlasterror(t.h)) << r.what;
+    EXPECT_EQ(r.expect == 0 ? 1 : 0, qbfileisopen(t.h)) << r.what;
+    qbendquick(t.h);
   }
   // A dictionary with user version 0 accepts any file.
   ASSERT_TRUE(write_file_bytes(path, good));
-  DictLayout any = layout;
+  DbLayout any = layout;
   any.userVersion = 0;
-  TestDatabase t(path, any);
-  EXPECT_EQ(0, qbbeginquickread(t.handle()));
-  EXPECT_EQ(0, qbendquick(t.handle()));
+  EngineDb t(path, any, EngineDb::kLeaveFile);
+  EXPECT_EQ(0, qbbeginquickread(t.h));
+  EXPECT_EQ(0, qbendquick(t.h));
 }
 
 TEST(PageStore, PageSizeComesFromTheFile) {
   ScratchDir dir;
   std::wstring path = dir.path(L"p.zan");
-  DictLayout large;
+  DbLayout large;
   large.pageSize = 2048;
   std::vector<std::vector<uint8_t>> records;
   {
-    TestDatabase t(path, large);
-    ASSERT_EQ(0, qbcreatefile(t.handle()));
+    EngineDb t(path, large);
     for (int i = 0; i < 20; ++i) {
       records.push_back(make_record(t.db(), "AB", "R" + std::to_string(10 + i), pattern_bytes(i, 300)));
       ASSERT_EQ(0, qb_store(t.db(), records.back().data(), nullptr, 0)) << i;
     }
   }
-  TestDatabase t(path);  // the dictionary says 1024
+  EngineDb t(path, DbLayout(), EngineDb::kLeaveFile);  // the dictionary says 1024
   int status;
   std::vector<Stored> all = walk_records(t.db(), &status);
   EXPECT_EQ(0, status);
@@ -151,23 +148,21 @@ TEST(PageStore, PageSizeComesFromTheFile) {
 TEST(PageStore, QuickReadRefusesWrites) {
   ScratchDir dir;
   std::wstring path = dir.path(L"q.zan");
-  TestDatabase t(path);
-  ASSERT_EQ(0, qbcreatefile(t.handle()));
-  ASSERT_EQ(0, qbbeginquickread(t.handle()));
-  EXPECT_EQ(-17, qbflush(t.handle()));
+  EngineDb t(path);
+  ASSERT_EQ(0, qbbeginquickread(t.h));
+  EXPECT_EQ(-17, qbflush(t.h));
   std::vector<uint8_t> r = make_record(t.db(), "AB", "X", {1, 2, 3});
   EXPECT_EQ(-17, qb_store(t.db(), r.data(), nullptr, 0));
-  EXPECT_EQ(0, qbendquick(t.handle()));
-  EXPECT_EQ(0, qbendquick(t.handle()));  // nothing open any more
-  EXPECT_EQ(-10, qbflush(t.handle()));
+  EXPECT_EQ(0, qbendquick(t.h));
+  EXPECT_EQ(0, qbendquick(t.h));  // nothing open any more
+  EXPECT_EQ(-10, qbflush(t.h));
 }
 
 TEST(PageStore, FreedPagesAreReusedBeforeTheFileGrows) {
   ScratchDir dir;
   std::wstring path = dir.path(L"free.zan");
-  TestDatabase t(path);
+  EngineDb t(path);
   QbDatabase& db = t.db();
-  ASSERT_EQ(0, qbcreatefile(t.handle()));
   std::vector<uint8_t> r = make_record(db, "AB", "BIG", pattern_bytes(1, 3000));
   ASSERT_EQ(0, qb_store(db, r.data(), nullptr, 0));  // body in a chain of 3 pages
   EXPECT_EQ(7, qb_page_count(db));
@@ -175,7 +170,7 @@ TEST(PageStore, FreedPagesAreReusedBeforeTheFileGrows) {
   ASSERT_EQ(0, qb_delete_raw_key(db, key.data()));
   EXPECT_EQ(7, qb_page_count(db));
   std::vector<uint8_t> f = read_file_bytes(path);
-  int head = le16(f, qbfile::kHdrFreeList);
+  int head = le16(f, QBFILE_HDR_FREE_LIST);
   ASSERT_GE(head, 4);
   EXPECT_EQ(3, f[head * 1024]);  // a free page heads the list
   ASSERT_EQ(0, qb_store(db, r.data(), nullptr, 0));
@@ -187,23 +182,22 @@ TEST(PageStore, FreedPagesAreReusedBeforeTheFileGrows) {
 TEST(PageStore, PageCountStopsAtItsLimit) {
   ScratchDir dir;
   std::wstring path = dir.path(L"full.zan");
-  TestDatabase t(path);
+  EngineDb t(path);
   QbDatabase& db = t.db();
-  ASSERT_EQ(0, qbcreatefile(t.handle()));
-  ASSERT_EQ(0, qbbeginquickupdate(t.handle()));
+  ASSERT_EQ(0, qbbeginquickupdate(t.h));
   // Pretend the file already holds the most pages a short can count.
-  qb_set_page_count(db, qbfile::kMaxPages);
+  qb_set_page_count(db, QBFILE_MAX_PAGES);
   EXPECT_EQ(-9, qb_alloc_page(db));
-  EXPECT_EQ(qbfile::kMaxPages, qb_page_count(db));
+  EXPECT_EQ(QBFILE_MAX_PAGES, qb_page_count(db));
   db.lastStatus = 0;
   qb_set_page_count(db, 4);
-  qbendquick(t.handle());
+  qbendquick(t.h);
   // Through a store: a record whose chain would need a page past the limit.
-  ASSERT_EQ(0, qbbeginquickupdate(t.handle()));
-  qb_set_page_count(db, qbfile::kMaxPages - 1);
+  ASSERT_EQ(0, qbbeginquickupdate(t.h));
+  qb_set_page_count(db, QBFILE_MAX_PAGES - 1);
   std::vector<uint8_t> r = make_record(db, "AB", "X", pattern_bytes(2, 3000));
   EXPECT_EQ(-9, qb_store(db, r.data(), nullptr, 0));
-  EXPECT_EQ(qbfile::kMaxPages, qb_page_count(db));
+  EXPECT_EQ(QBFILE_MAX_PAGES, qb_page_count(db));
   qb_close_file(db);
 }
 
@@ -212,31 +206,30 @@ TEST(PageStore, PageCountStopsAtItsLimit) {
 TEST(PageStore, CloseWithoutFlushNeverHandsAPageOutTwice) {
   ScratchDir dir;
   std::wstring path = dir.path(L"c.zan");
-  TestDatabase t(path);
+  EngineDb t(path);
   QbDatabase& db = t.db();
-  ASSERT_EQ(0, qbcreatefile(t.handle()));
-  ASSERT_EQ(0, qbbeginquickupdate(t.handle()));
+  ASSERT_EQ(0, qbbeginquickupdate(t.h));
   std::vector<uint8_t> r = make_record(db, "AB", "A", pattern_bytes(3, 2000));
   ASSERT_EQ(0, qb_store(db, r.data(), nullptr, 0));  // chain pages 4 and 5 written at once
   // Evict everything (as a long quick update would), then lose the rest.
   for (int i = 0; i < db.slotCount; ++i) qb_write_page(db, i);
   qb_close_file(db);
   std::vector<uint8_t> f = read_file_bytes(path);
-  EXPECT_EQ(6, le16(f, qbfile::kHdrPageCount)) << "page count on disk counts the chain";
-  ASSERT_EQ(0, qbbeginquickupdate(t.handle()));
+  EXPECT_EQ(6, le16(f, QBFILE_HDR_PAGE_COUNT)) << "page count on disk counts the chain";
+  ASSERT_EQ(0, qbbeginquickupdate(t.h));
   int page = qb_alloc_page(db);
   EXPECT_EQ(6, page);
-  qbendquick(t.handle());
+  qbendquick(t.h);
 
   // Freed pages: a delete that is never flushed leaves the free list alone,
   // so the chain it freed cannot be handed out while the record still
   // points to it on disk.
-  ASSERT_EQ(0, qbbeginquickupdate(t.handle()));
+  ASSERT_EQ(0, qbbeginquickupdate(t.h));
   std::vector<uint8_t> key = make_key(db, "AB", "A");
   ASSERT_EQ(0, qb_delete_raw_key(db, key.data()));
   qb_close_file(db);
   f = read_file_bytes(path);
-  EXPECT_EQ(-1, le16(f, qbfile::kHdrFreeList));
+  EXPECT_EQ(-1, le16(f, QBFILE_HDR_FREE_LIST));
   int status;
   std::vector<Stored> all = walk_records(db, &status);
   EXPECT_EQ(0, status);
@@ -247,9 +240,8 @@ TEST(PageStore, CloseWithoutFlushNeverHandsAPageOutTwice) {
 TEST(PageStore, UserTypesLiveInPageZero) {
   ScratchDir dir;
   std::wstring path = dir.path(L"u.zan");
-  TestDatabase t(path);
+  EngineDb t(path);
   QbDatabase& db = t.db();
-  ASSERT_EQ(0, qbcreatefile(t.handle()));
   std::vector<QbUserType> types = {{1600, 20}, {1601, 32}};
   ASSERT_EQ(0, qb_write_user_types(db, types));
   QbUserType back[4];

@@ -39,8 +39,8 @@ void check_contents(qbhandle h, const std::map<std::vector<uint8_t>, Expected>& 
 
 int free_list_length(const std::vector<uint8_t>& file, int pageSize) {
   int n = 0;
-  for (int p = le16(file, qbfile::kHdrFreeList); p > 0 && n < 100000;
-       p = le16(file, p * pageSize + qbfile::kPageNextFree))
+  for (int p = le16(file, QBFILE_HDR_FREE_LIST); p > 0 && n < 100000;
+       p = le16(file, p * pageSize + QBFILE_PAGE_NEXT_FREE))
     ++n;
   return n;
 }
@@ -49,7 +49,7 @@ TEST(Soak, RandomRecordsSurviveDeletesAndReopening) {
   ScratchDir dir;
   std::wstring ddq = dir.path(L"soak.ddq");
   std::wstring data = dir.path(L"soak.zan");
-  DictLayout layout;
+  DbLayout layout;
   ASSERT_TRUE(write_dictionary(ddq, layout));
   qbhandle h = qbopendatabasew(L"soak.ddq", data.c_str(), 1);  // found beside the data file
   ASSERT_GE(h, 0);
@@ -89,7 +89,7 @@ TEST(Soak, RandomRecordsSurviveDeletesAndReopening) {
 
   // Freed pages go first: the file does not grow while the free list lasts.
   std::vector<uint8_t> file = read_file_bytes(data);
-  const int pagesBefore = le16(file, qbfile::kHdrPageCount);
+  const int pagesBefore = le16(file, QBFILE_HDR_PAGE_COUNT);
   int freePages = free_list_length(file, 1024);
   ASSERT_GT(freePages, 10);
   ASSERT_EQ(0, qbbeginquickupdate(h));

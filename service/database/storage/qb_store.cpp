@@ -11,7 +11,6 @@
 #include "qb_index_internal.h"
 #include "qb_index_tree_internal.h"
 
-using namespace qbfile;
 using namespace qbtree;
 using qbbytes::get16;
 using qbbytes::put16;
@@ -97,7 +96,7 @@ bool shift_into_left(QbDatabase& db, const QbPosition& p, const Plan& plan, int*
       continue;
     }
     if (!before && nbFree - taken < need) return false;
-    uint8_t lastKey[kMaxKeyLength];
+    uint8_t lastKey[QBFILE_MAX_KEY_LENGTH];
     std::memcpy(lastKey, qb_entry_key(db, ds, at), db.keyLength);
     const int nbUsedBefore = used(db, nb);
     const int moved = at + e.size;
@@ -148,12 +147,12 @@ int write_entry(QbDatabase& db, int slot, int pos, const Plan& plan, const uint8
   } else {
     std::memcpy(e, record, h);
     put16(e, -plan.newSize);
-    put16(e + h + kTrBodyPage, bodyPage);
-    put16(e + h + kTrBodyLength, bodyLength);
+    put16(e + h + QBFILE_TR_BODY_PAGE, bodyPage);
+    put16(e + h + QBFILE_TR_BODY_LENGTH, bodyLength);
     if (plan.hasAttachment) {
-      put16(e + h + kTrAttPage, attPage);
-      put32(e + h + kTrAttLength, attLength);
-      if (!plan.chained) std::memcpy(e + h + kTrInlineBody, record + h, plan.bodyLength);
+      put16(e + h + QBFILE_TR_ATT_PAGE, attPage);
+      put32(e + h + QBFILE_TR_ATT_LENGTH, attLength);
+      if (!plan.chained) std::memcpy(e + h + QBFILE_TR_INLINE_BODY, record + h, plan.bodyLength);
     }
   }
   qb_mark_dirty(db, slot);
@@ -168,7 +167,7 @@ int store_in_tree(QbDatabase& db, const uint8_t* record, const uint8_t* attachme
   Plan plan{};
   plan.h = qb_entry_header_length(db);
   plan.recordLength = get16(record);
-  if (plan.recordLength < plan.h || plan.recordLength > kMaxRecordLength) {
+  if (plan.recordLength < plan.h || plan.recordLength > QBFILE_MAX_RECORD_LENGTH) {
     qb_store_report(QB_BAD_RECSIZE, db.path);
     return qb_fail(db, QB_BAD_RECSIZE);
   }
@@ -190,10 +189,10 @@ int store_in_tree(QbDatabase& db, const uint8_t* record, const uint8_t* attachme
       plan.oldSize = plan.old.size;
     }
     plan.hasAttachment = attachmentLength > 0 || (attachmentLength == 0 && plan.old.hasAttachment);
-    plan.newSize = plan.hasAttachment ? plan.h + kTrInlineBody + plan.bodyLength : plan.recordLength;
+    plan.newSize = plan.hasAttachment ? plan.h + QBFILE_TR_INLINE_BODY + plan.bodyLength : plan.recordLength;
     plan.chained = plan.newSize > cap / 2;
-    if (plan.chained) plan.newSize = plan.h + (plan.hasAttachment ? kTrAttachedSize : kTrChainedSize);
-    if (qb_version(db) < kVersionCurrent && (plan.chained || plan.hasAttachment)) {
+    if (plan.chained) plan.newSize = plan.h + (plan.hasAttachment ? QBFILE_TR_ATTACHED_SIZE : QBFILE_TR_CHAINED_SIZE);
+    if (qb_version(db) < QBFILE_VERSION_CURRENT && (plan.chained || plan.hasAttachment)) {
       qb_store_report(QB_BAD_RECSIZE, db.path);
       return qb_fail(db, QB_BAD_RECSIZE);
     }
@@ -244,7 +243,7 @@ int make_index_room(QbDatabase& db, const QbPosition& p, int is, int* insSlot, i
   if (ns < 0) return db.lastStatus;
   uint8_t* pg = qb_slot_page(db, ns);
   std::memset(pg, 0, qb_buffer_size(db));
-  pg[kPageKind] = kIndexPage;
+  pg[QBFILE_PAGE_KIND] = QBFILE_INDEX_PAGE;
   db.slots[ns].page = static_cast<short>(newPage);
   const int moved = (cap / 2 / E + 1) * E;
   std::memcpy(area(db, ns), area(db, is), moved);
@@ -309,14 +308,14 @@ int qb_split_data_page(QbDatabase& db, const QbPosition& p) {
       pagesNeeded = 2;
     }
   }
-  if (qb_free_head(db) == -1 && qb_page_count(db) + pagesNeeded > kMaxPages) return qb_fail(db, QB_FILE_FULL);
+  if (qb_free_head(db) == -1 && qb_page_count(db) + pagesNeeded > QBFILE_MAX_PAGES) return qb_fail(db, QB_FILE_FULL);
   int newPage = qb_alloc_page(db);
   if (newPage < 0) return db.lastStatus;
   int ns = qb_pick_data_slot(db, ds);
   if (ns < 0) return db.lastStatus;
   uint8_t* pg = qb_slot_page(db, ns);
   std::memset(pg, 0, qb_buffer_size(db));
-  pg[kPageKind] = kDataPage;
+  pg[QBFILE_PAGE_KIND] = QBFILE_DATA_PAGE;
   db.slots[ns].page = static_cast<short>(newPage);
   qb_mark_dirty(db, ns);
   // The leading entries go to the new page, which takes the place before.
@@ -324,7 +323,7 @@ int qb_split_data_page(QbDatabase& db, const QbPosition& p) {
   qb_set_page_used(pg, cut);
   qb_shift_page(db, ds, 0, cut);
   qb_mark_dirty(db, ns);
-  uint8_t separator[kMaxKeyLength];
+  uint8_t separator[QBFILE_MAX_KEY_LENGTH];
   std::memcpy(separator, area(db, ns) + lastStart + qb_key_offset(db), db.keyLength);
   int insSlot = is;
   int insPos = p.indexPos;

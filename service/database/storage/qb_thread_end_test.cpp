@@ -35,7 +35,7 @@ TEST(ThreadEnd, AnUpdateLeftByAnEndedThreadIsWrittenBack) {
   ScratchDir dir;
   std::wstring ddq = dir.path(L"ended.ddq");
   std::wstring data = dir.path(L"ended.zan");
-  ASSERT_TRUE(write_dictionary(ddq, DictLayout()));
+  ASSERT_TRUE(write_dictionary(ddq, DbLayout()));
   qbenablethreadcheck();
 
   StoreJob job{ddq.c_str(), data.c_str(), -1, -99};

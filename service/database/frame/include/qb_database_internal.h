@@ -16,7 +16,7 @@
 #include "win32_fwd.h"
 
 // The data file's format (header image, key lengths): qb_datafile_format.h.
-// Longest key (class id plus object id) a database can have: qbfile::kMaxKeyLength.
+// Longest key (class id plus object id) a database can have: QBFILE_MAX_KEY_LENGTH.
 constexpr int QB_MAX_CLASS_ID_LENGTH = 4;
 constexpr int QB_PATH_CHARS = 301;
 
@@ -40,7 +40,7 @@ struct QbCacheSlot {
 };
 
 struct QbDatabase {
-  unsigned char header[qbfile::kHdrImageSize];
+  unsigned char header[QBFILE_HDR_IMAGE_SIZE];
   HANDLE file;  // valid while fileOpen is set
   wchar_t path[QB_PATH_CHARS];
   short keyLength;
@@ -68,7 +68,7 @@ struct QbDatabase {
   unsigned char positionValid;
   signed char sharerCount;
   HANDLE thread;  // the opening thread while the thread check is on
-  unsigned char currentKey[qbfile::kMaxKeyLength];
+  unsigned char currentKey[QBFILE_MAX_KEY_LENGTH];
   unsigned char currentClassId[QB_MAX_CLASS_ID_LENGTH];
   std::vector<QbFilterItem> filterItems;
   short inMemory;
@@ -84,7 +84,7 @@ struct QbDatabase {
 
 // True when the database's object id is a 4-byte number.
 inline bool qb_numeric_key(const QbDatabase& db) {
-  return qbbytes::get16(db.header + qbfile::kHdrKeyLength) == qbfile::kNumericKeyLength;
+  return qbbytes::get16(db.header + QBFILE_HDR_KEY_LENGTH) == QBFILE_NUMERIC_KEY_LENGTH;
 }
 // Length of a record's header: the length short, class id and object id.
 inline int qb_record_header_length(const QbDatabase& db) {

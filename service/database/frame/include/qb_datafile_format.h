@@ -52,67 +52,68 @@
 
 #include <cstdint>
 
-namespace qbfile {
+enum : int {
+  // Format versions.
+  QBFILE_VERSION_CURRENT = 103,  // written; the first to allow long entries
+  QBFILE_VERSION_REFUSED = 104,  // this and above are refused
 
-// Format versions.
-constexpr short kVersionCurrent = 103;  // written; the first to allow long entries
-constexpr short kVersionRefused = 104;  // this and above are refused
+  // Page 0 field offsets.
+  QBFILE_HDR_VERSION = 0,
+  QBFILE_HDR_USER_VERSION = 4,
+  QBFILE_HDR_PAGE_SIZE = 10,
+  QBFILE_HDR_KEY_OFFSET = 12,
+  QBFILE_HDR_KEY_LENGTH = 14,
+  QBFILE_HDR_PAGE_COUNT = 16,
+  QBFILE_HDR_ROOT_PAGE = 18,
+  QBFILE_HDR_FREE_LIST = 20,
+  QBFILE_HDR_RECORD_COUNT = 22,
+  QBFILE_HDR_UPDATE_VERSION = 26,
+  QBFILE_HDR_IMAGE_SIZE = 30,  // bytes 0-29, kept in memory
+  QBFILE_HDR_CLASS_ID_LENGTH = 50,
+  QBFILE_HDR_OBJECT_ID_LENGTH = 52,
+  QBFILE_HDR_USER_TYPE_COUNT = 54,
+  QBFILE_HDR_USER_TYPES = 56,
+  QBFILE_USER_TYPE_ENTRY_SIZE = 4,
+  // The changing fields written on flush: page count to record count.
+  QBFILE_HDR_DYNAMIC_OFFSET = QBFILE_HDR_PAGE_COUNT,
+  QBFILE_HDR_DYNAMIC_SIZE = 10,
+  // Allocation fields alone: page count, root page, free list.
+  QBFILE_HDR_ALLOC_SIZE = 6,
 
-// Page 0 field offsets.
-constexpr int kHdrVersion = 0;
-constexpr int kHdrUserVersion = 4;
-constexpr int kHdrPageSize = 10;
-constexpr int kHdrKeyOffset = 12;
-constexpr int kHdrKeyLength = 14;
-constexpr int kHdrPageCount = 16;
-constexpr int kHdrRootPage = 18;
-constexpr int kHdrFreeList = 20;
-constexpr int kHdrRecordCount = 22;
-constexpr int kHdrUpdateVersion = 26;
-constexpr int kHdrImageSize = 30;  // bytes 0-29, kept in memory
-constexpr int kHdrClassIdLength = 50;
-constexpr int kHdrObjectIdLength = 52;
-constexpr int kHdrUserTypeCount = 54;
-constexpr int kHdrUserTypes = 56;
-constexpr int kUserTypeEntrySize = 4;
-// The changing fields written on flush: page count to record count.
-constexpr int kHdrDynamicOffset = kHdrPageCount;
-constexpr int kHdrDynamicSize = 10;
-// Allocation fields alone: page count, root page, free list.
-constexpr int kHdrAllocSize = 6;
+  // Page limits.
+  QBFILE_MIN_PAGE_SIZE = 512,
+  QBFILE_MAX_PAGE_SIZE = 32767,
+  QBFILE_MAX_PAGES = 32767,
+  QBFILE_MAX_KEY_LENGTH = 50,
+  QBFILE_NUMERIC_KEY_LENGTH = -4,
 
-static_assert(kHdrUpdateVersion + 4 == kHdrImageSize, "header image ends after the update version");
-static_assert(kHdrRecordCount + 4 == kHdrDynamicOffset + kHdrDynamicSize, "dynamic header fields");
-static_assert(kHdrFreeList + 2 == kHdrDynamicOffset + kHdrAllocSize, "allocation header fields");
-static_assert(kHdrImageSize + 20 == kHdrClassIdLength, "20 zero bytes after the image");
+  // Pages 1 and above.
+  QBFILE_PAGE_KIND = 0,
+  QBFILE_PAGE_USED = 1,  // index, data: used entry bytes; chain: 5 + data bytes
+  QBFILE_PAGE_NEXT_FREE = 1,  // free pages
+  QBFILE_PAGE_HEADER_SIZE = 3,
+  QBFILE_CHAIN_NEXT = 3,
+  QBFILE_CHAIN_DATA = 5,
 
-// Page limits.
-constexpr int kMinPageSize = 512;
-constexpr int kMaxPageSize = 32767;
-constexpr int kMaxPages = 32767;
-constexpr int kMaxKeyLength = 50;
-constexpr int kNumericKeyLength = -4;
+  // Long-entry trailer, offsets from h = key offset + key length.
+  QBFILE_TR_BODY_PAGE = 0,
+  QBFILE_TR_BODY_LENGTH = 2,
+  QBFILE_TR_ATT_PAGE = 4,
+  QBFILE_TR_ATT_LENGTH = 6,
+  QBFILE_TR_INLINE_BODY = 10,
+  QBFILE_TR_CHAINED_SIZE = 4,   // body chained, no attachment
+  QBFILE_TR_ATTACHED_SIZE = 10,  // with an attachment
 
-// Pages 1 and above.
-constexpr int kPageKind = 0;
-constexpr int kPageUsed = 1;  // index, data: used entry bytes; chain: 5 + data bytes
-constexpr int kPageNextFree = 1;  // free pages
-constexpr int kPageHeaderSize = 3;
-constexpr int kChainNext = 3;
-constexpr int kChainData = 5;
+  // Records.
+  QBFILE_MAX_RECORD_LENGTH = 32000
+};
 
-enum PageKind : uint8_t { kIndexPage = 1, kDataPage = 2, kFreePage = 3, kChainPage = 4 };
+// Byte 0 of pages 1 and above.
+enum QbPageKind : uint8_t { QBFILE_INDEX_PAGE = 1, QBFILE_DATA_PAGE = 2, QBFILE_FREE_PAGE = 3, QBFILE_CHAIN_PAGE = 4 };
 
-// Long-entry trailer, offsets from h = key offset + key length.
-constexpr int kTrBodyPage = 0;
-constexpr int kTrBodyLength = 2;
-constexpr int kTrAttPage = 4;
-constexpr int kTrAttLength = 6;
-constexpr int kTrInlineBody = 10;
-constexpr int kTrChainedSize = 4;    // body chained, no attachment
-constexpr int kTrAttachedSize = 10;  // with an attachment
-
-// Records.
-constexpr int kMaxRecordLength = 32000;
-
-}  // namespace qbfile
+static_assert(QBFILE_HDR_UPDATE_VERSION + 4 == QBFILE_HDR_IMAGE_SIZE, "header image ends after the update version");
+static_assert(QBFILE_HDR_RECORD_COUNT + 4 == QBFILE_HDR_DYNAMIC_OFFSET + QBFILE_HDR_DYNAMIC_SIZE,
+              "dynamic header fields");
+static_assert(QBFILE_HDR_FREE_LIST + 2 == QBFILE_HDR_DYNAMIC_OFFSET + QBFILE_HDR_ALLOC_SIZE,
+              "allocation header fields");
+static_assert(QBFILE_HDR_IMAGE_SIZE + 20 == QBFILE_HDR_CLASS_ID_LENGTH, "20 zero bytes after the image");

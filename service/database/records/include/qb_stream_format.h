@@ -33,43 +33,54 @@
 // block 9999. Readers skip blocks of other tags.
 #pragma once
 
-namespace qbstream {
+// The identity text (a text, so the one constant that is no enumerator).
+constexpr char QBSTREAM_IDENTITY[] = "TILSAOSTREAM";
 
-constexpr char kIdentity[] = "TILSAOSTREAM";
-constexpr int kIdentityLength = 12;
-static_assert(sizeof kIdentity == kIdentityLength + 1, "identity text without its terminator");
+enum : int {
+  QBSTREAM_IDENTITY_LENGTH = 12,
 
-// Header field offsets.
-constexpr int kVersionOffset = 12;
-constexpr int kUpdateVersionOffset = 14;
-constexpr int kPageSizeOffset = 18;
-constexpr int kKeyLengthOffset = 20;
-constexpr int kKeyKindOffset = 22;
-constexpr int kClassIdLengthOffset = 24;
-constexpr int kObjectIdLengthOffset = 26;
-constexpr int kLevelOffset = 28;
-constexpr int kSpareOffset = 30;
-constexpr int kHeaderSize = 32;
-static_assert(kVersionOffset == kIdentityLength, "version follows the identity text");
-static_assert(kPageSizeOffset == kUpdateVersionOffset + 4, "update version is a long");
-static_assert(kSpareOffset + 2 == kHeaderSize, "seven shorts end the header");
+  // Header field offsets.
+  QBSTREAM_OFFSET_VERSION = 12,
+  QBSTREAM_OFFSET_UPDATE_VERSION = 14,
+  QBSTREAM_OFFSET_PAGE_SIZE = 18,
+  QBSTREAM_OFFSET_KEY_LENGTH = 20,
+  QBSTREAM_OFFSET_KEY_KIND = 22,
+  QBSTREAM_OFFSET_CLASS_ID_LENGTH = 24,
+  QBSTREAM_OFFSET_OBJECT_ID_LENGTH = 26,
+  QBSTREAM_OFFSET_LEVEL = 28,
+  QBSTREAM_OFFSET_SPARE = 30,
+  QBSTREAM_HEADER_SIZE = 32,
+
+  QBSTREAM_VERSION = 300,
+  QBSTREAM_LEVEL_CURRENT = 105,  // written; below it a stream ends at block 9999
+
+  // Blocks.
+  QBSTREAM_BLOCK_HEADER_SIZE = 6,  // short tag, long length
+  QBSTREAM_TAG_USER_TYPES = 11,
+  QBSTREAM_TAG_RECORD = 12,
+  QBSTREAM_TAG_ATTACHMENT = 13,
+  QBSTREAM_TAG_CHARSETS = 14,
+  QBSTREAM_TAG_END_RECORDS = 9999,
+  QBSTREAM_TAG_END = 9998,
+  QBSTREAM_USER_TYPE_SIZE = 4,  // short type id, short item size
+  QBSTREAM_CHARSET_SIZE = 3     // short attribute id, byte charset id
+};
 
 // The seven shorts from the page size on, in order.
-enum LayoutField { kPageSize, kKeyLength, kKeyKind, kClassIdLength, kObjectIdLength, kLevel, kSpare, kLayoutCount };
-static_assert(kPageSizeOffset + 2 * kLayoutCount == kHeaderSize, "layout shorts fill the header");
+enum QbStreamLayoutField {
+  QBSTREAM_FIELD_PAGE_SIZE,
+  QBSTREAM_FIELD_KEY_LENGTH,
+  QBSTREAM_FIELD_KEY_KIND,
+  QBSTREAM_FIELD_CLASS_ID_LENGTH,
+  QBSTREAM_FIELD_OBJECT_ID_LENGTH,
+  QBSTREAM_FIELD_LEVEL,
+  QBSTREAM_FIELD_SPARE,
+  QBSTREAM_FIELD_COUNT
+};
 
-constexpr short kVersion = 300;
-constexpr short kLevelCurrent = 105;  // written; below it a stream ends at block 9999
-
-// Blocks.
-constexpr int kBlockHeaderSize = 6;  // short tag, long length
-constexpr short kTagUserTypes = 11;
-constexpr short kTagRecord = 12;
-constexpr short kTagAttachment = 13;
-constexpr short kTagCharsets = 14;
-constexpr short kTagEndRecords = 9999;
-constexpr short kTagEnd = 9998;
-constexpr int kUserTypeSize = 4;  // short type id, short item size
-constexpr int kCharsetSize = 3;   // short attribute id, byte charset id
-
-}  // namespace qbstream
+static_assert(sizeof QBSTREAM_IDENTITY == QBSTREAM_IDENTITY_LENGTH + 1, "identity text without its terminator");
+static_assert(QBSTREAM_OFFSET_VERSION == QBSTREAM_IDENTITY_LENGTH, "version follows the identity text");
+static_assert(QBSTREAM_OFFSET_PAGE_SIZE == QBSTREAM_OFFSET_UPDATE_VERSION + 4, "update version is a long");
+static_assert(QBSTREAM_OFFSET_SPARE + 2 == QBSTREAM_HEADER_SIZE, "seven shorts end the header");
+static_assert(QBSTREAM_OFFSET_PAGE_SIZE + 2 * QBSTREAM_FIELD_COUNT == QBSTREAM_HEADER_SIZE,
+              "layout shorts fill the header");
