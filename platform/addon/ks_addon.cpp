@@ -51,8 +51,10 @@ void flatten(const KsXmlElement& e, const std::wstring& prefix, KsProperties& ou
     if (skip) continue;
     std::wstring path = prefix + L"/" + c.name;
     if (total[c.name] > 1) path += ksFormat(L"[%d]", index);
-    if (c.children.empty()) out.emplace_back(path, ksTrim(c.text));
-    else flatten(c, path, out);
+    if (c.children.empty())
+      out.emplace_back(path, ksTrim(c.text));
+    else
+      flatten(c, path, out);
   }
 }
 
@@ -331,9 +333,10 @@ int KsAddon::setBinVariableData(int variable, int offset, const std::wstring& he
   std::vector<unsigned char>& bytes = it->second;
   size_t count = hex.size() / 2;
   if (hex.size() % 2 || offset < 0 || static_cast<size_t>(offset) + count > bytes.size())
-    return fail(kKsBadArgument, ksFormat(L"%u hexadecimal digits at offset %d do not fit into the "
-                                         L"%u bytes of variable %d.",
-                                         unsigned(hex.size()), offset, unsigned(bytes.size()), variable));
+    return fail(kKsBadArgument,
+                ksFormat(L"%u hexadecimal digits at offset %d do not fit into the "
+                         L"%u bytes of variable %d.",
+                         unsigned(hex.size()), offset, unsigned(bytes.size()), variable));
   for (size_t i = 0; i < count; ++i) {
     wchar_t digits[3] = {hex[2 * i], hex[2 * i + 1], 0};
     wchar_t* end = nullptr;
@@ -350,7 +353,8 @@ int KsAddon::freeBinVariable(int variable, std::wstring& note) {
     return fail(kKsNoVariable, ksFormat(L"The binary variable %d is not set.", variable));
   note = ksFormat(L"%u bytes", unsigned(it->second.size()));
   if (projectOpen()) {
-    std::wstring file = m_project.path + ksFormat(L".log.binvar%d-%d.bin", variable, ++m_freed[variable]);
+    std::wstring file =
+        m_project.path + ksFormat(L".log.binvar%d-%d.bin", variable, ++m_freed[variable]);
     FILE* out = _wfopen(file.c_str(), L"wb");
     if (out) {
       std::fwrite(it->second.data(), 1, it->second.size(), out);
@@ -376,7 +380,8 @@ int KsAddon::manageProductData(const std::wstring& command) {
       return fail(kKsBadArgument, L"The product file " + file + L" cannot be read.");
     if (c.child(L"binvar")) variables.push_back(c.textAt(L"binvar"));
   }
-  if (e.find(L"symbol/Source/gm_model/binvar")) variables.push_back(e.textAt(L"symbol/Source/gm_model/binvar"));
+  if (e.find(L"symbol/Source/gm_model/binvar"))
+    variables.push_back(e.textAt(L"symbol/Source/gm_model/binvar"));
   for (const std::wstring& v : variables) {
     int variable = -1;
     if (!ksParseInt(v, variable) || !m_variables.count(variable))

@@ -76,8 +76,8 @@ TEST_F(Binding, TheHostProgramRunsTheAddon) {
   writeFile(project, "version 20090300\n");
   std::wstring console = project + L".console";
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-  HANDLE out = CreateFileW(console.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE out = CreateFileW(console.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
   STARTUPINFOW start = {};
   start.cb = sizeof start;
   start.dwFlags = STARTF_USESTDHANDLES;
@@ -87,8 +87,8 @@ TEST_F(Binding, TheHostProgramRunsTheAddon) {
   std::wstring line = L"HostCad.exe /load KelvComSrv.arx /script NUL";
   PROCESS_INFORMATION process = {};
   DWORD code = 9999;
-  if (CreateProcessW(L"HostCad.exe", &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                     &start, &process)) {
+  if (CreateProcessW(L"HostCad.exe", &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
+                     &process)) {
     WaitForSingleObject(process.hProcess, 60000);
     GetExitCodeProcess(process.hProcess, &code);
     CloseHandle(process.hProcess);

@@ -68,8 +68,8 @@ bool openProjectOfEnvironment() {
 
 }  // namespace
 
-extern "C" __declspec(dllexport) AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message,
-                                                                 void* appId) {
+extern "C" __declspec(dllexport) AcRx::AppRetCode
+    acrxEntryPoint(AcRx::AppMsgCode message, void* appId) {
   if (message == AcRx::kInitAppMsg) {
     if (!openProjectOfEnvironment()) return AcRx::kRetError;
     std::wstring error;

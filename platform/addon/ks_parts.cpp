@@ -63,7 +63,8 @@ const ACHAR* findProperty(const HcPartEntity* part, const std::wstring& path,
 
 int connectionCount(const HcPartEntity* part) {
   std::vector<std::wstring> names;
-  for (Adesk::UInt32 i = 0; i < part->numProperties(); ++i) names.push_back(part->propertyNameAt(i));
+  for (Adesk::UInt32 i = 0; i < part->numProperties(); ++i)
+    names.push_back(part->propertyNameAt(i));
   return ksCountIndexed(names, L"/Part/Connection");
 }
 
@@ -91,7 +92,8 @@ bool putConnection(HcPartEntity* part, int index, const KsConnection& c) {
   return put(part, connectionPath(index, L"Position/LCS"), ksTriple(p.x, p.y, p.z)) &&
          put(part, connectionPath(index, L"Direction/LCS"), ksTriple(d.x, d.y, d.z)) &&
          put(part, connectionPath(index, L"Normal/LCS"), ksTriple(n.x, n.y, n.z)) &&
-         put(part, connectionPath(index, L"ConnectedTo"), c.connectedTo.empty() ? L"0" : c.connectedTo);
+         put(part, connectionPath(index, L"ConnectedTo"),
+             c.connectedTo.empty() ? L"0" : c.connectedTo);
 }
 
 bool isOpenEnd(const ACHAR* connectedTo) {
@@ -101,7 +103,8 @@ bool isOpenEnd(const ACHAR* connectedTo) {
 // The world form of a "/WCS" path kept in part coordinates ("/LCS").
 bool worldValue(const HcPartEntity* part, const std::wstring& path, std::wstring& value) {
   const std::wstring suffix = L"/WCS";
-  if (path.size() < suffix.size() || !ksSameText(path.substr(path.size() - 4), suffix)) return false;
+  if (path.size() < suffix.size() || !ksSameText(path.substr(path.size() - 4), suffix))
+    return false;
   const std::wstring base = path.substr(0, path.size() - 4);
   const ACHAR* local = findProperty(part, base + L"/LCS");
   if (!local) return false;
@@ -126,8 +129,9 @@ AcGeMatrix3d ksFrame(const KsPlacement& placement) {
   if (x.isZeroLength()) x = AcGeVector3d::kXAxis;
   x.normalize();
   AcGeVector3d z = placement.normal - x * placement.normal.dotProduct(x);
-  if (z.isZeroLength()) z = x.isParallelTo(AcGeVector3d::kZAxis) ? AcGeVector3d::kXAxis.crossProduct(x)
-                                                                 : x.crossProduct(AcGeVector3d::kZAxis).crossProduct(x);
+  if (z.isZeroLength())
+    z = x.isParallelTo(AcGeVector3d::kZAxis) ? AcGeVector3d::kXAxis.crossProduct(x)
+                                             : x.crossProduct(AcGeVector3d::kZAxis).crossProduct(x);
   z.normalize();
   AcGeMatrix3d frame;
   frame.setCoordSystem(placement.position, x, z.crossProduct(x), z);
@@ -140,7 +144,8 @@ int ksNewPart(const std::wstring& type, const KsPlacement& placement,
   HcPartEntity* part =
       new HcPartEntity(type.c_str(), placement.position, placement.direction, placement.normal);
   for (const auto& property : properties) put(part, property.first, property.second);
-  for (size_t i = 0; i < connections.size(); ++i) putConnection(part, static_cast<int>(i), connections[i]);
+  for (size_t i = 0; i < connections.size(); ++i)
+    putConnection(part, static_cast<int>(i), connections[i]);
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
   AcDbBlockTable* blocks = nullptr;
   AcDbBlockTableRecord* space = nullptr;
@@ -173,17 +178,23 @@ int ksGetPartAttribute(const std::wstring& id, const std::wstring& path, std::ws
   const std::wstring countPrefix = L"Count(";
   if (ksStartsWith(path, countPrefix) && path.back() == L')') {
     std::vector<std::wstring> names;
-    for (Adesk::UInt32 i = 0; i < part->numProperties(); ++i) names.push_back(part->propertyNameAt(i));
+    for (Adesk::UInt32 i = 0; i < part->numProperties(); ++i)
+      names.push_back(part->propertyNameAt(i));
     value = ksFormat(L"%d", ksCountIndexed(names, path.substr(6, path.size() - 7)));
     return kKsDone;
   }
   AcGePoint3d p = part->position();
   AcGeVector3d d = part->direction(), n = part->normal();
-  if (ksSameText(path, L"/Part/Position/WCS")) value = ksTriple(p.x, p.y, p.z);
-  else if (ksSameText(path, L"/Part/Direction/WCS")) value = ksTriple(d.x, d.y, d.z);
-  else if (ksSameText(path, L"/Part/Normal/WCS")) value = ksTriple(n.x, n.y, n.z);
-  else if (ksSameText(path, L"/Part/Type/Define")) value = part->typeDefine();
-  else if (const ACHAR* stored = findProperty(part.operator->(), path)) value = stored;
+  if (ksSameText(path, L"/Part/Position/WCS"))
+    value = ksTriple(p.x, p.y, p.z);
+  else if (ksSameText(path, L"/Part/Direction/WCS"))
+    value = ksTriple(d.x, d.y, d.z);
+  else if (ksSameText(path, L"/Part/Normal/WCS"))
+    value = ksTriple(n.x, n.y, n.z);
+  else if (ksSameText(path, L"/Part/Type/Define"))
+    value = part->typeDefine();
+  else if (const ACHAR* stored = findProperty(part.operator->(), path))
+    value = stored;
   else if (!worldValue(part.operator->(), path, value)) {
     error = L"The part " + id + L" has no attribute " + path + L".";
     return kKsUnknownPath;
@@ -191,16 +202,19 @@ int ksGetPartAttribute(const std::wstring& id, const std::wstring& path, std::ws
   return kKsDone;
 }
 
-int ksSetPartAttribute(const std::wstring& id, const std::wstring& path,
-                       const std::wstring& value, std::wstring& error) {
+int ksSetPartAttribute(const std::wstring& id, const std::wstring& path, const std::wstring& value,
+                       std::wstring& error) {
   OpenPart part(id, AcDb::kForWrite);
   if (int result = part.check(id, error)) return result;
   KsPlacement placement = placementOf(part.operator->());
   AcGeVector3d* placed = nullptr;
   AcGeVector3d position = placement.position.asVector();
-  if (ksSameText(path, L"/Part/Position/WCS")) placed = &position;
-  else if (ksSameText(path, L"/Part/Direction/WCS")) placed = &placement.direction;
-  else if (ksSameText(path, L"/Part/Normal/WCS")) placed = &placement.normal;
+  if (ksSameText(path, L"/Part/Position/WCS"))
+    placed = &position;
+  else if (ksSameText(path, L"/Part/Direction/WCS"))
+    placed = &placement.direction;
+  else if (ksSameText(path, L"/Part/Normal/WCS"))
+    placed = &placement.normal;
   if (placed) {
     if (!ksParseTriple(value, placed->x, placed->y, placed->z)) {
       error = L"\"" + value + L"\" is not a point.";
@@ -231,8 +245,10 @@ int ksPartConnections(const std::wstring& id, std::vector<KsConnection>& connect
     std::wstring text;
     if (worldValue(part.operator->(), connectionPath(i, L"Position/WCS"), text))
       c.position = AcGePoint3d::kOrigin + asVector(text);
-    if (worldValue(part.operator->(), connectionPath(i, L"Direction/WCS"), text)) c.direction = asVector(text);
-    if (worldValue(part.operator->(), connectionPath(i, L"Normal/WCS"), text)) c.normal = asVector(text);
+    if (worldValue(part.operator->(), connectionPath(i, L"Direction/WCS"), text))
+      c.direction = asVector(text);
+    if (worldValue(part.operator->(), connectionPath(i, L"Normal/WCS"), text))
+      c.normal = asVector(text);
     const ACHAR* to = findProperty(part.operator->(), connectionPath(i, L"ConnectedTo"));
     c.connectedTo = isOpenEnd(to) ? L"0" : to;
     connections.push_back(c);
@@ -267,8 +283,7 @@ int ksFindAttachment(const std::wstring& to, const AcGePoint3d* at, KsAttachment
   return kKsDone;
 }
 
-int ksApplyAttachment(const KsAttachment& attachment, const std::wstring& id,
-                      std::wstring& error) {
+int ksApplyAttachment(const KsAttachment& attachment, const std::wstring& id, std::wstring& error) {
   OpenPart part(attachment.to, AcDb::kForWrite);
   if (int result = part.check(attachment.to, error)) return result;
   if (attachment.index >= 0) {

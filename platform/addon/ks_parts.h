@@ -39,8 +39,8 @@ int ksNewPart(const std::wstring& type, const KsPlacement& placement,
               std::wstring& id, std::wstring& error);
 int ksGetPartAttribute(const std::wstring& id, const std::wstring& path, std::wstring& value,
                        std::wstring& error);
-int ksSetPartAttribute(const std::wstring& id, const std::wstring& path,
-                       const std::wstring& value, std::wstring& error);
+int ksSetPartAttribute(const std::wstring& id, const std::wstring& path, const std::wstring& value,
+                       std::wstring& error);
 // The world connections of a part.
 int ksPartConnections(const std::wstring& id, std::vector<KsConnection>& connections,
                       std::wstring& error);
@@ -56,8 +56,7 @@ struct KsAttachment {
 int ksFindAttachment(const std::wstring& to, const AcGePoint3d* at, KsAttachment& attachment,
                      std::wstring& error);
 // Records the part `id` at the attachment's connection of its part.
-int ksApplyAttachment(const KsAttachment& attachment, const std::wstring& id,
-                      std::wstring& error);
+int ksApplyAttachment(const KsAttachment& attachment, const std::wstring& id, std::wstring& error);
 // Erases the part; its neighbours' connections to it become open.
 int ksErasePart(const std::wstring& id, std::wstring& error);
 int ksTransformPart(const std::wstring& id, const AcGeMatrix3d& transform, std::wstring& error);

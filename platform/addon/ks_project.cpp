@@ -95,10 +95,14 @@ bool ksReadProject(const std::wstring& text, const std::wstring& path, KsProject
     } else if (word == L"version") {
       ok = ksParseInt(rest, project.version);
     } else if (word == L"without") {
-      if (rest == L"IDrawing") project.offersDrawing = false;
-      else if (rest == L"IKelvra201011") project.offers201011 = false;
-      else if (rest == L"calculation") project.offersCalculation = false;
-      else ok = false;
+      if (rest == L"IDrawing")
+        project.offersDrawing = false;
+      else if (rest == L"IKelvra201011")
+        project.offers201011 = false;
+      else if (rest == L"calculation")
+        project.offersCalculation = false;
+      else
+        ok = false;
     } else if (word == L"fail") {
       KsFailure failure;
       ok = parseFailure(rest, failure);

@@ -44,7 +44,7 @@ struct KsFailure {
   int call = 0;            // the n-th call only (from 1); 0 every call
   bool com = false;        // the COM call fails instead
   int result = 0;
-  std::wstring text;       // the last error text
+  std::wstring text;  // the last error text
 };
 
 struct KsProject {

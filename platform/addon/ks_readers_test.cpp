@@ -10,12 +10,13 @@ namespace {
 TEST(ProjectReader, ReadsVersionInterfacesFailuresAttributesAndItems) {
   KsProject p;
   std::wstring error;
-  ASSERT_TRUE(ksReadProject(L"# a comment\n\nversion 20090300\nwithout calculation\n"
-                            L"fail setBinVariableData#2 7 Out of memory.\nfail selectProduct com\n"
-                            L"/dwg/epjfilename = C:\\P\\House.epj\n"
-                            L"item /Project/Heating/System\n  ID = 1\n\tName = A = B\n"
-                            L"item /Project/Heating/System\n  ID = 2\n",
-                            L"C:\\p.txt", p, error))
+  ASSERT_TRUE(
+      ksReadProject(L"# a comment\n\nversion 20090300\nwithout calculation\n"
+                    L"fail setBinVariableData#2 7 Out of memory.\nfail selectProduct com\n"
+                    L"/dwg/epjfilename = C:\\P\\House.epj\n"
+                    L"item /Project/Heating/System\n  ID = 1\n\tName = A = B\n"
+                    L"item /Project/Heating/System\n  ID = 2\n",
+                    L"C:\\p.txt", p, error))
       << error;
   EXPECT_EQ(20090300, p.version);
   EXPECT_FALSE(p.offersCalculation);
@@ -43,7 +44,10 @@ TEST(ProjectReader, TheFileNameAndFloorHaveDefaults) {
 }
 
 TEST(ProjectReader, ABadLineIsNamed) {
-  const struct { const wchar_t* text; const wchar_t* error; } rows[] = {
+  const struct {
+    const wchar_t* text;
+    const wchar_t* error;
+  } rows[] = {
       {L"version x\n", L"line 1: cannot read \"version x\""},
       {L"\n  ID = 1\n", L"line 2: cannot read \"ID = 1\""},  // no item
       {L"without IFoo\n", L"line 1: cannot read \"without IFoo\""},
@@ -68,9 +72,10 @@ TEST(ProjectReader, ABadLineIsNamed) {
 TEST(CommandReader, ReadsNestedElementsTextsAndEntities) {
   KsXmlElement e;
   std::wstring error;
-  ASSERT_TRUE(ksParseXml(L"<?xml version=\"1.0\"?><A><!-- c --><B x='1'>a&amp;b&lt;&#65;&#x42;</B>"
-                         L"<C><D> 5 </D></C><E/><B>second</B></A>",
-                         e, error))
+  ASSERT_TRUE(
+      ksParseXml(L"<?xml version=\"1.0\"?><A><!-- c --><B x='1'>a&amp;b&lt;&#65;&#x42;</B>"
+                 L"<C><D> 5 </D></C><E/><B>second</B></A>",
+                 e, error))
       << error;
   EXPECT_EQ(L"A", e.name);
   EXPECT_EQ(L"a&b<AB", e.textAt(L"B"));

@@ -139,8 +139,8 @@ class KsKelvra : public KsObject<IKelvraCalculation> {
   HRESULT STDMETHODCALLTYPE setPartAttPoint(BSTR id, BSTR path, double x, double y, double z,
                                             int* result) override {
     std::wstring text = ksTriple(x, y, z);
-    return run(L"setPartAttPoint", quoted(in(id)) + L", " + quoted(in(path)) + L", " + text,
-               result, nullptr,
+    return run(L"setPartAttPoint", quoted(in(id)) + L", " + quoted(in(path)) + L", " + text, result,
+               nullptr,
                [&](std::wstring&) { return ksAddon().setPartAtt(in(id), in(path), text); });
   }
   HRESULT STDMETHODCALLTYPE createPart(BSTR command, BSTR* id, int* result) override {
@@ -193,8 +193,7 @@ class KsKelvra : public KsObject<IKelvraCalculation> {
                [](std::wstring&) { return 0; });
   }
   HRESULT STDMETHODCALLTYPE calculate(BSTR command, int* result) override {
-    return run(L"calculate", quoted(in(command)), result, nullptr,
-               [](std::wstring&) { return 0; });
+    return run(L"calculate", quoted(in(command)), result, nullptr, [](std::wstring&) { return 0; });
   }
 
  protected:
@@ -248,11 +247,13 @@ bool ksEnterRunningObjects(std::wstring& error) {
   ksRevokeRunningObjects();
   g_drawing = new KsDrawing;
   g_kelvra = new KsKelvra;
-  HRESULT hr = RegisterActiveObject(g_drawing, CLSID_Drawing, ACTIVEOBJECT_STRONG, &g_drawingCookie);
+  HRESULT hr =
+      RegisterActiveObject(g_drawing, CLSID_Drawing, ACTIVEOBJECT_STRONG, &g_drawingCookie);
   if (SUCCEEDED(hr))
     hr = RegisterActiveObject(g_kelvra, CLSID_Kelvra, ACTIVEOBJECT_STRONG, &g_kelvraCookie);
   if (SUCCEEDED(hr)) return true;
-  error = ksFormat(L"the running object table refused the add-on (0x%08lX)", static_cast<unsigned long>(hr));
+  error = ksFormat(L"the running object table refused the add-on (0x%08lX)",
+                   static_cast<unsigned long>(hr));
   ksRevokeRunningObjects();
   return false;
 }

@@ -42,7 +42,9 @@ std::string pipe(const std::string& firstEnd, const std::string& secondEnd) {
          "<Diameter>15.000000</Diameter><Locked><Size>1</Size></Locked></Part></CreatePart>";
 }
 std::string to(const std::string& id) { return "<ConnectedTo>" + id + "</ConnectedTo>"; }
-std::string at(const char* point) { return std::string("<Position><WCS>") + point + "</WCS></Position>"; }
+std::string at(const char* point) {
+  return std::string("<Position><WCS>") + point + "</WCS></Position>";
+}
 
 class Slots : public AddonHost {
  protected:
@@ -62,7 +64,10 @@ class Slots : public AddonHost {
 TEST_F(Slots, TheProjectAnswersItsListsByPath) {
   start(kProject);
   const std::string projectName = narrow(project);  // outlives the table's pointer
-  const struct { const char* path; const char* value; } rows[] = {
+  const struct {
+    const char* path;
+    const char* value;
+  } rows[] = {
       {"Count(/Project/Heating/System)", "2"},
       {"/Project/Heating/System[1]/Name", "Floor 35/30"},
       {"/Project/Heating/System[0]/Temp/Supply", "70"},
@@ -77,10 +82,12 @@ TEST_F(Slots, TheProjectAnswersItsListsByPath) {
   for (const auto& row : rows) EXPECT_EQ(row.value, read("", row.path)) << row.path;
   EXPECT_EQ("The project has no attribute /Project/Piping/PipeSerie[0]/Size[2]/Name.",
             client.lastError());
-  EXPECT_TRUE(contains(logText(), "getPartAtt(\"\", \"/Project/Heating/System[1]/Name\") = 0 "
-                                  "\"Floor 35/30\"\n"));
-  EXPECT_TRUE(contains(logText(), "getPartAtt(\"\", \"/Project/Piping/PipeSerie[0]/Size[2]/Name\") "
-                                  "= 2 \"The project has no attribute"));
+  EXPECT_TRUE(contains(logText(),
+                       "getPartAtt(\"\", \"/Project/Heating/System[1]/Name\") = 0 "
+                       "\"Floor 35/30\"\n"));
+  EXPECT_TRUE(contains(logText(),
+                       "getPartAtt(\"\", \"/Project/Piping/PipeSerie[0]/Size[2]/Name\") "
+                       "= 2 \"The project has no attribute"));
 }
 
 TEST_F(Slots, TheVersionIsAnsweredAsConfigured) {
@@ -110,7 +117,10 @@ TEST_F(Slots, ACreatedRadiatorIsAPartOfTheDrawingWithItsAttributes) {
   start(kProject);
   const std::string id = create(kRadiator);
   ASSERT_FALSE(id.empty());
-  const struct { const char* path; const char* value; } rows[] = {
+  const struct {
+    const char* path;
+    const char* value;
+  } rows[] = {
       {"/Part/Type/Define", "EWAPART_RADIATOR"},
       {"/Part/System/ID", "3"},
       {"/Part/ZANClass/Name", "hRadiatorType"},
@@ -141,11 +151,13 @@ TEST_F(Slots, ACreatedRadiatorIsAPartOfTheDrawingWithItsAttributes) {
   EXPECT_EQ(2000.0, y);
 
   const std::string drawing = dump();
-  EXPECT_TRUE(contains(drawing, "  part " + id + " layer \"0\" color 256 type \"EWAPART_RADIATOR\" "
-                                "at (1000,2000,0) direction (1,0,0) normal (0,0,1)\n"))
+  EXPECT_TRUE(contains(drawing, "  part " + id +
+                                    " layer \"0\" color 256 type \"EWAPART_RADIATOR\" "
+                                    "at (1000,2000,0) direction (1,0,0) normal (0,0,1)\n"))
       << drawing;
   EXPECT_TRUE(contains(drawing, "    property \"/Part/System/ID\" \"3\"\n"));
-  EXPECT_TRUE(contains(logText(), "createPart(\"" + std::string(kRadiator) + "\") = 0 \"" + id + "\"\n"));
+  EXPECT_TRUE(
+      contains(logText(), "createPart(\"" + std::string(kRadiator) + "\") = 0 \"" + id + "\"\n"));
 }
 
 TEST_F(Slots, PipesAndStubsJoinTheirPartsConnections) {
@@ -196,13 +208,15 @@ TEST_F(Slots, MovedAndErasedPartsChangeInTheDrawing) {
   start(kProject);
   const std::string radiator = create(kRadiator);
   const std::string pipe1 = create(pipe(to(radiator), at("1500 2000 0")));
-  EXPECT_EQ(0, client.command(client.kelvra, &IKelvra200805::movePart,
-                              "<MovePart><PartList>" + radiator + "</PartList><FromPosition>"
-                              "<Position><WCS>1000 2000 0</WCS></Position><Direction><WCS>1 0 0"
-                              "</WCS></Direction><Normal><WCS>0 0 1</WCS></Normal></FromPosition>"
-                              "<ToPosition><Position><WCS>0 0 0</WCS></Position><Direction><WCS>"
-                              "0 1 0</WCS></Direction><Normal><WCS>0 0 1</WCS></Normal>"
-                              "</ToPosition></MovePart>"));
+  EXPECT_EQ(0,
+            client.command(client.kelvra, &IKelvra200805::movePart,
+                           "<MovePart><PartList>" + radiator +
+                               "</PartList><FromPosition>"
+                               "<Position><WCS>1000 2000 0</WCS></Position><Direction><WCS>1 0 0"
+                               "</WCS></Direction><Normal><WCS>0 0 1</WCS></Normal></FromPosition>"
+                               "<ToPosition><Position><WCS>0 0 0</WCS></Position><Direction><WCS>"
+                               "0 1 0</WCS></Direction><Normal><WCS>0 0 1</WCS></Normal>"
+                               "</ToPosition></MovePart>"));
   EXPECT_EQ("0.000000 0.000000 0.000000", read(radiator, "/Part/Position/WCS"));
   EXPECT_EQ("0.000000 1.000000 0.000000", read(radiator, "/Part/Direction/WCS"));
   EXPECT_EQ("0.000000 600.000000 0.000000", read(radiator, "/Part/Connection[1]/Position/WCS"));
@@ -252,7 +266,8 @@ TEST_F(Slots, BinaryVariablesAreFilledInChunksAndRecordedWhenFreed) {
   const std::string text = logText();
   EXPECT_TRUE(contains(text, "setBinVariableSize(0, 25000) = 0\n"));
   EXPECT_TRUE(contains(text, "setBinVariableData(0, 20480, 9040 hexadecimal digits) = 0\n"));
-  EXPECT_TRUE(contains(text, "freeBinVariable(0) = 0 25000 bytes in " + narrow(log) + ".binvar0-1.bin\n"));
+  EXPECT_TRUE(
+      contains(text, "freeBinVariable(0) = 0 25000 bytes in " + narrow(log) + ".binvar0-1.bin\n"));
 }
 
 TEST_F(Slots, ProductDataJoinsTheProjectOnce) {
@@ -288,9 +303,10 @@ TEST_F(Slots, ProductDataJoinsTheProjectOnce) {
 }
 
 TEST_F(Slots, ScriptedFailuresAnswerTheirResultOrFailTheCall) {
-  start("fail createPart 5 Unknown part type.\n"
-        "fail setBinVariableSize#2 7 Out of memory.\n"
-        "fail selectProduct com\n");
+  start(
+      "fail createPart 5 Unknown part type.\n"
+      "fail setBinVariableSize#2 7 Out of memory.\n"
+      "fail selectProduct com\n");
   std::string id = "unchanged";
   EXPECT_EQ(5, client.createPart(kRadiator, id));
   EXPECT_EQ("", id);
@@ -318,10 +334,11 @@ TEST_F(Slots, TextsPassWholeAndEveryCallIsRecorded) {
   EXPECT_EQ(0, client.setPartAtt(nullptr, "/dwg/flag/noPrjFileAccessCheck", "1"));
   EXPECT_EQ("1", read("", "/dwg/flag/noPrjFileAccessCheck"));
   int result = -1;
-  ASSERT_EQ(S_OK, client.kelvra->setPartAttDouble(Bstr(radiator), Bstr("/Part/Width"), 2.5, &result));
+  ASSERT_EQ(S_OK,
+            client.kelvra->setPartAttDouble(Bstr(radiator), Bstr("/Part/Width"), 2.5, &result));
   EXPECT_EQ("2.500000", read(radiator, "/Part/Width"));
-  ASSERT_EQ(S_OK, client.kelvra->setPartAttPoint(Bstr(radiator), Bstr("/Part/Position/WCS"), 1, 2, 3,
-                                                 &result));
+  ASSERT_EQ(S_OK, client.kelvra->setPartAttPoint(Bstr(radiator), Bstr("/Part/Position/WCS"), 1, 2,
+                                                 3, &result));
   EXPECT_EQ("1.000000 2.000000 3.000000", read(radiator, "/Part/Position/WCS"));
   BSTR answer = nullptr;
   ASSERT_EQ(S_OK, client.kelvra->selectPart(Bstr("<Select/>"), &answer, &result));
@@ -333,8 +350,8 @@ TEST_F(Slots, TextsPassWholeAndEveryCallIsRecorded) {
 
   const std::string text = logText();
   for (const char* line :
-       {"setPartAtt(\"\", \"/dwg/flag/noPrjFileAccessCheck\", \"1\") = 0\n",
-        "setPartAttDouble(\"", "setPartAttPoint(\"", "selectPart(\"<Select/>\") = 0\n",
+       {"setPartAtt(\"\", \"/dwg/flag/noPrjFileAccessCheck\", \"1\") = 0\n", "setPartAttDouble(\"",
+        "setPartAttPoint(\"", "selectPart(\"<Select/>\") = 0\n",
         "manageCalculationDatabase(\"<Db/>\") = 0\n", "calculate(\"<Calc/>\") = 0\n"})
     EXPECT_TRUE(contains(text, line)) << line;
 }

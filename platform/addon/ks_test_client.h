@@ -55,9 +55,10 @@ struct Client {
 
   ~Client() { release(); }
   void release() {
-    for (IUnknown** p : {reinterpret_cast<IUnknown**>(&drawing), reinterpret_cast<IUnknown**>(&kelvra),
-                         reinterpret_cast<IUnknown**>(&calculation),
-                         reinterpret_cast<IUnknown**>(&kelvra201011)}) {
+    for (IUnknown** p :
+         {reinterpret_cast<IUnknown**>(&drawing), reinterpret_cast<IUnknown**>(&kelvra),
+          reinterpret_cast<IUnknown**>(&calculation),
+          reinterpret_cast<IUnknown**>(&kelvra201011)}) {
       if (*p) (*p)->Release();
       *p = nullptr;
     }
@@ -83,7 +84,8 @@ struct Client {
       object->Release();
       return fail("Could not find KELVCOMSRVLib::IID_IKelvra200805");
     }
-    if (FAILED(object->QueryInterface(IID_IKelvra201011, reinterpret_cast<void**>(&kelvra201011)))) {
+    if (FAILED(
+            object->QueryInterface(IID_IKelvra201011, reinterpret_cast<void**>(&kelvra201011)))) {
       object->Release();
       return fail("Could not find KELVCOMSRVLib::IID_IKelvra201011");
     }

@@ -55,7 +55,8 @@ class AddonHost : public ::testing::Test {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     wchar_t folder[MAX_PATH];
     GetTempPathW(MAX_PATH, folder);
-    project = std::wstring(folder) + L"ks_" + std::to_wstring(GetCurrentProcessId()) + L"_project.txt";
+    project =
+        std::wstring(folder) + L"ks_" + std::to_wstring(GetCurrentProcessId()) + L"_project.txt";
     log = project + L".log";
     ASSERT_EQ(0, hcHostStart(20));
     hcHostSetOutput(&AddonHost::sink, &console);
@@ -64,7 +65,8 @@ class AddonHost : public ::testing::Test {
     client.release();
     hcHostStop();
     SetEnvironmentVariableW(L"KELVRA_PROJECT", nullptr);
-    for (const std::wstring& file : {project, log, log + L".binvar0-1.bin", log + L".binvar1-1.bin"})
+    for (const std::wstring& file :
+         {project, log, log + L".binvar0-1.bin", log + L".binvar1-1.bin"})
       DeleteFileW(file.c_str());
     CoUninitialize();
   }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-bool ksSameText(const std::wstring& a, const std::wstring& b);  // case-insensitive
+bool ksSameText(const std::wstring& a, const std::wstring& b);            // case-insensitive
 bool ksStartsWith(const std::wstring& text, const std::wstring& prefix);  // case-insensitive
 std::wstring ksTrim(const std::wstring& text);
 std::wstring ksFormat(const wchar_t* format, ...);

@@ -28,7 +28,9 @@ class Reader {
     if (m_error.empty()) m_error = ksFormat(L"%s at character %u", why.c_str(), unsigned(m_pos));
     return false;
   }
-  bool at(const wchar_t* token) const { return m_text.compare(m_pos, std::wcslen(token), token) == 0; }
+  bool at(const wchar_t* token) const {
+    return m_text.compare(m_pos, std::wcslen(token), token) == 0;
+  }
   void skipSpace() {
     while (m_pos < m_text.size() && std::iswspace(m_text[m_pos])) ++m_pos;
   }
@@ -44,9 +46,9 @@ class Reader {
   }
   bool name(std::wstring& out) {
     size_t start = m_pos;
-    while (m_pos < m_text.size() && (std::iswalnum(m_text[m_pos]) || m_text[m_pos] == L'_' ||
-                                     m_text[m_pos] == L'-' || m_text[m_pos] == L'.' ||
-                                     m_text[m_pos] == L':'))
+    while (m_pos < m_text.size() &&
+           (std::iswalnum(m_text[m_pos]) || m_text[m_pos] == L'_' || m_text[m_pos] == L'-' ||
+            m_text[m_pos] == L'.' || m_text[m_pos] == L':'))
       ++m_pos;
     out = m_text.substr(start, m_pos - start);
     return !out.empty() || fail(L"a name is missing");
@@ -56,8 +58,10 @@ class Reader {
     if (end == std::wstring::npos || end - m_pos > 10) return fail(L"an unfinished entity");
     std::wstring e = m_text.substr(m_pos + 1, end - m_pos - 1);
     m_pos = end + 1;
-    static const struct { const wchar_t* name; wchar_t ch; } named[] = {
-        {L"amp", L'&'}, {L"lt", L'<'}, {L"gt", L'>'}, {L"quot", L'"'}, {L"apos", L'\''}};
+    static const struct {
+      const wchar_t* name;
+      wchar_t ch;
+    } named[] = {{L"amp", L'&'}, {L"lt", L'<'}, {L"gt", L'>'}, {L"quot", L'"'}, {L"apos", L'\''}};
     for (const auto& n : named)
       if (e == n.name) return out += n.ch, true;
     if (e.size() > 1 && e[0] == L'#') {

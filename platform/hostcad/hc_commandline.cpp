@@ -108,8 +108,8 @@ bool parsePoint(const std::wstring& text, AcGePoint3d& point) {
   int count = 0;
   for (; count < 3; ++count) {
     size_t comma = text.find(L',', start);
-    std::wstring part = trimmed(text.substr(start, comma == std::wstring::npos ? std::wstring::npos
-                                                                                : comma - start));
+    std::wstring part = trimmed(
+        text.substr(start, comma == std::wstring::npos ? std::wstring::npos : comma - start));
     if (part.empty()) return false;
     wchar_t* end = nullptr;
     v[count] = std::wcstod(part.c_str(), &end);
@@ -198,7 +198,7 @@ static std::vector<std::wstring> keywordList(const std::wstring& keywords) {
 std::wstring hcKeywordAt(const std::wstring& keywords, int position) {
   std::vector<std::wstring> list = keywordList(keywords);
   return position >= 1 && static_cast<size_t>(position) <= list.size() ? list[position - 1]
-                                                                        : std::wstring();
+                                                                       : std::wstring();
 }
 
 int hcMatchKeyword(const std::wstring& keywords, const std::wstring& word) {

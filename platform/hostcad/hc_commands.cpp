@@ -106,8 +106,8 @@ namespace {
 void abortLeftTransactions(HcSession& s, const std::wstring& name) {
   AcTransactionManager* transactions = s.document->transactionManager();
   if (transactions->numActiveTransactions() == 0) return;
-  s.commandLine.print(hcFormat(L"\nCommand %s left %d transaction(s) open: aborted.\n", name.c_str(),
-                               transactions->numActiveTransactions()));
+  s.commandLine.print(hcFormat(L"\nCommand %s left %d transaction(s) open: aborted.\n",
+                               name.c_str(), transactions->numActiveTransactions()));
   while (transactions->numActiveTransactions() > 0) transactions->abortTransaction();
 }
 
@@ -122,7 +122,8 @@ int runRegistered(HcSession& s, const Command& command) {
   try {
     command.handler();
   } catch (...) {
-    s.commandLine.print(hcFormat(L"\nCommand %s ended with an exception.\n", command.global.c_str()));
+    s.commandLine.print(
+        hcFormat(L"\nCommand %s ended with an exception.\n", command.global.c_str()));
     result = RTERROR;
   }
   --s.commandDepth;
@@ -173,8 +174,10 @@ int acedCommandS(int type, ...) {
           name = value;
           continue;
         }
-        if (value == L"\\") token.pause = true;
-        else token.answer = HcCommandLine::parse(value);
+        if (value == L"\\")
+          token.pause = true;
+        else
+          token.answer = HcCommandLine::parse(value);
         break;
       }
       case RTREAL:
@@ -185,7 +188,8 @@ int acedCommandS(int type, ...) {
         token.answer = HcCommandLine::parse(hcFormat(L"%d", va_arg(args, int)));
         break;
       case RTLONG:
-        token.answer = HcCommandLine::parse(hcFormat(L"%ld", static_cast<long>(va_arg(args, Adesk::Int32))));
+        token.answer =
+            HcCommandLine::parse(hcFormat(L"%ld", static_cast<long>(va_arg(args, Adesk::Int32))));
         break;
       case RTPOINT:
       case RT3DPOINT: {
@@ -277,8 +281,10 @@ void addAttributes(AcDbBlockReference* reference, AcDbObjectId blockId) {
                           definition->tagConst(), definition->height());
     attribute->setLayer(reference->layerName());
     definition->close();
-    if (reference->appendAttribute(attribute) == Acad::eOk) attribute->close();
-    else delete attribute;
+    if (reference->appendAttribute(attribute) == Acad::eOk)
+      attribute->close();
+    else
+      delete attribute;
   }
   block->close();
 }

@@ -34,7 +34,7 @@ TEST_F(CommandTest, ACommandRunsUnderItsNames) {
   ASSERT_EQ(Acad::eOk, commandStack()->addCommand(L"VARN_CMDS", L"VarnoTalvo", L"VarnoHeliovant",
                                                   ACRX_CMD::kModal, countRun));
   EXPECT_EQ(Acad::eDuplicateKey, commandStack()->addCommand(L"VARN_CMDS", L"VARNOTALVO", L"X",
-                                                           ACRX_CMD::kModal, countRun));
+                                                            ACRX_CMD::kModal, countRun));
   EXPECT_EQ(Acad::eInvalidInput,
             commandStack()->addCommand(L"G", L"NoHandler", L"N", ACRX_CMD::kModal, nullptr));
   EXPECT_TRUE(commandStack()->hasGlobalCommand(L"VarnoTalvo"));
@@ -44,7 +44,7 @@ TEST_F(CommandTest, ACommandRunsUnderItsNames) {
     const ACHAR* typed;
     int result;
   } rows[] = {
-      {L"VarnoTalvo", RTNORM},      {L"varnoheliovant", RTNORM}, {L"_VarnoTalvo", RTNORM},
+      {L"VarnoTalvo", RTNORM},       {L"varnoheliovant", RTNORM}, {L"_VarnoTalvo", RTNORM},
       {L"_VarnoHeliovant", RTERROR}, {L"Nothing", RTERROR},
   };
   for (const auto& row : rows) EXPECT_EQ(row.result, hcHostRunCommand(row.typed)) << row.typed;
@@ -76,8 +76,8 @@ TEST_F(CommandTest, TheCommandLineRunsCommandsFromTheScript) {
 TEST_F(CommandTest, InsertPlacesABlockReferenceWithItsAnswers) {
   addBlock();
   ads_point at = {10, 20, 0};
-  ASSERT_EQ(RTNORM, acedCommandS(RTSTR, L"_.INSERT", RTSTR, L"B", RTPOINT, at, RTREAL, 2.0,
-                                 RTREAL, 3.0, RTSTR, L"90.000000", RTNONE));
+  ASSERT_EQ(RTNORM, acedCommandS(RTSTR, L"_.INSERT", RTSTR, L"B", RTPOINT, at, RTREAL, 2.0, RTREAL,
+                                 3.0, RTSTR, L"90.000000", RTNONE));
   ads_name last;
   ASSERT_EQ(RTNORM, acedSSGet(L"L", nullptr, nullptr, nullptr, last));
   Adesk::Int32 length = 0;
@@ -101,30 +101,33 @@ TEST_F(CommandTest, InsertPlacesABlockReferenceWithItsAnswers) {
 }
 
 TEST_F(CommandTest, InsertGivesTheReferenceTheBlocksAttributes) {
-  addToBlock(addBlock(), new AcDbAttributeDefinition(AcGePoint3d(1, 0, 0), L"none", L"CODE",
-                                                     L"Product code"));
+  addToBlock(addBlock(),
+             new AcDbAttributeDefinition(AcGePoint3d(1, 0, 0), L"none", L"CODE", L"Product code"));
 
   ads_point at = {10, 0, 0};
-  ASSERT_EQ(RTNORM, acedCommandS(RTSTR, L"_.INSERT", RTSTR, L"B", RTPOINT, at, RTREAL, 2.0,
-                                 RTREAL, 2.0, RTREAL, 0.0, RTNONE));
+  ASSERT_EQ(RTNORM, acedCommandS(RTSTR, L"_.INSERT", RTSTR, L"B", RTPOINT, at, RTREAL, 2.0, RTREAL,
+                                 2.0, RTREAL, 0.0, RTNONE));
   const std::wstring space = modelSpace();
   EXPECT_TRUE(contains(space, L"tag \"CODE\" text \"none\" at (12,0,0)\n")) << space;
-  EXPECT_TRUE(contains(hcDumpText(db()), L"tag \"CODE\" prompt \"Product code\" text \"none\" at (1,0,0)"));
+  EXPECT_TRUE(
+      contains(hcDumpText(db()), L"tag \"CODE\" prompt \"Product code\" text \"none\" at (1,0,0)"));
 }
 
 TEST_F(CommandTest, InsertPausesForTheCommandLine) {
   addBlock();
   hcHostSetScriptText(L"4,5\n30\n");
-  ASSERT_EQ(RTNORM, acedCommandS(RTSTR, L"_.INSERT", RTSTR, L"B", RTSTR, L"\\", RTREAL, 1.0,
-                                 RTREAL, 1.0, RTSTR, L"\\", RTNONE));
-  EXPECT_TRUE(contains(modelSpace(), L"block \"B\" at (4,5,0) scale (1,1,1) rotation 0.5235987756"));
+  ASSERT_EQ(RTNORM, acedCommandS(RTSTR, L"_.INSERT", RTSTR, L"B", RTSTR, L"\\", RTREAL, 1.0, RTREAL,
+                                 1.0, RTSTR, L"\\", RTNONE));
+  EXPECT_TRUE(
+      contains(modelSpace(), L"block \"B\" at (4,5,0) scale (1,1,1) rotation 0.5235987756"));
 }
 
 TEST_F(CommandTest, InsertFailsOrCancelsWithoutPlacingAnything) {
   addBlock();
   ads_point at = {0, 0, 0};
   EXPECT_EQ(RTERROR, acedCommandS(RTSTR, L"_.INSERT", RTSTR, L"NoBlock", RTPOINT, at, RTNONE));
-  EXPECT_EQ(RTCAN, acedCommandS(RTSTR, L"_.INSERT", RTSTR, L"B", RTSTR, L"\\", RTNONE));  // no input
+  EXPECT_EQ(RTCAN,
+            acedCommandS(RTSTR, L"_.INSERT", RTSTR, L"B", RTSTR, L"\\", RTNONE));  // no input
   EXPECT_EQ(RTERROR, acedCommandS(RTSTR, L"_.NOSUCHCOMMAND", RTNONE));
   EXPECT_EQ(L"", modelSpace());
   ads_name last;
@@ -139,8 +142,8 @@ TEST_F(CommandTest, CmdEchoZeroKeepsACommandQuiet) {
   ASSERT_EQ(RTNORM, acedSetVar(L"CMDECHO", &value));
   ads_point at = {0, 0, 0};
   output.clear();
-  ASSERT_EQ(RTNORM, acedCommandS(RTSTR, L"_.INSERT", RTSTR, L"B", RTPOINT, at, RTREAL, 1.0,
-                                 RTREAL, 1.0, RTREAL, 0.0, RTNONE));
+  ASSERT_EQ(RTNORM, acedCommandS(RTSTR, L"_.INSERT", RTSTR, L"B", RTPOINT, at, RTREAL, 1.0, RTREAL,
+                                 1.0, RTREAL, 0.0, RTNONE));
   EXPECT_EQ(L"", output);
 }
 

@@ -37,10 +37,10 @@ AcDbDatabase::AcDbDatabase() : m_impl(new HcDatabaseImpl) {
   m_impl->layerTable = addTable<AcDbLayerTable>(this);
   m_impl->linetypeTable = addTable<AcDbLinetypeTable>(this);
   m_impl->regAppTable = addTable<AcDbRegAppTable>(this);
-  m_impl->modelSpace = addRecord<AcDbBlockTable>(m_impl->blockTable, new AcDbBlockTableRecord,
-                                                 ACDB_MODEL_SPACE);
-  m_impl->paperSpace = addRecord<AcDbBlockTable>(m_impl->blockTable, new AcDbBlockTableRecord,
-                                                 ACDB_PAPER_SPACE);
+  m_impl->modelSpace =
+      addRecord<AcDbBlockTable>(m_impl->blockTable, new AcDbBlockTableRecord, ACDB_MODEL_SPACE);
+  m_impl->paperSpace =
+      addRecord<AcDbBlockTable>(m_impl->blockTable, new AcDbBlockTableRecord, ACDB_PAPER_SPACE);
   addRecord<AcDbLinetypeTable>(m_impl->linetypeTable, new AcDbLinetypeTableRecord, L"BYBLOCK");
   addRecord<AcDbLinetypeTable>(m_impl->linetypeTable, new AcDbLinetypeTableRecord, L"BYLAYER");
   AcDbObjectId continuous = addRecord<AcDbLinetypeTable>(

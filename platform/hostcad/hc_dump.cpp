@@ -55,13 +55,18 @@ std::wstring xdataLines(const AcDbObject* object, const std::wstring& indent) {
     }
     std::wstring value;
     int type = rb->restype;
-    if ((type >= 1000 && type <= 1003) || type == 1005) value = quoted(rb->resval.rstring);
+    if ((type >= 1000 && type <= 1003) || type == 1005)
+      value = quoted(rb->resval.rstring);
     else if (type >= 1010 && type <= 1013)
       value = point(AcGePoint3d(rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]));
-    else if (type >= 1040 && type <= 1042) value = number(rb->resval.rreal);
-    else if (type == 1070) value = hcFormat(L"%d", rb->resval.rint);
-    else if (type == 1071) value = hcFormat(L"%ld", static_cast<long>(rb->resval.rlong));
-    else if (type == 1004) value = hcFormat(L"%d bytes", rb->resval.rbinary.clen);
+    else if (type >= 1040 && type <= 1042)
+      value = number(rb->resval.rreal);
+    else if (type == 1070)
+      value = hcFormat(L"%d", rb->resval.rint);
+    else if (type == 1071)
+      value = hcFormat(L"%ld", static_cast<long>(rb->resval.rlong));
+    else if (type == 1004)
+      value = hcFormat(L"%d bytes", rb->resval.rbinary.clen);
     out += indent + L"xdata " + quoted(app.c_str()) + hcFormat(L" %d ", type) + value + L"\n";
   }
   acutRelRb(chain);

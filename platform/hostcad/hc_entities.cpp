@@ -159,13 +159,20 @@ bool AcDbCircle::subWorldDraw(AcGiWorldDraw* context) {
 
 HC_DEFINE_MEMBERS(AcDbEllipse, AcDbEntity)
 AcDbEllipse::AcDbEllipse()
-    : m_normal(AcGeVector3d::kZAxis), m_major(AcGeVector3d::kXAxis), m_ratio(1), m_start(0),
+    : m_normal(AcGeVector3d::kZAxis),
+      m_major(AcGeVector3d::kXAxis),
+      m_ratio(1),
+      m_start(0),
       m_end(6.28318530717958647692) {}
 AcDbEllipse::AcDbEllipse(const AcGePoint3d& center, const AcGeVector3d& unitNormal,
                          const AcGeVector3d& majorAxis, double radiusRatio, double startAngle,
                          double endAngle)
-    : m_center(center), m_normal(unitNormal), m_major(majorAxis), m_ratio(radiusRatio),
-      m_start(startAngle), m_end(endAngle) {}
+    : m_center(center),
+      m_normal(unitNormal),
+      m_major(majorAxis),
+      m_ratio(radiusRatio),
+      m_start(startAngle),
+      m_end(endAngle) {}
 AcRxObject* AcDbEllipse::clone() const { return new AcDbEllipse(*this); }
 Acad::ErrorStatus AcDbEllipse::copyFrom(const AcRxObject* other) {
   return copyData(this, other, assertWriteEnabled());
@@ -292,11 +299,18 @@ HC_DEFINE_MEMBERS(AcDbBlockReference, AcDbEntity)
 AcDbBlockReference::AcDbBlockReference()
     : m_rotation(0), m_normal(AcGeVector3d::kZAxis), m_attributes(new HcIdList) {}
 AcDbBlockReference::AcDbBlockReference(const AcGePoint3d& position, AcDbObjectId block)
-    : m_block(block), m_position(position), m_rotation(0), m_normal(AcGeVector3d::kZAxis),
+    : m_block(block),
+      m_position(position),
+      m_rotation(0),
+      m_normal(AcGeVector3d::kZAxis),
       m_attributes(new HcIdList) {}
 AcDbBlockReference::AcDbBlockReference(const AcDbBlockReference& other)
-    : AcDbEntity(other), m_block(other.m_block), m_position(other.m_position),
-      m_scale(other.m_scale), m_rotation(other.m_rotation), m_normal(other.m_normal),
+    : AcDbEntity(other),
+      m_block(other.m_block),
+      m_position(other.m_position),
+      m_scale(other.m_scale),
+      m_rotation(other.m_rotation),
+      m_normal(other.m_normal),
       m_attributes(new HcIdList(*other.m_attributes)) {}
 AcDbBlockReference& AcDbBlockReference::operator=(const AcDbBlockReference& other) {
   AcDbEntity::operator=(other);
@@ -393,19 +407,22 @@ Acad::ErrorStatus AcDbBlockReference::subTransformBy(const AcGeMatrix3d& m) {
 
 HC_DEFINE_MEMBERS(HcPartEntity, AcDbEntity)
 HcPartEntity::HcPartEntity()
-    : m_direction(AcGeVector3d::kXAxis), m_normal(AcGeVector3d::kZAxis),
+    : m_direction(AcGeVector3d::kXAxis),
+      m_normal(AcGeVector3d::kZAxis),
       m_properties(new HcTextList) {
   m_type[0] = 0;
 }
 HcPartEntity::HcPartEntity(const ACHAR* typeDefine, const AcGePoint3d& position,
                            const AcGeVector3d& direction, const AcGeVector3d& normal)
-    : m_position(position), m_direction(direction), m_normal(normal),
-      m_properties(new HcTextList) {
+    : m_position(position), m_direction(direction), m_normal(normal), m_properties(new HcTextList) {
   hcCopyText(m_type, 64, typeDefine);
 }
 HcPartEntity::HcPartEntity(const HcPartEntity& other)
-    : AcDbEntity(other), m_position(other.m_position), m_direction(other.m_direction),
-      m_normal(other.m_normal), m_properties(new HcTextList(*other.m_properties)) {
+    : AcDbEntity(other),
+      m_position(other.m_position),
+      m_direction(other.m_direction),
+      m_normal(other.m_normal),
+      m_properties(new HcTextList(*other.m_properties)) {
   hcCopyText(m_type, 64, other.m_type);
 }
 HcPartEntity& HcPartEntity::operator=(const HcPartEntity& other) {
@@ -435,8 +452,10 @@ Acad::ErrorStatus HcPartEntity::setProperty(const ACHAR* name, const ACHAR* valu
   auto& items = m_properties->items;
   for (auto it = items.begin(); it != items.end(); ++it) {
     if (it->first != name) continue;
-    if (!value || !*value) items.erase(it);
-    else it->second = value;
+    if (!value || !*value)
+      items.erase(it);
+    else
+      it->second = value;
     return Acad::eOk;
   }
   if (value && *value) items.emplace_back(name, value);

@@ -22,7 +22,8 @@ TEST(Geometry, AngleToIsMeasuredAboutTheReference) {
   for (const auto& row : rows)
     EXPECT_NEAR(row.angle, AcGeVector3d::kXAxis.angleTo(row.to, AcGeVector3d::kZAxis), 1e-12);
   // About the opposite reference the angle runs the other way.
-  EXPECT_NEAR(3 * kHalfPi, AcGeVector3d::kXAxis.angleTo(AcGeVector3d::kYAxis, -AcGeVector3d::kZAxis), 1e-12);
+  EXPECT_NEAR(3 * kHalfPi,
+              AcGeVector3d::kXAxis.angleTo(AcGeVector3d::kYAxis, -AcGeVector3d::kZAxis), 1e-12);
 }
 
 TEST(Geometry, RotationAboutAPointKeepsThePoint) {

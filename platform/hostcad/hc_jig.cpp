@@ -68,7 +68,9 @@ class HostViewportDraw : public AcGiViewportDraw {
 }  // namespace
 
 AcEdJig::AcEdJig()
-    : m_controls(static_cast<UserInputControls>(0)), m_cursor(kCrosshair), m_picked(false),
+    : m_controls(static_cast<UserInputControls>(0)),
+      m_cursor(kCrosshair),
+      m_picked(false),
       m_acquired(false) {
   m_prompt[0] = 0;
   m_keywords[0] = 0;

@@ -13,7 +13,8 @@ class TestJig : public AcEdJig {
     setKeywordList(L"Direction Abort");
   }
   DragStatus sampler() override {
-    setUserInputControls(static_cast<UserInputControls>(kNullResponseAccepted | kAccept3dCoordinates));
+    setUserInputControls(
+        static_cast<UserInputControls>(kNullResponseAccepted | kAccept3dCoordinates));
     AcGePoint3d point;
     DragStatus status = acquirePoint(point);
     if (status == kNull) return kOther;
@@ -88,7 +89,8 @@ TEST_F(JigTest, AScriptDrivesTheDragThroughItsStatuses) {
     EXPECT_EQ(row.keyword, jig.keyword) << row.script;
     EXPECT_EQ(row.last, jig.last) << row.script;
   }
-  EXPECT_TRUE(contains(output, L"Point or [Direction/Abort]: Sideways\n\nInvalid point or keyword.\n*cancel*"));
+  EXPECT_TRUE(contains(
+      output, L"Point or [Direction/Abort]: Sideways\n\nInvalid point or keyword.\n*cancel*"));
 }
 
 TEST_F(JigTest, EnterWithoutNullResponseAsksAgain) {

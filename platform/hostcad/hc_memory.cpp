@@ -23,7 +23,8 @@ enum class ValueKind { kText, kBytes, kPoint, kReal, kShort, kLong, kName, kNone
 ValueKind kindOf(int type) {
   if ((type >= 1000 && type <= 1003) || type == 1005 || type == RTSTR) return ValueKind::kText;
   if (type == 1004) return ValueKind::kBytes;
-  if ((type >= 1010 && type <= 1013) || type == RTPOINT || type == RT3DPOINT) return ValueKind::kPoint;
+  if ((type >= 1010 && type <= 1013) || type == RTPOINT || type == RT3DPOINT)
+    return ValueKind::kPoint;
   if ((type >= 1040 && type <= 1042) || type == RTREAL || type == RTANG) return ValueKind::kReal;
   if (type == 1070 || type == RTSHORT) return ValueKind::kShort;
   if (type == 1071 || type == RTLONG) return ValueKind::kLong;

@@ -11,10 +11,14 @@ AcDbHandle::AcDbHandle(const ACHAR* hexText) : m_value(0) {
   Adesk::UInt64 value = 0;
   for (const ACHAR* p = hexText; *p; ++p) {
     int digit;
-    if (*p >= L'0' && *p <= L'9') digit = *p - L'0';
-    else if (*p >= L'A' && *p <= L'F') digit = *p - L'A' + 10;
-    else if (*p >= L'a' && *p <= L'f') digit = *p - L'a' + 10;
-    else return;  // not a handle
+    if (*p >= L'0' && *p <= L'9')
+      digit = *p - L'0';
+    else if (*p >= L'A' && *p <= L'F')
+      digit = *p - L'A' + 10;
+    else if (*p >= L'a' && *p <= L'f')
+      digit = *p - L'a' + 10;
+    else
+      return;                 // not a handle
     if (value >> 60) return;  // more than 16 digits
     value = value << 4 | static_cast<Adesk::UInt64>(digit);
   }
@@ -33,8 +37,12 @@ bool AcDbHandle::getIntoAsciiBuffer(ACHAR* buffer, size_t bufferLength) const {
 const AcDbObjectId AcDbObjectId::kNull;
 
 bool AcDbObjectId::isValid() const { return m_stub && m_stub->object; }
-bool AcDbObjectId::isErased() const { return !m_stub || !m_stub->object || m_stub->object->isErased(); }
-AcDbHandle AcDbObjectId::handle() const { return m_stub ? AcDbHandle(m_stub->handle) : AcDbHandle(); }
+bool AcDbObjectId::isErased() const {
+  return !m_stub || !m_stub->object || m_stub->object->isErased();
+}
+AcDbHandle AcDbObjectId::handle() const {
+  return m_stub ? AcDbHandle(m_stub->handle) : AcDbHandle();
+}
 AcDbDatabase* AcDbObjectId::database() const { return m_stub ? m_stub->database : nullptr; }
 
 Acad::ErrorStatus AcCmColor::setColorIndex(Adesk::UInt16 index) {
@@ -48,10 +56,16 @@ Acad::ErrorStatus AcCmColor::setColorIndex(Adesk::UInt16 index) {
 HC_DEFINE_MEMBERS(AcDbObject, AcRxObject)
 
 AcDbObject::AcDbObject()
-    : m_stub(nullptr), m_readers(0), m_writer(false), m_erased(false), m_dropOnClose(false),
+    : m_stub(nullptr),
+      m_readers(0),
+      m_writer(false),
+      m_erased(false),
+      m_dropOnClose(false),
       m_xdata(nullptr) {}
 
-AcDbObject::AcDbObject(const AcDbObject& other) : AcDbObject() { m_xdata = hcCopyChain(other.m_xdata); }
+AcDbObject::AcDbObject(const AcDbObject& other) : AcDbObject() {
+  m_xdata = hcCopyChain(other.m_xdata);
+}
 
 AcDbObject& AcDbObject::operator=(const AcDbObject& other) {
   if (this != &other) {
@@ -100,9 +114,12 @@ Acad::ErrorStatus AcDbObject::close() {
     delete this;  // never joined a database, or its creation was undone
     return Acad::eOk;
   }
-  if (m_writer) m_writer = false;
-  else if (m_readers > 0) --m_readers;
-  else return Acad::eNotApplicable;
+  if (m_writer)
+    m_writer = false;
+  else if (m_readers > 0)
+    --m_readers;
+  else
+    return Acad::eNotApplicable;
   return Acad::eOk;
 }
 
@@ -381,7 +398,8 @@ int acdbRegApp(const ACHAR* applicationName) {
   if (!table->has(applicationName)) {
     AcDbRegAppTableRecord* record = new AcDbRegAppTableRecord;
     record->setName(applicationName);
-    if (table->add(record) == Acad::eOk) record->close();
+    if (table->add(record) == Acad::eOk)
+      record->close();
     else {
       delete record;
       result = RTERROR;

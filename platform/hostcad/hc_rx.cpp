@@ -99,8 +99,7 @@ AcRxDictionary* acrxSysRegistry() { return hcSession().sysRegistry; }
 
 AcRxObject* acrxRegisterService(const ACHAR* serviceName) {
   if (!serviceName || !*serviceName) return nullptr;
-  AcRxDictionary* services =
-      AcRxDictionary::cast(acrxSysRegistry()->at(L"ServiceDictionary"));
+  AcRxDictionary* services = AcRxDictionary::cast(acrxSysRegistry()->at(L"ServiceDictionary"));
   if (!services) return nullptr;
   if (AcRxObject* existing = services->at(serviceName)) return existing;
   AcRxService* service = new AcRxService;

@@ -21,7 +21,7 @@ void createSession(int releaseMajor) {
   s.working = new AcDbDatabase;
   s.document = new AcApDocument(s.working, L"Drawing1.dwg");
   s.docManager = new AcApDocManager;
-  s.shortVars = {{L"CMDECHO", 1},   {L"CVPORT", 2},   {L"INSUNITS", 4},
+  s.shortVars = {{L"CMDECHO", 1},           {L"CVPORT", 2},   {L"INSUNITS", 4},
                  {L"INSUNITSDEFSOURCE", 4}, {L"TILEMODE", 1}, {L"UCSFOLLOW", 0}};
 }
 
@@ -77,7 +77,9 @@ void hcHostSetOutput(HcOutputSink sink, void* context) {
   hcSession().commandLine.setSink(sink, context);
 }
 
-void hcHostSetScriptText(const ACHAR* text) { hcSession().commandLine.setScript(text ? text : L""); }
+void hcHostSetScriptText(const ACHAR* text) {
+  hcSession().commandLine.setScript(text ? text : L"");
+}
 
 int hcHostSetScriptFile(const ACHAR* path) {
   FILE* file = path ? _wfopen(path, L"rb") : nullptr;
@@ -88,8 +90,8 @@ int hcHostSetScriptFile(const ACHAR* path) {
   while ((n = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, n);
   std::fclose(file);
   if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-  int count = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()),
-                                  nullptr, 0);
+  int count =
+      MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
   std::wstring text(count, L'\0');
   MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), &text[0], count);
   hcSession().commandLine.setScript(text);
@@ -158,7 +160,8 @@ int acedArxLoad(const ACHAR* modulePath) {
       reinterpret_cast<void*>(GetProcAddress(handle, "acrxEntryPoint")));
   if (!entry) {
     FreeLibrary(handle);
-    s.commandLine.print(hcFormat(L"\n\"%s\" is not an application: no acrxEntryPoint.\n", modulePath));
+    s.commandLine.print(
+        hcFormat(L"\n\"%s\" is not an application: no acrxEntryPoint.\n", modulePath));
     SetLastError(ERROR_PROC_NOT_FOUND);
     return RTERROR;
   }

@@ -31,7 +31,10 @@ struct HcToken {
 class HcCommandLine {
  public:
   void print(const std::wstring& text);
-  void setSink(HcOutputSink sink, void* context) { m_sink = sink; m_context = context; }
+  void setSink(HcOutputSink sink, void* context) {
+    m_sink = sink;
+    m_context = context;
+  }
   void setScript(const std::wstring& text);
   void useConsole(bool use) { m_console = use; }
   // The next line typed; false when the input has ended.

@@ -83,9 +83,9 @@ ACHAR* hcNewString(const ACHAR* text);  // on the host heap (acutDelString)
 resbuf* hcCopyChain(const resbuf* chain);
 
 // Defines the run-time class members declared by HC_DECLARE_MEMBERS.
-#define HC_DEFINE_MEMBERS(CLASS, PARENT)                   \
-  AcRxClass* CLASS::desc() {                               \
-    static AcRxClass cls(L## #CLASS, PARENT::desc());      \
-    return &cls;                                           \
-  }                                                        \
+#define HC_DEFINE_MEMBERS(CLASS, PARENT)              \
+  AcRxClass* CLASS::desc() {                          \
+    static AcRxClass cls(L## #CLASS, PARENT::desc()); \
+    return &cls;                                      \
+  }                                                   \
   AcRxClass* CLASS::isA() const { return CLASS::desc(); }

@@ -7,10 +7,14 @@ namespace {
 
 bool pointVariable(const std::wstring& name, AcGePoint3d& value) {
   AcDbDatabase* db = hcSession().working;
-  if (name == L"UCSORG") value = db->ucsorg();
-  else if (name == L"UCSXDIR") value = AcGePoint3d::kOrigin + db->ucsxdir();
-  else if (name == L"UCSYDIR") value = AcGePoint3d::kOrigin + db->ucsydir();
-  else return false;
+  if (name == L"UCSORG")
+    value = db->ucsorg();
+  else if (name == L"UCSXDIR")
+    value = AcGePoint3d::kOrigin + db->ucsxdir();
+  else if (name == L"UCSYDIR")
+    value = AcGePoint3d::kOrigin + db->ucsydir();
+  else
+    return false;
   return true;
 }
 
@@ -41,9 +45,12 @@ int acedSetVar(const ACHAR* name, const resbuf* value) {
   auto it = s.shortVars.find(hcUpper(name));
   if (it == s.shortVars.end()) return RTERROR;  // unknown, or read only
   long number;
-  if (value->restype == RTSHORT) number = value->resval.rint;
-  else if (value->restype == RTLONG) number = value->resval.rlong;
-  else return RTERROR;
+  if (value->restype == RTSHORT)
+    number = value->resval.rint;
+  else if (value->restype == RTLONG)
+    number = value->resval.rlong;
+  else
+    return RTERROR;
   if (number < -32768 || number > 32767) return RTERROR;
   if (it->first == L"CVPORT" || it->first == L"TILEMODE") return RTERROR;  // fixed here
   it->second = static_cast<short>(number);

@@ -6,17 +6,18 @@
 using TablesTest = HostTest;
 
 TEST_F(TablesTest, ANewDrawingHoldsTheStandardRecords) {
-  EXPECT_EQ(L"drawing \"Drawing1.dwg\" release 20.0\n"
-            L"layers\n"
-            L"  \"0\" color 7 linetype \"CONTINUOUS\"\n"
-            L"linetypes\n"
-            L"  \"BYBLOCK\"\n"
-            L"  \"BYLAYER\"\n"
-            L"  \"CONTINUOUS\"\n"
-            L"regapps\n"
-            L"block \"*Model_Space\"\n"
-            L"block \"*Paper_Space\"\n",
-            hcDumpText(db()));
+  EXPECT_EQ(
+      L"drawing \"Drawing1.dwg\" release 20.0\n"
+      L"layers\n"
+      L"  \"0\" color 7 linetype \"CONTINUOUS\"\n"
+      L"linetypes\n"
+      L"  \"BYBLOCK\"\n"
+      L"  \"BYLAYER\"\n"
+      L"  \"CONTINUOUS\"\n"
+      L"regapps\n"
+      L"block \"*Model_Space\"\n"
+      L"block \"*Paper_Space\"\n",
+      hcDumpText(db()));
 }
 
 TEST_F(TablesTest, ALayerRoundTripsWithItsSettings) {
@@ -53,8 +54,9 @@ TEST_F(TablesTest, ALayerRoundTripsWithItsSettings) {
   EXPECT_EQ(3, read->color().colorIndex());
   EXPECT_EQ(continuous, read->linetypeObjectId());
   read->close();
-  EXPECT_TRUE(contains(hcDumpText(db()),
-                       L"  \"Heating\" color 3 linetype \"CONTINUOUS\" frozen off vpfrozen locked\n"));
+  EXPECT_TRUE(
+      contains(hcDumpText(db()),
+               L"  \"Heating\" color 3 linetype \"CONTINUOUS\" frozen off vpfrozen locked\n"));
 }
 
 TEST_F(TablesTest, TableAddsAreChecked) {
@@ -118,12 +120,21 @@ TEST_F(TablesTest, ABlockWithEveryEntityKindRoundTrips) {
   std::wstring dump = hcDumpText(db());
   size_t at = dump.find(L"block \"RAD1\"\n");
   ASSERT_NE(std::wstring::npos, at);
-  EXPECT_EQ(L"block \"RAD1\"\n"
-            L"  line " + handleText(ids[0]) + L" layer \"0\" color 256 from (0,0,0) to (1,2,3)\n"
-            L"  circle " + handleText(ids[1]) + L" layer \"0\" color 256 center (1,1,0) radius 0.5 normal (0,0,1)\n"
-            L"  ellipse " + handleText(ids[2]) + L" layer \"0\" color 256 center (0,0,0) major (2,0,0) ratio 0.5 angles 0 1 normal (0,0,1)\n"
-            L"  face " + handleText(ids[3]) + L" layer \"0\" color 256 (0,0,0) (1,0,0) (1,1,0) (1,1,0) hidden\n",
-            dump.substr(at));
+  EXPECT_EQ(
+      L"block \"RAD1\"\n"
+      L"  line " +
+          handleText(ids[0]) +
+          L" layer \"0\" color 256 from (0,0,0) to (1,2,3)\n"
+          L"  circle " +
+          handleText(ids[1]) +
+          L" layer \"0\" color 256 center (1,1,0) radius 0.5 normal (0,0,1)\n"
+          L"  ellipse " +
+          handleText(ids[2]) +
+          L" layer \"0\" color 256 center (0,0,0) major (2,0,0) ratio 0.5 angles 0 1 normal "
+          L"(0,0,1)\n"
+          L"  face " +
+          handleText(ids[3]) + L" layer \"0\" color 256 (0,0,0) (1,0,0) (1,1,0) (1,1,0) hidden\n",
+      dump.substr(at));
 }
 
 TEST_F(TablesTest, HandlesNameTheirObjects) {
@@ -177,7 +188,8 @@ TEST_F(TablesTest, ABlockReferenceCarriesItsAttributesAlong) {
   ASSERT_EQ(Acad::eOk, reference->appendAttribute(attributeId, attribute));
   attribute->close();
   // Turned by 90 degrees about the origin: the attribute turns with it.
-  ASSERT_EQ(Acad::eOk, reference->transformBy(AcGeMatrix3d::rotation(std::acos(0.0), AcGeVector3d::kZAxis)));
+  ASSERT_EQ(Acad::eOk,
+            reference->transformBy(AcGeMatrix3d::rotation(std::acos(0.0), AcGeVector3d::kZAxis)));
   reference->close();
 
   ASSERT_EQ(Acad::eOk, acdbOpenObject(reference, refId, AcDb::kForRead));
@@ -198,8 +210,10 @@ TEST_F(TablesTest, ABlockReferenceCarriesItsAttributesAlong) {
   reference->close();
   EXPECT_EQ(1, count);
   EXPECT_EQ(L"  insert " + handleText(refId) +
-                L" layer \"0\" color 256 block \"B\" at (0,1,0) scale (1,1,1) rotation 1.570796327 normal (0,0,1)\n"
-                L"    attribute " + handleText(attributeId) +
+                L" layer \"0\" color 256 block \"B\" at (0,1,0) scale (1,1,1) rotation 1.570796327 "
+                L"normal (0,0,1)\n"
+                L"    attribute " +
+                handleText(attributeId) +
                 L" layer \"0\" color 256 tag \"CODE\" text \"new\" at (0,1,0)\n",
             modelSpace());
 }
@@ -221,7 +235,8 @@ TEST_F(TablesTest, APartOfTheAddOnKeepsItsPlacementAndProperties) {
   EXPECT_EQ(-1, part->getProperty(L"/Part/Package/PartList", value, 8));
   part->close();
   EXPECT_EQ(L"  part " + handleText(id) +
-                L" layer \"0\" color 256 type \"EWAPART_RADIATOR\" at (5,0,100) direction (1,0,0) normal (0,0,1)\n"
+                L" layer \"0\" color 256 type \"EWAPART_RADIATOR\" at (5,0,100) direction (1,0,0) "
+                L"normal (0,0,1)\n"
                 L"    property \"/Part/System/ID\" \"7\"\n",
             modelSpace());
 }

@@ -30,7 +30,8 @@ TEST_F(TransactionTest, AbortRemovesWhatTheTransactionAdded) {
 }
 
 TEST_F(TransactionTest, AbortPutsBackChangedAndErasedObjects) {
-  AcDbObjectId circleId = addToModelSpace(new AcDbCircle(AcGePoint3d(1, 2, 0), AcGeVector3d::kZAxis, 3));
+  AcDbObjectId circleId =
+      addToModelSpace(new AcDbCircle(AcGePoint3d(1, 2, 0), AcGeVector3d::kZAxis, 3));
   AcDbObjectId lineId = addToModelSpace(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
   const std::wstring before = hcDumpText(db());
 
@@ -116,8 +117,10 @@ void leaveTransactionOpen() {
 }  // namespace
 
 TEST_F(TransactionTest, ACommandThatLeavesATransactionOpenHasItAborted) {
-  AcEdCommandStack* stack = AcEdCommandStack::cast(acrxSysRegistry()->at(L"ACAD_REGISTERED_COMMANDS"));
-  ASSERT_EQ(Acad::eOk, stack->addCommand(L"G", L"LEAKY", L"LEAKY", ACRX_CMD::kModal, leaveTransactionOpen));
+  AcEdCommandStack* stack =
+      AcEdCommandStack::cast(acrxSysRegistry()->at(L"ACAD_REGISTERED_COMMANDS"));
+  ASSERT_EQ(Acad::eOk,
+            stack->addCommand(L"G", L"LEAKY", L"LEAKY", ACRX_CMD::kModal, leaveTransactionOpen));
   EXPECT_EQ(RTNORM, hcHostRunCommand(L"LEAKY"));
   EXPECT_EQ(0, transactions()->numActiveTransactions());
   EXPECT_EQ(L"", modelSpace());

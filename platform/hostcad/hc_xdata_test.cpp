@@ -23,7 +23,8 @@ resbuf* chain(const ACHAR* app, std::initializer_list<const ACHAR*> texts) {
 
 std::wstring texts(const resbuf* rb) {
   std::wstring out;
-  for (; rb; rb = rb->rbnext) out += std::to_wstring(rb->restype) + L":" + rb->resval.rstring + L";";
+  for (; rb; rb = rb->rbnext)
+    out += std::to_wstring(rb->restype) + L":" + rb->resval.rstring + L";";
   return out;
 }
 
@@ -65,7 +66,8 @@ TEST_F(XDataTest, EachApplicationKeepsItsOwnGroup) {
   acutRelRb(varn);
   acutRelRb(all);
   line->close();
-  EXPECT_EQ(L"  line " + handleText(id) + L" layer \"0\" color 256 from (0,0,0) to (0,0,0)\n"
+  EXPECT_EQ(L"  line " + handleText(id) +
+                L" layer \"0\" color 256 from (0,0,0) to (0,0,0)\n"
                 L"    xdata \"OTHER\" 1000 \"X\"\n"
                 L"    xdata \"VARN\" 1000 \"A=3\"\n",
             modelSpace());

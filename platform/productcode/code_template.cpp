@@ -15,8 +15,8 @@ enum SizeKind : short { kCircular = 0, kRectangular = 1 };
 // One size a placeholder can read.
 struct Size {
   short kind;
-  short width;   // rectangular
-  short height;  // rectangular
+  short width;     // rectangular
+  short height;    // rectangular
   short diameter;  // circular
 };
 
@@ -54,10 +54,14 @@ bool read_format(const char** p, int* count, int* divisor) {
   const char* s = *p;
   *count = -1;
   if (*s >= '0' && *s <= '9') *count = *s++ - '0';
-  if (strncmp(s, "mm", 2) == 0) *divisor = 1;
-  else if (strncmp(s, "cm", 2) == 0) *divisor = 10;
-  else if (strncmp(s, "dm", 2) == 0) *divisor = 100;
-  else return false;
+  if (strncmp(s, "mm", 2) == 0)
+    *divisor = 1;
+  else if (strncmp(s, "cm", 2) == 0)
+    *divisor = 10;
+  else if (strncmp(s, "dm", 2) == 0)
+    *divisor = 100;
+  else
+    return false;
   s += 2;
   if (*s != '}') return false;
   *p = s + 1;
@@ -82,8 +86,10 @@ bool expand_placeholder(const char** p, const short record[3], double angle, std
   if (!*s) return false;
   char letter = *s++;
   int port = 1;
-  if (*s >= '1' && *s <= '9') port = *s++ - '0';
-  else if (*s != ':' && *s != '}') return false;
+  if (*s >= '1' && *s <= '9')
+    port = *s++ - '0';
+  else if (*s != ':' && *s != '}')
+    return false;
   short value = 0;
   if (!letter_value(letter, size_of_port(record, port), angle, &value)) return false;
   int count = -1;
@@ -92,8 +98,10 @@ bool expand_placeholder(const char** p, const short record[3], double angle, std
     ++s;
   } else {
     while (*s == ':') ++s;
-    if (*s == '}') ++s;
-    else if (!read_format(&s, &count, &divisor)) return false;
+    if (*s == '}')
+      ++s;
+    else if (!read_format(&s, &count, &divisor))
+      return false;
   }
   out += print_value(value, count, divisor);
   *p = s;

@@ -64,7 +64,8 @@ struct PaddedClass {
 };
 
 // Mode 1: the records after the family in key order whose ids match it.
-void pattern_members(qbhandle db, const char* classId, const char* familyId, std::vector<qpfm_member>& out) {
+void pattern_members(qbhandle db, const char* classId, const char* familyId,
+                     std::vector<qpfm_member>& out) {
   std::string prefix(familyId, strcspn(familyId, "*"));
   PaddedClass padded(classId);
   qbrecbuf rec = qbfindrec(db, classId, prefix.c_str(), 1);
@@ -81,7 +82,8 @@ void pattern_members(qbhandle db, const char* classId, const char* familyId, std
 }
 
 // Mode 2: the size list's ids that name records of the class.
-void listed_members(qbhandle db, qbrecbuf family, const char* classId, std::vector<qpfm_member>& out) {
+void listed_members(qbhandle db, qbrecbuf family, const char* classId,
+                    std::vector<qpfm_member>& out) {
   short itemSize = ddq_attitemsize(qbgetddq(db), kSizeList);
   if (itemSize <= 0) itemSize = QPFM_OBJECT_ID_SIZE;
   short count = 0;
@@ -90,7 +92,8 @@ void listed_members(qbhandle db, qbrecbuf family, const char* classId, std::vect
     const char* item = ids + static_cast<size_t>(i) * static_cast<size_t>(itemSize);
     std::string id(item, strnlen(item, static_cast<size_t>(itemSize)));
     id.erase(id.find_last_not_of(' ') + 1);
-    if (!id.empty() && qbexistrec(db, classId, id.c_str()) == 1) out.push_back(member_of(id, classId));
+    if (!id.empty() && qbexistrec(db, classId, id.c_str()) == 1)
+      out.push_back(member_of(id, classId));
   }
   qbreleaserec(ids);
 }

@@ -30,7 +30,8 @@ class ProductDatabase : public ::testing::Test {
     ASSERT_GE(db, 0);
     ASSERT_EQ(0, qbcreatefile(db));
     family("HHR", "DIF-*-*", 1);
-    for (const char* id : {"DIF-250-100", "DIF-250", "DIF-300-100", "DIF-300-100-5", "DIF/1-1", "DIG-100-1"}) {
+    for (const char* id :
+         {"DIF-250-100", "DIF-250", "DIF-300-100", "DIF-300-100-5", "DIF/1-1", "DIG-100-1"}) {
       record("HHR", id);
     }
     record("CFC", "DIF-999-1");
@@ -50,7 +51,8 @@ class ProductDatabase : public ::testing::Test {
 
   void record(const char* classId, const char* id) { save(qbcreaterec(db, classId, id)); }
   // A family record; mode -1 leaves the sizing mode out.
-  void family(const char* classId, const char* id, short mode, const std::vector<const char*>& sizes = {}) {
+  void family(const char* classId, const char* id, short mode,
+              const std::vector<const char*>& sizes = {}) {
     qbrecbuf rec = qbcreaterec(db, classId, id);
     if (mode >= 0) {
       ASSERT_EQ(0, qbinsertatt(db, &rec, kSizingMode, &mode, 1));

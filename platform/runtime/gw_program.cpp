@@ -65,8 +65,9 @@ int GetVersionStr(HMODULE module, char* buffer, int length) {
     return fail(buffer, length);
   }
   char text[64];
-  snprintf(text, sizeof text, "%u.%u.%u.%u", HIWORD(info->dwFileVersionMS), LOWORD(info->dwFileVersionMS),
-           HIWORD(info->dwFileVersionLS), LOWORD(info->dwFileVersionLS));
+  snprintf(text, sizeof text, "%u.%u.%u.%u", HIWORD(info->dwFileVersionMS),
+           LOWORD(info->dwFileVersionMS), HIWORD(info->dwFileVersionLS),
+           LOWORD(info->dwFileVersionLS));
   if (strlen(text) + 1 > static_cast<size_t>(length)) return fail(buffer, length);
   strcpy(buffer, text);
   return 0;

@@ -84,7 +84,8 @@ class GdiBitmap : public IImgConvert {
   int SaveBmp(const char* path) override {
     if (!m_bitmap || !path || !*path) return -1;
     GdiFlush();  // drawing may still be queued
-    unsigned long pixelBytes = static_cast<unsigned long>(row_bytes(m_width)) * static_cast<unsigned long>(m_height);
+    unsigned long pixelBytes =
+        static_cast<unsigned long>(row_bytes(m_width)) * static_cast<unsigned long>(m_height);
     std::vector<unsigned char> headers = bmp_headers(m_width, m_height, pixelBytes);
     FILE* file = fopen(path, "wb");
     if (!file) return -1;

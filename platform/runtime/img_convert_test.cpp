@@ -43,7 +43,8 @@ TEST(BitmapObject, DrawingSavedAsBmpAndReadBack) {
   EXPECT_EQ(41u, le32(bytes, 18));
   EXPECT_EQ(30u, le32(bytes, 22));
 
-  HBITMAP loaded = static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+  HBITMAP loaded =
+      static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
   ASSERT_NE(nullptr, loaded);
   HDC check = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(check, loaded);

@@ -74,16 +74,19 @@ void link(State& s, Header* h) {
 }
 
 void unlink(State& s, Header* h) {
-  if (h->info.prev) h->info.prev->info.next = h->info.next;
-  else s.first = h->info.next;
+  if (h->info.prev)
+    h->info.prev->info.next = h->info.next;
+  else
+    s.first = h->info.next;
   if (h->info.next) h->info.next->info.prev = h->info.prev;
   --s.listed;
 }
 
 bool is_live(void* block, const char* what, const char* file, int line) {
   if (header_of(block)->info.tag == kLiveTag) return true;
-  PDebug::Error(PDebug::FormatOutputString("%s: %p is no live block of the tracked allocator", what, block),
-                file ? file : "", line, what);
+  PDebug::Error(
+      PDebug::FormatOutputString("%s: %p is no live block of the tracked allocator", what, block),
+      file ? file : "", line, what);
   return false;
 }
 
@@ -152,8 +155,9 @@ long MT_DumpUnfreed(void) {
   std::lock_guard<std::mutex> guard(s.lock);
   for (Header* h = s.first; h; h = h->info.next) {
     unsigned long size = static_cast<unsigned long>(h->info.size);
-    PDebug::Warning(PDebug::FormatOutputString("Unfreed block of %lu bytes at %p", size, block_of(h)), h->info.file,
-                    h->info.line, "MT_DumpUnfreed");
+    PDebug::Warning(
+        PDebug::FormatOutputString("Unfreed block of %lu bytes at %p", size, block_of(h)),
+        h->info.file, h->info.line, "MT_DumpUnfreed");
   }
   return s.listed;
 }

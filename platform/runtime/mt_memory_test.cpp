@@ -31,7 +31,8 @@ TEST(TrackedMemory, BlocksOfEverySizeAreAlignedAndWritable) {
 }
 
 TEST(TrackedMemory, ReallocKeepsTheContent) {
-  char* p = static_cast<char*>(MT_Realloc(nullptr, 6, nullptr, 0));  // a NULL block is allocated afresh
+  char* p =
+      static_cast<char*>(MT_Realloc(nullptr, 6, nullptr, 0));  // a NULL block is allocated afresh
   ASSERT_NE(nullptr, p);
   memcpy(p, "Talvo", 6);
   p = static_cast<char*>(MT_Realloc(p, 100000, nullptr, 0));

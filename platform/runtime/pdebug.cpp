@@ -48,23 +48,27 @@ std::string report_line(Level level, unsigned word, const char* message, const c
   if (*kKindText[level]) parts[n++] = kKindText[level];
   if (word & PDebug::Function) parts[n++] = std::string(text_or_empty(function)) + "(...)";
   if (*text_or_empty(message)) parts[n++] = std::string("\"") + message + "\"";
-  if (word & PDebug::FileLine) parts[n++] = std::string(text_or_empty(file)) + "#" + std::to_string(line);
+  if (word & PDebug::FileLine)
+    parts[n++] = std::string(text_or_empty(file)) + "#" + std::to_string(line);
   std::string out;
   for (int i = 0; i < n; ++i) out += (i ? "  -  " : "") + parts[i];
   return out + "\n";
 }
 
-std::string box_text(unsigned word, const char* message, const char* file, int line, const char* function) {
+std::string box_text(unsigned word, const char* message, const char* file, int line,
+                     const char* function) {
   std::string out = "Details\t:  ";
   out += text_or_empty(message);
-  if (word & PDebug::Function) out += std::string("\nFunction\t:  ") + text_or_empty(function) + "(...)";
+  if (word & PDebug::Function)
+    out += std::string("\nFunction\t:  ") + text_or_empty(function) + "(...)";
   if (word & PDebug::FileLine) {
     out += std::string("\nFile\t:  ") + text_or_empty(file) + "\nLine\t:  " + std::to_string(line);
   }
   return out;
 }
 
-unsigned report(Level level, const char* message, const char* file, int line, const char* function) {
+unsigned report(Level level, const char* message, const char* file, int line,
+                const char* function) {
   Settings& s = settings();
   unsigned word = s.words[level];
   if (word & PDebug::Suppress) return s.quiet ? word & ~PDebug::Break : word;
@@ -78,7 +82,8 @@ unsigned report(Level level, const char* message, const char* file, int line, co
     fflush(stdout);
   }
   if (toBox) {
-    MessageBoxA(nullptr, box_text(word, message, file, line, function).c_str(), kKindText[level], MB_OK);
+    MessageBoxA(nullptr, box_text(word, message, file, line, function).c_str(), kKindText[level],
+                MB_OK);
   }
   if (level != kInfo && s.callbacks[level]) s.callbacks[level](s.userData);
   return s.quiet ? word & ~PDebug::Break : word;

@@ -67,7 +67,8 @@ TEST_F(DebugLog, QuietModeNeverBreaksAndLogsMessageBoxes) {
   unsigned word = PDebug::FatalError("disk full", "Bl\\Export", 7, "C_BLDll2::ExportToACAD");
   EXPECT_EQ(0x3386u & ~PDebug::Break, word);
   EXPECT_NE(std::string::npos,
-            log.text().find("Fatal Error  -  C_BLDll2::ExportToACAD(...)  -  \"disk full\"  -  Bl\\Export#7"));
+            log.text().find(
+                "Fatal Error  -  C_BLDll2::ExportToACAD(...)  -  \"disk full\"  -  Bl\\Export#7"));
 
   PDebug::SetQuietMode(false);
   PDebug::SetLogMode(0x1083, 0x1083, 0x1083, 0x1083);  // log file and break, no box
@@ -99,8 +100,9 @@ TEST_F(DebugLog, ALongLogFileIsBegunAfresh) {
 TEST_F(DebugLog, CallbacksFollowFatalErrorAndWarningReports) {
   int calls = 0;
   PDebug::SetLogMode(0x0080, 0x0080, 0x0080, 0x0080);
-  PDebug::SetCallbacks(&calls, [](void* d) { *static_cast<int*>(d) += 100; },
-                       [](void* d) { *static_cast<int*>(d) += 10; }, [](void* d) { *static_cast<int*>(d) += 1; });
+  PDebug::SetCallbacks(
+      &calls, [](void* d) { *static_cast<int*>(d) += 100; },
+      [](void* d) { *static_cast<int*>(d) += 10; }, [](void* d) { *static_cast<int*>(d) += 1; });
   PDebug::FatalError("a", "f", 1, "g");
   PDebug::Error("b", "f", 1, "g");
   PDebug::Warning("c", "f", 1, "g");
@@ -109,8 +111,9 @@ TEST_F(DebugLog, CallbacksFollowFatalErrorAndWarningReports) {
 }
 
 TEST(DebugText, FormatsAndCuts) {
-  EXPECT_STREQ("Can't find AID_RECTANGLERANGE for HHR-22", PDebug::FormatOutputString("Can't find %s for %s-%d",
-                                                                                      "AID_RECTANGLERANGE", "HHR", 22));
+  EXPECT_STREQ(
+      "Can't find AID_RECTANGLERANGE for HHR-22",
+      PDebug::FormatOutputString("Can't find %s for %s-%d", "AID_RECTANGLERANGE", "HHR", 22));
   std::string longText(10000, 'a');
   EXPECT_EQ(8191u, std::string(PDebug::FormatOutputString("%s", longText.c_str())).size());
   EXPECT_STREQ("", PDebug::FormatOutputString(nullptr));

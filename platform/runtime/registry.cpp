@@ -12,7 +12,8 @@ namespace {
 
 // A break without a debugger would end the process: only a debugger gets it.
 void report(const char* message, int line, const char* function) {
-  if ((PDebug::Error(message, __FILE__, line, function) & PDebug::Break) && IsDebuggerPresent()) DebugBreak();
+  if ((PDebug::Error(message, __FILE__, line, function) & PDebug::Break) && IsDebuggerPresent())
+    DebugBreak();
 }
 
 bool empty(const char* text) { return !text || !*text; }
@@ -36,7 +37,8 @@ void Registry::Reset() {
 }
 
 int Registry::SetRootKey(HKEY root) {
-  if (root != HKEY_CLASSES_ROOT && root != HKEY_CURRENT_USER && root != HKEY_LOCAL_MACHINE && root != HKEY_USERS) {
+  if (root != HKEY_CLASSES_ROOT && root != HKEY_CURRENT_USER && root != HKEY_LOCAL_MACHINE &&
+      root != HKEY_USERS) {
     report(PDebug::FormatOutputString("Registry::SetRootKey _RootKey = %d",
                                       static_cast<int>(reinterpret_cast<INT_PTR>(root))),
            __LINE__, "Registry::SetRootKey");
@@ -60,10 +62,10 @@ int Registry::SetKeyPath(const char* path, bool create) {
   }
   HKEY key = nullptr;
   if (create) {
-    if (RegCreateKeyExA(m_root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, m_access, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS) {
-      report(PDebug::FormatOutputString("Registry::SetKeyPath can't create key \"%s\"", path), __LINE__,
-             "Registry::SetKeyPath");
+    if (RegCreateKeyExA(m_root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, m_access, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS) {
+      report(PDebug::FormatOutputString("Registry::SetKeyPath can't create key \"%s\"", path),
+             __LINE__, "Registry::SetKeyPath");
       return kRegCallFailed;
     }
   } else if (RegOpenKeyExA(m_root, path, 0, m_access, &key) != ERROR_SUCCESS) {
@@ -92,8 +94,8 @@ int Registry::CreateKey(const char* path) {
     return kRegBadParameter;
   }
   HKEY key = nullptr;
-  if (RegCreateKeyExA(m_root, p, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
-      ERROR_SUCCESS) {
+  if (RegCreateKeyExA(m_root, p, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS) {
     report(PDebug::FormatOutputString("Registry::CreateKey can't create key \"%s\"", p), __LINE__,
            "Registry::CreateKey");
     return kRegCallFailed;
@@ -114,8 +116,8 @@ int Registry::DeleteKey(const char* path) {
   RegCloseKey(probe);
   // The key goes with everything below it.
   if (RegDeleteTreeA(m_root, p.c_str()) != ERROR_SUCCESS) {
-    report(PDebug::FormatOutputString("Registry::DeleteKey can't delete key \"%s\"", p.c_str()), __LINE__,
-           "Registry::DeleteKey");
+    report(PDebug::FormatOutputString("Registry::DeleteKey can't delete key \"%s\"", p.c_str()),
+           __LINE__, "Registry::DeleteKey");
     return kRegCallFailed;
   }
   if (p == m_path) m_path.clear();
@@ -137,8 +139,9 @@ int Registry::onKey(REGSAM access, Call call) const {
 int Registry::valueInfo(const char* name, bool wantType) {
   DWORD type = 0;
   DWORD size = 0;
-  int rc = onKey(KEY_QUERY_VALUE,
-                 [&](HKEY key) { return RegQueryValueExA(key, name ? name : "", nullptr, &type, nullptr, &size); });
+  int rc = onKey(KEY_QUERY_VALUE, [&](HKEY key) {
+    return RegQueryValueExA(key, name ? name : "", nullptr, &type, nullptr, &size);
+  });
   if (rc != kRegOk) return rc;
   return static_cast<int>(wantType ? type : size);
 }
@@ -146,7 +149,8 @@ int Registry::valueInfo(const char* name, bool wantType) {
 bool Registry::ValueExists(const char* name) { return valueInfo(name, false) >= 0; }
 
 int Registry::DeleteValue(const char* name) {
-  return onKey(KEY_SET_VALUE | KEY_QUERY_VALUE, [&](HKEY key) { return RegDeleteValueA(key, name ? name : ""); });
+  return onKey(KEY_SET_VALUE | KEY_QUERY_VALUE,
+               [&](HKEY key) { return RegDeleteValueA(key, name ? name : ""); });
 }
 
 int Registry::GetValueSize(const char* name) { return valueInfo(name, false); }
@@ -175,7 +179,8 @@ int Registry::GetIntValue(const char* name, int* value, int defaultValue) {
   DWORD type = 0;
   DWORD dword = 0;
   DWORD size = sizeof dword;
-  LONG q = RegQueryValueExA(key, name ? name : "", nullptr, &type, reinterpret_cast<BYTE*>(&dword), &size);
+  LONG q = RegQueryValueExA(key, name ? name : "", nullptr, &type, reinterpret_cast<BYTE*>(&dword),
+                            &size);
   RegCloseKey(key);
   if (q != ERROR_SUCCESS || type != REG_DWORD || size != sizeof dword) {
     *value = defaultValue;
@@ -192,9 +197,10 @@ int Registry::SetStringValue(const char* name, const char* text) {
 
 int Registry::GetStringValue(const char* name, char* buffer, int size, const char* defaultText) {
   if (empty(name) || !buffer || size <= 0) {
-    report(PDebug::FormatOutputString(
-               "Registry::GetStringValue ValueName=\"%s\", Value=\"%s\", ValueSize=%d, DefaultValue=\"%s\"",
-               or_null(name), buffer ? "buffer" : "NULL", size, or_null(defaultText)),
+    report(PDebug::FormatOutputString("Registry::GetStringValue ValueName=\"%s\", Value=\"%s\", "
+                                      "ValueSize=%d, DefaultValue=\"%s\"",
+                                      or_null(name), buffer ? "buffer" : "NULL", size,
+                                      or_null(defaultText)),
            __LINE__, "Registry::GetStringValue");
     return kRegBadParameter;
   }
@@ -216,15 +222,17 @@ int Registry::GetStringValue(const char* name, char* buffer, int size, const cha
     copy_cut(buffer, size, defaultText);
     return kRegNoValue;
   }
-  value[bytes < value.size() ? bytes : value.size() - 1] = 0;  // a stored text need not end with a zero
+  value[bytes < value.size() ? bytes : value.size() - 1] =
+      0;  // a stored text need not end with a zero
   copy_cut(buffer, size, value.data());
   return kRegOk;
 }
 
 int Registry::SetBinaryValue(const char* name, const void* data, int size) {
   if (empty(name) || !data || size <= 0) {
-    report(PDebug::FormatOutputString("Registry::SetBinaryValue ValueName=\"%s\", Value=\"%p\", ValueSize=%d",
-                                      or_null(name), data, size),
+    report(PDebug::FormatOutputString(
+               "Registry::SetBinaryValue ValueName=\"%s\", Value=\"%p\", ValueSize=%d",
+               or_null(name), data, size),
            __LINE__, "Registry::SetBinaryValue");
     return kRegBadParameter;
   }
@@ -233,9 +241,9 @@ int Registry::SetBinaryValue(const char* name, const void* data, int size) {
 
 int Registry::GetBinaryValue(const char* name, void* buffer, int size, const void* defaultData) {
   if (empty(name) || !buffer || size <= 0) {
-    report(PDebug::FormatOutputString(
-               "Registry::GetBinaryValue ValueName=\"%s\", Value=\"%p\", ValueSize=%d, DefaultValue=\"%p\"",
-               or_null(name), buffer, size, defaultData),
+    report(PDebug::FormatOutputString("Registry::GetBinaryValue ValueName=\"%s\", Value=\"%p\", "
+                                      "ValueSize=%d, DefaultValue=\"%p\"",
+                                      or_null(name), buffer, size, defaultData),
            __LINE__, "Registry::GetBinaryValue");
     return kRegBadParameter;
   }

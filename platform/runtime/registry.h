@@ -24,7 +24,10 @@ class Registry {
 
   int SetRootKey(HKEY root);
   HKEY GetRootKey() const { return m_root; }
-  int SetAccess(REGSAM access) { m_access = access; return kRegOk; }
+  int SetAccess(REGSAM access) {
+    m_access = access;
+    return kRegOk;
+  }
   REGSAM GetAccess() const { return m_access; }
   int SetKeyPath(const char* path, bool create);
   const char* GetKeyPath() const { return m_path.c_str(); }

@@ -20,14 +20,20 @@ class RegistryApp : public PRegistryApp {
   // The user key always has the path; the machine key only when it exists.
   const char* GetKeyPath() const override { return m_user.GetKeyPath(); }
   bool KeyPathValid() override { return m_user.KeyPathValid() || m_machine.KeyPathValid(); }
-  bool KeyExists(const char* path) override { return m_user.KeyExists(path) || m_machine.KeyExists(path); }
-  bool ValueExists(const char* name) override { return m_user.ValueExists(name) || m_machine.ValueExists(name); }
+  bool KeyExists(const char* path) override {
+    return m_user.KeyExists(path) || m_machine.KeyExists(path);
+  }
+  bool ValueExists(const char* name) override {
+    return m_user.ValueExists(name) || m_machine.ValueExists(name);
+  }
   bool UserKeyExists(const char* path) override { return m_user.KeyExists(path); }
 
   int DeleteKey(const char* path) override { return m_user.DeleteKey(path); }
   int DeleteValue(const char* name) override { return m_user.DeleteValue(name); }
   int SetIntValue(const char* name, int value) override { return m_user.SetIntValue(name, value); }
-  int SetStringValue(const char* name, const char* text) override { return m_user.SetStringValue(name, text); }
+  int SetStringValue(const char* name, const char* text) override {
+    return m_user.SetStringValue(name, text);
+  }
   int SetBinaryValue(const char* name, const void* data, int size) override {
     return m_user.SetBinaryValue(name, data, size);
   }

@@ -101,8 +101,10 @@ TEST_F(RegistryAccessor, BadParametersAreRefusedAndReported) {
   EXPECT_EQ(kBadParameter, reg->GetStringValue("Name", text, 0));
   EXPECT_EQ(kBadParameter, reg->SetBinaryValue("Name", nullptr, 4));
   EXPECT_EQ(kBadParameter, reg->Open(""));
-  EXPECT_NE(std::string::npos, log.text().find("Registry::GetStringValue ValueName=\"NULL\"")) << log.text();
-  EXPECT_NE(std::string::npos, log.text().find("Registry::SetKeyPath _KeyPath == NULL")) << log.text();
+  EXPECT_NE(std::string::npos, log.text().find("Registry::GetStringValue ValueName=\"NULL\""))
+      << log.text();
+  EXPECT_NE(std::string::npos, log.text().find("Registry::SetKeyPath _KeyPath == NULL"))
+      << log.text();
 }
 
 TEST_F(RegistryAccessor, DeletingTheStoredKeyEmptiesThePath) {
@@ -120,8 +122,8 @@ TEST_F(RegistryAccessor, DeletingTheStoredKeyEmptiesThePath) {
 TEST(RegistryMachineKey, MachineValuesAreReadUntilTheUserWritesHisOwn) {
   std::string path = key_path("machine");
   HKEY machine = nullptr;
-  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &machine, nullptr) !=
-      ERROR_SUCCESS) {
+  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                      &machine, nullptr) != ERROR_SUCCESS) {
     GTEST_SKIP() << "the machine key cannot be written here";
   }
   RegSetValueExA(machine, "LanguageID", 0, REG_SZ, reinterpret_cast<const BYTE*>("1510"), 5);

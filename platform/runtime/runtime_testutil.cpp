@@ -26,8 +26,10 @@ void remove_tree(const std::string& dir) {
       std::string name = found.cFileName;
       if (name == "." || name == "..") continue;
       std::string path = dir + "\\" + name;
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) remove_tree(path);
-      else DeleteFileA(path.c_str());
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        remove_tree(path);
+      else
+        DeleteFileA(path.c_str());
     } while (FindNextFileA(h, &found));
     FindClose(h);
   }
@@ -101,7 +103,9 @@ bool write_file(const std::string& path, const std::string& bytes) {
   return static_cast<bool>(out);
 }
 
-bool file_exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool file_exists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 const char* arch_name() { return sizeof(void*) == 8 ? "x64" : "x86"; }
 
@@ -111,7 +115,8 @@ TestLog::~TestLog() { PDebug::SetLogFile(nullptr); }
 
 std::string TestLog::text() const {
   std::string out = read_file(path_);
-  for (size_t at = out.find("\r\n"); at != std::string::npos; at = out.find("\r\n", at)) out.erase(at, 1);
+  for (size_t at = out.find("\r\n"); at != std::string::npos; at = out.find("\r\n", at))
+    out.erase(at, 1);
   return out;
 }
 

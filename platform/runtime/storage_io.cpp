@@ -45,7 +45,9 @@ class MemoryStorage : public StorageIO {
   }
 
   long Size() const override { return m_current ? static_cast<long>(m_current->size()) : 0; }
-  const void* Data() const override { return m_current && !m_current->empty() ? m_current->data() : nullptr; }
+  const void* Data() const override {
+    return m_current && !m_current->empty() ? m_current->data() : nullptr;
+  }
 
   wchar_t* TakeUnicodeText() override {
     if (!m_current) return nullptr;

@@ -27,7 +27,8 @@ TEST(MemoryStorage, DownloadedBytesReadAsUtf16Text) {
   Storage s(StorageIO::Get(StorageIO::Memory));
   ASSERT_TRUE(s);
   ASSERT_EQ(0, s->OpenStream("VarnoDbIndex", StorageIO::Create));
-  const wchar_t index[] = L"<r><products><FileUpdate><Name>Talvo_14d.zan</Name></FileUpdate></products></r>";
+  const wchar_t index[] =
+      L"<r><products><FileUpdate><Name>Talvo_14d.zan</Name></FileUpdate></products></r>";
   const long bytes = static_cast<long>(wcslen(index) * sizeof(wchar_t));
   // Downloads arrive in blocks that may split a character.
   EXPECT_EQ(7, s->Write(index, 7));

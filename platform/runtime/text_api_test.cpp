@@ -96,7 +96,9 @@ TEST_F(TextCatalogue, ModesThatDoNotExistAreRefused) {
 TEST_F(TextCatalogue, UserLanguageFollowsWindows) {
   ASSERT_EQ(0, TextAPI_SetMode(handle, TEXTAPI_MODE_LANGUAGE, TEXTAPI_USER_LANGUAGE));
   LANGID user = PRIMARYLANGID(GetUserDefaultUILanguage());
-  const char* expected = user == LANG_FINNISH ? "Radiaattorit" : user == LANG_SWEDISH ? "Radiatorer" : "Radiators";
+  const char* expected = user == LANG_FINNISH   ? "Radiaattorit"
+                         : user == LANG_SWEDISH ? "Radiatorer"
+                                                : "Radiators";
   EXPECT_STREQ(expected, TextAPI_Str(handle, 1));
 }
 

@@ -9,7 +9,15 @@ namespace {
 
 // The engine's charset ids (ddq.h): 0 = 1252, 1 = UTF-8, 3 = 1254,
 // 5 = 1256, 6 = 1257, 7 = 1250, 8 = 1251.
-enum Charset { kWestern = 0, kUtf8 = 1, kTurkish = 3, kArabic = 5, kBaltic = 6, kCentral = 7, kCyrillic = 8 };
+enum Charset {
+  kWestern = 0,
+  kUtf8 = 1,
+  kTurkish = 3,
+  kArabic = 5,
+  kBaltic = 6,
+  kCentral = 7,
+  kCyrillic = 8
+};
 
 struct LanguageCharset {
   int language;

@@ -70,7 +70,8 @@ Standins::Standins() {
     if (key == "files") files_ = windowsPath(value);
     for (int s = 0; s < 2; ++s)
       for (int k = 0; k < 3; ++k)
-        if (key == std::string(kServerKeys[s]) + "." + kSchemeKeys[k]) ports_[s][k] = std::atoi(value.c_str());
+        if (key == std::string(kServerKeys[s]) + "." + kSchemeKeys[k])
+          ports_[s][k] = std::atoi(value.c_str());
   }
   std::fclose(f);
   if (port(Server::Delivery, Scheme::Http) <= 0 || port(Server::Web, Scheme::Http) <= 0)
@@ -126,10 +127,13 @@ Exchange httpRequest(const std::string& verb, const std::string& url, const std:
   parts.dwUrlPathLength = sizeof path;
   parts.dwExtraInfoLength = 1;  // the query stays with the path
   if (!InternetCrackUrlA(url.c_str(), 0, 0, &parts)) return fail(e, "InternetCrackUrlA");
-  std::string object = std::string(path) + (parts.lpszExtraInfo ? std::string(parts.lpszExtraInfo, parts.dwExtraInfoLength) : "");
+  std::string object =
+      std::string(path) +
+      (parts.lpszExtraInfo ? std::string(parts.lpszExtraInfo, parts.dwExtraInfoLength) : "");
   const bool secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
 
-  InetHandle internet(InternetOpenA("kelv_servers", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
+  InetHandle internet(
+      InternetOpenA("kelv_servers", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
   if (!internet) return fail(e, "InternetOpenA");
   InetHandle connection(InternetConnectA(internet.get(), host, parts.nPort, nullptr, nullptr,
                                          INTERNET_SERVICE_HTTP, 0, 0));
@@ -163,7 +167,8 @@ Exchange httpRequest(const std::string& verb, const std::string& url, const std:
   char block[1024];
   for (;;) {
     DWORD read = 0;
-    if (!InternetReadFile(request.get(), block, sizeof block, &read)) return fail(e, "InternetReadFile");
+    if (!InternetReadFile(request.get(), block, sizeof block, &read))
+      return fail(e, "InternetReadFile");
     if (read == 0) break;
     e.body.append(block, read);
   }

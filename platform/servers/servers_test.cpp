@@ -16,10 +16,10 @@
 namespace {
 
 using kelv_servers::Exchange;
+using kelv_servers::httpRequest;
 using kelv_servers::Scheme;
 using kelv_servers::Server;
 using kelv_servers::Standins;
-using kelv_servers::httpRequest;
 
 const char kIndexQuery[] = "/Delivery/CheckForUpdates.ashx?ProductType=Database&Platform=Autocad";
 
@@ -62,25 +62,27 @@ Exchange downloadLikeTheLogic(const std::string& url) {
                     ? INTERNET_FLAG_SECURE | INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_UI |
                           INTERNET_FLAG_PRAGMA_NOCACHE
                     : 0;
-  HINTERNET internet = InternetOpenA("http generic", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, flags);
+  HINTERNET internet =
+      InternetOpenA("http generic", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, flags);
   if (!internet) {
     e.error = GetLastError();
     return e;
   }
-  HINTERNET file = InternetOpenUrlA(internet, url.c_str(), nullptr, 0,
-                                    flags | INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
-                                        INTERNET_FLAG_NO_UI,
-                                    0);
+  HINTERNET file = InternetOpenUrlA(
+      internet, url.c_str(), nullptr, 0,
+      flags | INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_UI, 0);
   if (!file) {
     e.error = GetLastError();
   } else {
     DWORD status = 0, size = sizeof status;
-    e.sent = HttpQueryInfoA(file, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr);
+    e.sent = HttpQueryInfoA(file, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size,
+                            nullptr);
     e.status = static_cast<int>(status);
     char block[1024];
     DWORD read = 0;
     BOOL ok;
-    while ((ok = InternetReadFile(file, block, sizeof block, &read)) && read > 0) e.body.append(block, read);
+    while ((ok = InternetReadFile(file, block, sizeof block, &read)) && read > 0)
+      e.body.append(block, read);
     e.complete = ok != FALSE;
     if (!ok) e.error = GetLastError();
     InternetCloseHandle(file);
@@ -91,7 +93,8 @@ Exchange downloadLikeTheLogic(const std::string& url) {
 
 std::string zanrequest(const std::string& id) {
   return "<?xml version=\"1.0\" encoding=\"utf-8\" ?><zanrequest><app>KZT</app><ma>*</ma>"
-         "<lng>1512</lng><pxdVersion>2013060</pxdVersion><pc>0</pc><id>" + id + "</id></zanrequest>";
+         "<lng>1512</lng><pxdVersion>2013060</pxdVersion><pc>0</pc><id>" +
+         id + "</id></zanrequest>";
 }
 
 const char kXmlHeader[] = "Content-type: text/xml";
@@ -113,8 +116,12 @@ class ServersTest : public ::testing::Test {
     ASSERT_TRUE(servers.ok()) << servers.error();
     session = ::testing::UnitTest::GetInstance()->current_test_info()->name();
   }
-  void script(const std::string& rules) { ASSERT_TRUE(servers.script(session, rules)) << servers.error(); }
-  std::string delivery(Scheme scheme) const { return servers.base(Server::Delivery, scheme, session); }
+  void script(const std::string& rules) {
+    ASSERT_TRUE(servers.script(session, rules)) << servers.error();
+  }
+  std::string delivery(Scheme scheme) const {
+    return servers.base(Server::Delivery, scheme, session);
+  }
   std::string web(Scheme scheme) const { return servers.base(Server::Web, scheme, session); }
 
   Standins servers;
@@ -126,7 +133,8 @@ TEST_F(ServersTest, DeliveryIndexAndDatabaseOverHttpAndHttps) {
   script(R"([{"path": "/Delivery/CheckForUpdates.ashx",
               "reply": {"index": ["Talvo_14d.zan", "Heliovant_14b.zan"]}},
              {"path": "/downloadPublicFiles.ashx", "query_contains": "file=Talvo_14d.zan",
-              "reply": {"base64": ")" + base64(db) + R"("}}])");
+              "reply": {"base64": ")" +
+         base64(db) + R"("}}])");
   for (Scheme scheme : {Scheme::Http, Scheme::Https}) {
     SCOPED_TRACE(scheme == Scheme::Http ? "http" : "https");
     Exchange index = downloadLikeTheLogic(delivery(scheme) + kIndexQuery);
@@ -134,11 +142,13 @@ TEST_F(ServersTest, DeliveryIndexAndDatabaseOverHttpAndHttps) {
     EXPECT_EQ(200, index.status);
     EXPECT_TRUE(index.complete);
     std::string text = utf16Text(index.body);
-    EXPECT_NE(std::string::npos, text.find("<products><FileUpdate><Name>Talvo_14d.zan</Name></FileUpdate>"
-                                           "<FileUpdate><Name>Heliovant_14b.zan</Name></FileUpdate>"))
+    EXPECT_NE(std::string::npos,
+              text.find("<products><FileUpdate><Name>Talvo_14d.zan</Name></FileUpdate>"
+                        "<FileUpdate><Name>Heliovant_14b.zan</Name></FileUpdate>"))
         << text;
 
-    Exchange file = downloadLikeTheLogic(delivery(scheme) + "/downloadPublicFiles.ashx?file=Talvo_14d.zan&type=db_for_AC");
+    Exchange file = downloadLikeTheLogic(
+        delivery(scheme) + "/downloadPublicFiles.ashx?file=Talvo_14d.zan&type=db_for_AC");
     ASSERT_TRUE(file.sent) << "WinINet error " << file.error;
     EXPECT_EQ(200, file.status);
     EXPECT_TRUE(file.complete);
@@ -147,10 +157,13 @@ TEST_F(ServersTest, DeliveryIndexAndDatabaseOverHttpAndHttps) {
   std::vector<std::string> lines = servers.requests(session);
   ASSERT_EQ(4u, lines.size());
   for (const char* scheme : {"\"scheme\":\"http\"", "\"scheme\":\"https\""}) {
-    EXPECT_EQ(1, countLines(lines, {scheme, "\"method\":\"GET\"", "\"path\":\"/Delivery/CheckForUpdates.ashx\"",
-                                    "\"query\":\"ProductType=Database&Platform=Autocad\"", "\"server\":\"delivery\""}));
+    EXPECT_EQ(1, countLines(lines, {scheme, "\"method\":\"GET\"",
+                                    "\"path\":\"/Delivery/CheckForUpdates.ashx\"",
+                                    "\"query\":\"ProductType=Database&Platform=Autocad\"",
+                                    "\"server\":\"delivery\""}));
     EXPECT_EQ(1, countLines(lines, {scheme, "\"path\":\"/downloadPublicFiles.ashx\"",
-                                    "\"query\":\"file=Talvo_14d.zan&type=db_for_AC\"", "\"User-Agent\":\"http generic\""}));
+                                    "\"query\":\"file=Talvo_14d.zan&type=db_for_AC\"",
+                                    "\"User-Agent\":\"http generic\""}));
   }
 }
 
@@ -166,7 +179,8 @@ TEST_F(ServersTest, DeliveryDefaultsServeTheFilesFolder) {
   Exchange index = downloadLikeTheLogic(delivery(Scheme::Https) + kIndexQuery);
   EXPECT_EQ(200, index.status);
   EXPECT_NE(std::string::npos, utf16Text(index.body).find("<Name>Default_1a.zan</Name>"));
-  Exchange file = downloadLikeTheLogic(delivery(Scheme::Https) + "/downloadPublicFiles.ashx?file=Default_1a.zan&type=db_for_AC");
+  Exchange file = downloadLikeTheLogic(
+      delivery(Scheme::Https) + "/downloadPublicFiles.ashx?file=Default_1a.zan&type=db_for_AC");
   EXPECT_EQ(200, file.status);
   EXPECT_TRUE(file.body == db) << file.body.size() << " bytes";
   std::remove(path.c_str());
@@ -192,10 +206,12 @@ TEST_F(ServersTest, DeliveryDefaultsServeTheFilesFolder) {
 
 TEST_F(ServersTest, DeliveryTruncatedDownloadEndsShort) {
   const std::string db = databaseBytes(6000);
-  script(R"([{"path": "/downloadPublicFiles.ashx", "reply": {"base64": ")" + base64(db) + R"(", "truncate": 2500}}])");
+  script(R"([{"path": "/downloadPublicFiles.ashx", "reply": {"base64": ")" + base64(db) +
+         R"(", "truncate": 2500}}])");
   for (Scheme scheme : {Scheme::Http, Scheme::Https}) {
     SCOPED_TRACE(scheme == Scheme::Http ? "http" : "https");
-    Exchange e = httpRequest("GET", delivery(scheme) + "/downloadPublicFiles.ashx?file=Talvo_14d.zan&type=db_for_AC");
+    Exchange e = httpRequest(
+        "GET", delivery(scheme) + "/downloadPublicFiles.ashx?file=Talvo_14d.zan&type=db_for_AC");
     ASSERT_TRUE(e.sent) << "WinINet error " << e.error;
     EXPECT_EQ(6000, e.contentLength);
     EXPECT_EQ(db.substr(0, 2500), e.body);
@@ -225,7 +241,8 @@ TEST_F(ServersTest, ErrorStatusesAndBrokenConnections) {
     EXPECT_TRUE(!dropped.sent || dropped.status == 0) << "status " << dropped.status;
     EXPECT_EQ("", dropped.body);
   }
-  EXPECT_EQ(2, countLines(servers.requests(session), {"\"path\":\"/dropped\"", "\"reply\":{\"drop\":true}"}));
+  EXPECT_EQ(2, countLines(servers.requests(session),
+                          {"\"path\":\"/dropped\"", "\"reply\":{\"drop\":true}"}));
 }
 
 TEST_F(ServersTest, SlowReplyRunsIntoTheClientsReceiveTimeout) {
@@ -234,7 +251,8 @@ TEST_F(ServersTest, SlowReplyRunsIntoTheClientsReceiveTimeout) {
   Exchange late = httpRequest("GET", delivery(Scheme::Https) + "/slow", "", "", 500);
   EXPECT_FALSE(late.sent);
   // Wine reports the expired receive time-out as an aborted connection.
-  EXPECT_TRUE(late.error == ERROR_INTERNET_TIMEOUT || late.error == ERROR_INTERNET_CONNECTION_ABORTED)
+  EXPECT_TRUE(late.error == ERROR_INTERNET_TIMEOUT ||
+              late.error == ERROR_INTERNET_CONNECTION_ABORTED)
       << late.failedCall << " " << late.error;
   Exchange next = httpRequest("GET", delivery(Scheme::Https) + "/slow", "", "", 500);
   ASSERT_TRUE(next.sent) << "WinINet error " << next.error;
@@ -257,10 +275,12 @@ TEST_F(ServersTest, WebServiceServerListNamesItsOwnHttpListener) {
     Exchange e = httpRequest("GET", web(scheme) + "/zansrv_v4.xml");
     ASSERT_TRUE(e.sent) << "WinINet error " << e.error;
     EXPECT_EQ(200, e.status);
-    EXPECT_EQ("<?xml version=\"1.0\" encoding=\"utf-8\" ?><zansrv><srvcount>1</srvcount><srv>"
-              "<host>127.0.0.1</host><port>" + std::to_string(servers.port(Server::Web, Scheme::Http)) +
-                  "</port><srvapp>/s/" + session + "/zan</srvapp></srv></zansrv>",
-              e.body);
+    EXPECT_EQ(
+        "<?xml version=\"1.0\" encoding=\"utf-8\" ?><zansrv><srvcount>1</srvcount><srv>"
+        "<host>127.0.0.1</host><port>" +
+            std::to_string(servers.port(Server::Web, Scheme::Http)) + "</port><srvapp>/s/" +
+            session + "/zan</srvapp></srv></zansrv>",
+        e.body);
   }
 }
 
@@ -272,15 +292,18 @@ TEST_F(ServersTest, WebServiceOperationsAnswerScriptedReplies) {
      "reply": {"items": [{"id": "6;a;1", "desc": "Sub", "code": "T-1"}]}},
     {"operation": "getSubnodesOf", "reply": {"ok": true}},
     {"operation": "getFamiliesInCriterias", "reply": {"error": 1}},
-    {"operation": "getFamilyFile", "reply": {"base64": ")" + base64(stream) + R"("}}])");
+    {"operation": "getFamilyFile", "reply": {"base64": ")" +
+         base64(stream) + R"("}}])");
   struct Row {
     const char* operation;
     const char* id;
     std::string reply;
   };
   const Row rows[] = {
-      {"getManufacturers", "", "<zanItems><item><id>3;Talvo</id><desc>Talvo &amp; Co</desc></item></zanItems>"},
-      {"getSubnodesOf", "5;a", "<zanItems><item><id>6;a;1</id><desc>Sub</desc><code>T-1</code></item></zanItems>"},
+      {"getManufacturers", "",
+       "<zanItems><item><id>3;Talvo</id><desc>Talvo &amp; Co</desc></item></zanItems>"},
+      {"getSubnodesOf", "5;a",
+       "<zanItems><item><id>6;a;1</id><desc>Sub</desc><code>T-1</code></item></zanItems>"},
       {"getSubnodesOf", "5;b", "<zanOk></zanOk>"},
       {"getFamiliesInCriterias", "", "<zanError><id>1</id></zanError>"},
       {"getFamilyFile", "5;a", stream},
@@ -297,18 +320,23 @@ TEST_F(ServersTest, WebServiceOperationsAnswerScriptedReplies) {
   }
   std::vector<std::string> lines = servers.requests(session);
   EXPECT_EQ(10u, lines.size());
-  EXPECT_EQ(2, countLines(lines, {"\"path\":\"/zan/zansrv.svc/getSubnodesOf\"", "\"Content-type\":\"text/xml\"",
-                                  "\"zanrequest\":{\"app\":\"KZT\",\"id\":\"5;b\",\"lng\":\"1512\",\"ma\":\"*\","
-                                  "\"pc\":\"0\",\"pxdVersion\":\"2013060\"}"}));
+  EXPECT_EQ(
+      2, countLines(lines,
+                    {"\"path\":\"/zan/zansrv.svc/getSubnodesOf\"", "\"Content-type\":\"text/xml\"",
+                     "\"zanrequest\":{\"app\":\"KZT\",\"id\":\"5;b\",\"lng\":\"1512\",\"ma\":\"*\","
+                     "\"pc\":\"0\",\"pxdVersion\":\"2013060\"}"}));
 }
 
 TEST_F(ServersTest, WebServiceCannedReplies) {
-  Exchange items = httpRequest("POST", web(Scheme::Http) + "/zan/zansrv.svc/getSiblingsOf", kXmlHeader, zanrequest("5;a"));
+  Exchange items = httpRequest("POST", web(Scheme::Http) + "/zan/zansrv.svc/getSiblingsOf",
+                               kXmlHeader, zanrequest("5;a"));
   EXPECT_EQ(200, items.status);
   EXPECT_NE(std::string::npos, items.body.find("<zanItems></zanItems>")) << items.body;
-  Exchange family = httpRequest("POST", web(Scheme::Http) + "/zan/zansrv.svc/getFamilyFile", kXmlHeader, zanrequest("5;a"));
+  Exchange family = httpRequest("POST", web(Scheme::Http) + "/zan/zansrv.svc/getFamilyFile",
+                                kXmlHeader, zanrequest("5;a"));
   EXPECT_EQ(404, family.status);
-  Exchange notARequest = httpRequest("POST", web(Scheme::Http) + "/zan/zansrv.svc/getSubnodesOf", kXmlHeader, "<other/>");
+  Exchange notARequest = httpRequest("POST", web(Scheme::Http) + "/zan/zansrv.svc/getSubnodesOf",
+                                     kXmlHeader, "<other/>");
   EXPECT_EQ(400, notARequest.status);
 }
 
@@ -342,7 +370,8 @@ TEST_F(ServersTest, BasicCredentialsAreChecked) {
 TEST_F(ServersTest, RecordingFileHoldsEveryRequest) {
   script("[]");
   // The file keeps the requests of earlier runs too: this one is told apart by its query.
-  const std::string query = "run=" + std::to_string(GetCurrentProcessId()) + "." + std::to_string(GetTickCount64());
+  const std::string query =
+      "run=" + std::to_string(GetCurrentProcessId()) + "." + std::to_string(GetTickCount64());
   httpRequest("GET", delivery(Scheme::Http) + "/nothing/here?" + query);
   FILE* f = std::fopen(servers.recordingPath().c_str(), "r");
   ASSERT_NE(nullptr, f) << servers.recordingPath();
@@ -351,7 +380,8 @@ TEST_F(ServersTest, RecordingFileHoldsEveryRequest) {
   while (std::fgets(line, sizeof line, f)) lines.push_back(line);
   std::fclose(f);
   EXPECT_EQ(1, countLines(lines, {"\"session\":\"" + session + "\"", "\"path\":\"/nothing/here\"",
-                                  "\"query\":\"" + query + "\"", "\"reply\":{\"bytes\":9,\"status\":404}"}));
+                                  "\"query\":\"" + query + "\"",
+                                  "\"reply\":{\"bytes\":9,\"status\":404}"}));
 }
 
 TEST_F(ServersTest, BadScriptsAreRefused) {

@@ -29,7 +29,8 @@ bool readFile(const char* path, std::vector<unsigned char>& bytes) {
   if (!f) return false;
   unsigned char block[4096];
   size_t n;
-  while ((n = std::fread(block, 1, sizeof block, f)) > 0) bytes.insert(bytes.end(), block, block + n);
+  while ((n = std::fread(block, 1, sizeof block, f)) > 0)
+    bytes.insert(bytes.end(), block, block + n);
   bool ok = !std::ferror(f);
   std::fclose(f);
   return ok && !bytes.empty();
@@ -40,7 +41,8 @@ bool readFile(const char* path, std::vector<unsigned char>& bytes) {
 std::wstring rootKeyOf(PCCERT_CONTEXT cert) {
   BYTE hash[20];
   DWORD size = sizeof hash;
-  if (!CertGetCertificateContextProperty(cert, CERT_SHA1_HASH_PROP_ID, hash, &size) || size != sizeof hash)
+  if (!CertGetCertificateContextProperty(cert, CERT_SHA1_HASH_PROP_ID, hash, &size) ||
+      size != sizeof hash)
     return std::wstring();
   std::wstring key = kRootKey;
   const wchar_t* digits = L"0123456789ABCDEF";
@@ -72,8 +74,10 @@ int removeSameSubject(HCERTSTORE store, PCCERT_CONTEXT ca) {
   for (PCCERT_CONTEXT match : sameSubject(store, ca)) {
     std::wstring key = rootKeyOf(match);
     LONG rc = key.empty() ? ERROR_INVALID_DATA : RegDeleteKeyW(HKEY_LOCAL_MACHINE, key.c_str());
-    if (rc == ERROR_SUCCESS) ++removed;
-    else if (rc != ERROR_FILE_NOT_FOUND) ok = false;  // the same root can show twice
+    if (rc == ERROR_SUCCESS)
+      ++removed;
+    else if (rc != ERROR_FILE_NOT_FOUND)
+      ok = false;  // the same root can show twice
     CertFreeCertificateContext(match);
   }
   return ok ? removed : -1;
@@ -98,7 +102,8 @@ Held heldRoots(HCERTSTORE store, PCCERT_CONTEXT ca) {
 // Runs work on the local machine's Root system store, opened for it alone.
 template <typename Work>
 bool withRootStore(Work work) {
-  HCERTSTORE root = CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, L"Root");
+  HCERTSTORE root =
+      CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, L"Root");
   if (!root) return false;
   bool ok = work(root);
   return CertCloseStore(root, 0) && ok;
@@ -117,8 +122,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kelv_trust_root: cannot read %s\n", argv[2]);
     return 1;
   }
-  PCCERT_CONTEXT ca = CertCreateCertificateContext(X509_ASN_ENCODING, der.data(),
-                                                   static_cast<DWORD>(der.size()));
+  PCCERT_CONTEXT ca =
+      CertCreateCertificateContext(X509_ASN_ENCODING, der.data(), static_cast<DWORD>(der.size()));
   if (!ca) {
     std::fprintf(stderr, "kelv_trust_root: %s is no DER certificate (0x%lx)\n", argv[2],
                  GetLastError());
@@ -133,7 +138,8 @@ int main(int argc, char** argv) {
   });
   if (ok && add)
     ok = withRootStore([&](HCERTSTORE root) {
-      return CertAddCertificateContextToStore(root, ca, CERT_STORE_ADD_REPLACE_EXISTING, nullptr) != FALSE;
+      return CertAddCertificateContextToStore(root, ca, CERT_STORE_ADD_REPLACE_EXISTING, nullptr) !=
+             FALSE;
     });
   // Read back: a root the store did not keep (or did not drop) fails here,
   // not in every client test after.
@@ -142,7 +148,8 @@ int main(int argc, char** argv) {
       Held held = heldRoots(root, ca);
       return add ? held.ca : held.sameSubject == 0;
     });
-  if (!ok) std::fprintf(stderr, "kelv_trust_root: the Root store refused (0x%lx)\n", GetLastError());
+  if (!ok)
+    std::fprintf(stderr, "kelv_trust_root: the Root store refused (0x%lx)\n", GetLastError());
   std::printf("kelv_trust_root: %s; %d earlier root(s) of this subject removed\n",
               add ? (ok ? "trusted" : "not trusted") : (ok ? "removed" : "not removed"), removed);
   CertFreeCertificateContext(ca);

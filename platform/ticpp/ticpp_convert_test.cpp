@@ -55,16 +55,36 @@ std::string FailedRead(const BadNumber& row) {
   return ThrownMessage([&] {
     if (type == "int") {
       int v = 5;
-      try { element.GetAttribute("ID", &v); } catch (...) { EXPECT_EQ(5, v); throw; }
+      try {
+        element.GetAttribute("ID", &v);
+      } catch (...) {
+        EXPECT_EQ(5, v);
+        throw;
+      }
     } else if (type == "unsigned") {
       unsigned v = 5;
-      try { element.GetAttribute("ID", &v); } catch (...) { EXPECT_EQ(5u, v); throw; }
+      try {
+        element.GetAttribute("ID", &v);
+      } catch (...) {
+        EXPECT_EQ(5u, v);
+        throw;
+      }
     } else if (type == "double") {
       double v = 5;
-      try { element.GetAttribute("ID", &v); } catch (...) { EXPECT_EQ(5.0, v); throw; }
+      try {
+        element.GetAttribute("ID", &v);
+      } catch (...) {
+        EXPECT_EQ(5.0, v);
+        throw;
+      }
     } else {
       bool v = true;
-      try { element.GetAttribute("ID", &v); } catch (...) { EXPECT_TRUE(v); throw; }
+      try {
+        element.GetAttribute("ID", &v);
+      } catch (...) {
+        EXPECT_TRUE(v);
+        throw;
+      }
     }
   });
 }
@@ -130,9 +150,10 @@ TEST(TicppConvert, WritesUseTheStreamsDefaultFormatting) {
   element.SetAttribute("int", 7);  // changes the value in its place
   std::ostringstream printed;
   printed << element;
-  EXPECT_EQ("<node int=\"7\" H=\"600\" L=\"1234.57\" small=\"0.1\" big=\"1e+06\" flag=\"1\" "
-            "text=\"a b\" string=\"c d\" />",
-            printed.str());
+  EXPECT_EQ(
+      "<node int=\"7\" H=\"600\" L=\"1234.57\" small=\"0.1\" big=\"1e+06\" flag=\"1\" "
+      "text=\"a b\" string=\"c d\" />",
+      printed.str());
   EXPECT_NE("no exception", ThrownMessage([&] { element.SetAttribute("", 1); }));
   element.RemoveAttribute("H");
   element.RemoveAttribute("no such");

@@ -10,12 +10,18 @@ namespace {
 
 const char* KindName(int type) {
   switch (type) {
-    case TiXmlNode::TINYXML_DOCUMENT: return "document";
-    case TiXmlNode::TINYXML_ELEMENT: return "element";
-    case TiXmlNode::TINYXML_COMMENT: return "comment";
-    case TiXmlNode::TINYXML_TEXT: return "text";
-    case TiXmlNode::TINYXML_DECLARATION: return "declaration";
-    default: return "node";
+    case TiXmlNode::TINYXML_DOCUMENT:
+      return "document";
+    case TiXmlNode::TINYXML_ELEMENT:
+      return "element";
+    case TiXmlNode::TINYXML_COMMENT:
+      return "comment";
+    case TiXmlNode::TINYXML_TEXT:
+      return "text";
+    case TiXmlNode::TINYXML_DECLARATION:
+      return "declaration";
+    default:
+      return "node";
   }
 }
 

@@ -24,8 +24,7 @@ std::string ErrorText(const TiXmlDocument& document) {
 
 Document::Document() : Node(new TiXmlDocument(), true) {}
 
-Document::Document(const std::string& documentName)
-    : Node(new TiXmlDocument(documentName), true) {}
+Document::Document(const std::string& documentName) : Node(new TiXmlDocument(documentName), true) {}
 
 void Document::LoadFile() { LoadFile(Value()); }
 
@@ -76,8 +75,6 @@ std::string Declaration::Version() const { return Pointer()->ToDeclaration()->Ve
 
 std::string Declaration::Encoding() const { return Pointer()->ToDeclaration()->Encoding(); }
 
-std::string Declaration::Standalone() const {
-  return Pointer()->ToDeclaration()->Standalone();
-}
+std::string Declaration::Standalone() const { return Pointer()->ToDeclaration()->Standalone(); }
 
 }  // namespace ticpp

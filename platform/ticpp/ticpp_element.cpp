@@ -149,8 +149,7 @@ Attribute* Attribute::Next(bool throwIfNoAttribute) const {
 
 Attribute* Attribute::Previous(bool throwIfNoAttribute) const {
   Attribute* previous = Registry::WrapAttribute(m_attribute->Previous());
-  if (previous == nullptr && throwIfNoAttribute)
-    TICPPTHROW("No attribute before " << Describe());
+  if (previous == nullptr && throwIfNoAttribute) TICPPTHROW("No attribute before " << Describe());
   return previous;
 }
 

@@ -28,8 +28,7 @@ TEST_P(TicppMalformed, ParseRefusesAndKeepsTheDocument) {
   ticpp::Document document;
   document.Parse("<Varno><radiators/></Varno>");
   std::string message = ThrownMessage([&] { document.Parse(row.xml); });
-  EXPECT_EQ(0u, message.find(std::string("Could not parse the XML text: ") + row.error))
-      << message;
+  EXPECT_EQ(0u, message.find(std::string("Could not parse the XML text: ") + row.error)) << message;
   EXPECT_TRUE(EndsWithSourcePlace(message)) << message;
   EXPECT_NE(nullptr, document.FirstChildElement("Varno")->FirstChildElement("radiators"));
 }
@@ -112,8 +111,7 @@ TEST(TicppErrors, UnreadableFilesThrowAndKeepTheDocument) {
 TEST(TicppErrors, SaveIntoAMissingFolderThrows) {
   ticpp::Document document;
   document.Parse("<Varno/>");
-  std::string message =
-      ThrownMessage([&] { document.SaveFile("no_such_folder\\output.xml"); });
+  std::string message = ThrownMessage([&] { document.SaveFile("no_such_folder\\output.xml"); });
   EXPECT_EQ(0u, message.find("Could not save the XML file \"no_such_folder\\output.xml\""))
       << message;
   EXPECT_TRUE(EndsWithSourcePlace(message)) << message;
@@ -146,7 +144,8 @@ TEST(TicppErrors, MissingNodesThrowWithFileAndLine) {
       {"parent", [&] { document.Parent(); }, "document \"\" (line 1, column 1) has no parent"},
       {"attributes", [&] { systems->FirstAttribute(); },
        "element \"heating_systems\" (line 2, column 3) has no attributes"},
-      {"not an element", [&] { document.ToElement(); }, "document \"\" (line 1, column 1) is not an element"},
+      {"not an element", [&] { document.ToElement(); },
+       "document \"\" (line 1, column 1) is not an element"},
   };
   for (const Case& c : cases) {
     std::string message = ThrownMessage(c.call);

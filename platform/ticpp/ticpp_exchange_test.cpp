@@ -79,7 +79,8 @@ TEST(TicppExchange, SectionsWalkInDocumentOrder) {
     dump += section->Value() + ":";
     Iterator<Element> item;
     for (item = item.begin(section.Get()); item != item.end(); item++) {
-      dump += " " + item->Value() + "(" + item->GetAttribute("UserCode") + item->GetAttribute("Name");
+      dump +=
+          " " + item->Value() + "(" + item->GetAttribute("UserCode") + item->GetAttribute("Name");
       Iterator<Element> size("Size");
       for (size = size.begin(item.Get()); size != size.end(); size++)
         dump += " " + size->GetAttributeOrDefault("ProductKey", size->GetAttribute("Name"));
@@ -151,9 +152,10 @@ TEST(TicppExchange, OutputDocumentKeepsTheInputAndAppendsTheRadiatorLast) {
   EXPECT_EQ("none", pipeSerie);
 
   Element* valve = radiator->FirstChildElement("Valve");
-  EXPECT_EQ("class_name=hRadiatorValveType UserCode=V2 ProductFamilyKey=V-RTD "
-            "ProductKey=V-RTD-15 Draw=1",
-            AttributeList(valve));
+  EXPECT_EQ(
+      "class_name=hRadiatorValveType UserCode=V2 ProductFamilyKey=V-RTD "
+      "ProductKey=V-RTD-15 Draw=1",
+      AttributeList(valve));
 
   Element* connectionValve = valve->NextSiblingElement("ConnectionValve");
   Element* connection = connectionValve->FirstChildElement("Connection_300");
@@ -181,11 +183,9 @@ TEST(TicppExchange, OutputDocumentWithoutRadiatorThrowsNamingIt) {
 // folders, blanks at the ends, and characters that need escaping.
 TEST(TicppExchange, AttributeTextsRoundTripByteForByte) {
   const std::string texts[] = {
-      "L\xC3\xA4mmitys 70/40",        // UTF-8
-      "L\xE4mmitys \xD6\xF6",           // code page 1252
-      "C:\\Temp\\Var1A2.tmp",
-      "  two blanks around  ",
-      "tab\there & <less> \"quoted\" 'single'",
+      "L\xC3\xA4mmitys 70/40",  // UTF-8
+      "L\xE4mmitys \xD6\xF6",   // code page 1252
+      "C:\\Temp\\Var1A2.tmp",  "  two blanks around  ", "tab\there & <less> \"quoted\" 'single'",
   };
   TempFile file("bytes.xml");
   {

@@ -68,8 +68,8 @@ Node* Node::Parent(bool throwIfNoParent) const {
 
 // ---- children and siblings; a NULL value means any ----
 
-Node* Node::Found(TiXmlNode* found, bool throwIfMissing, const char* what,
-                  const char* value, const char* relation) const {
+Node* Node::Found(TiXmlNode* found, bool throwIfMissing, const char* what, const char* value,
+                  const char* relation) const {
   if (found == nullptr && throwIfMissing) {
     if (value) TICPPTHROW(what << " \"" << value << "\" " << relation << " " << Describe());
     TICPPTHROW(what << " " << relation << " " << Describe());
@@ -92,15 +92,15 @@ Node* Node::Sibling(const char* value, bool throwIfNoSiblings) const {
 Element* Node::ChildElement(const char* value, bool throwIfNoChildren) const {
   TiXmlNode* node = Pointer();
   return static_cast<Element*>(
-      Found(value ? node->FirstChildElement(value) : node->FirstChildElement(),
-            throwIfNoChildren, "No child element", value, "in"));
+      Found(value ? node->FirstChildElement(value) : node->FirstChildElement(), throwIfNoChildren,
+            "No child element", value, "in"));
 }
 
 Element* Node::SiblingElement(const char* value, bool throwIfNoSiblings) const {
   TiXmlNode* node = Pointer();
   return static_cast<Element*>(
-      Found(value ? node->NextSiblingElement(value) : node->NextSiblingElement(),
-            throwIfNoSiblings, "No sibling element", value, "after"));
+      Found(value ? node->NextSiblingElement(value) : node->NextSiblingElement(), throwIfNoSiblings,
+            "No sibling element", value, "after"));
 }
 
 Node* Node::FirstChild(bool throwIfNoChildren) const { return Child(nullptr, throwIfNoChildren); }
@@ -110,7 +110,9 @@ Node* Node::FirstChild(const std::string& value, bool throwIfNoChildren) const {
 Node* Node::FirstChild(const char* value, bool throwIfNoChildren) const {
   return Child(value ? value : "", throwIfNoChildren);
 }
-Node* Node::NextSibling(bool throwIfNoSiblings) const { return Sibling(nullptr, throwIfNoSiblings); }
+Node* Node::NextSibling(bool throwIfNoSiblings) const {
+  return Sibling(nullptr, throwIfNoSiblings);
+}
 Node* Node::NextSibling(const std::string& value, bool throwIfNoSiblings) const {
   return Sibling(value.c_str(), throwIfNoSiblings);
 }
@@ -155,12 +157,11 @@ Node* Node::LinkEndChild(Node* childNode) {
   if (child->Type() == TiXmlNode::TINYXML_DOCUMENT)
     TICPPTHROW("A document cannot be linked to " << Describe());
   if (child->Parent() != nullptr)
-    TICPPTHROW(childNode->Describe() << " already has a parent and cannot be linked to "
-                                     << Describe());
+    TICPPTHROW(childNode->Describe()
+               << " already has a parent and cannot be linked to " << Describe());
   // Linking a node below itself would make a loop.
   for (const TiXmlNode* up = node; up != nullptr; up = up->Parent())
-    if (up == child)
-      TICPPTHROW(childNode->Describe() << " cannot be linked below itself");
+    if (up == child) TICPPTHROW(childNode->Describe() << " cannot be linked below itself");
   node->LinkEndChild(child);
   return Registry::WrapNode(child);
 }

@@ -42,8 +42,7 @@ void ForgetOne(State& s, const TiXmlBase* object) {
 // explicit stack, as trees can be deep.
 void ForgetTree(State& s, TiXmlNode* top, bool withSelf) {
   std::vector<TiXmlNode*> pending;
-  for (TiXmlNode* c = top->FirstChild(); c != nullptr; c = c->NextSibling())
-    pending.push_back(c);
+  for (TiXmlNode* c = top->FirstChild(); c != nullptr; c = c->NextSibling()) pending.push_back(c);
   if (withSelf) pending.push_back(top);
   while (!pending.empty()) {
     TiXmlNode* node = pending.back();
@@ -73,10 +72,18 @@ Node* Registry::WrapNode(TiXmlNode* node) {
   if (it != s.made.end()) return static_cast<Node*>(it->second.get());
   Node* wrapper;
   switch (node->Type()) {
-    case TiXmlNode::TINYXML_ELEMENT: wrapper = new Element(Wrap{}, node); break;
-    case TiXmlNode::TINYXML_TEXT: wrapper = new Text(Wrap{}, node); break;
-    case TiXmlNode::TINYXML_DECLARATION: wrapper = new Declaration(Wrap{}, node); break;
-    default: wrapper = new Node(node, false); break;  // comments, unknown tags
+    case TiXmlNode::TINYXML_ELEMENT:
+      wrapper = new Element(Wrap{}, node);
+      break;
+    case TiXmlNode::TINYXML_TEXT:
+      wrapper = new Text(Wrap{}, node);
+      break;
+    case TiXmlNode::TINYXML_DECLARATION:
+      wrapper = new Declaration(Wrap{}, node);
+      break;
+    default:
+      wrapper = new Node(node, false);
+      break;  // comments, unknown tags
   }
   s.made.emplace(node, std::unique_ptr<Base>(wrapper));
   return wrapper;

@@ -48,7 +48,8 @@ void BuildInputDocument(ticpp::Document* document) {
                                   {"UserCode", "V1"}});
   for (const char* size : {"15", "20"})
     Append(valve, "Size",
-           {{"ProductKey", std::string("V-RTD-") + size}, {"ProductCode", std::string("RTD-N ") + size}});
+           {{"ProductKey", std::string("V-RTD-") + size},
+            {"ProductCode", std::string("RTD-N ") + size}});
   valve->SetAttribute("ZanValveTypeID", 0);  // after the sizes, as the plug-in sets it
   root.InsertEndChild(valves);
 
@@ -78,7 +79,8 @@ const char* const kInputDocumentLine =
     "<Size ProductKey=\"V-RTD-15\" ProductCode=\"RTD-N 15\" />"
     "<Size ProductKey=\"V-RTD-20\" ProductCode=\"RTD-N 20\" />"
     "</Part></valves>"
-    "<fancoils><Part ProductKey=\"ORLEVO F2C\" ProductCode=\"F2C-10\" UserCode=\"FC1\" /></fancoils>"
+    "<fancoils><Part ProductKey=\"ORLEVO F2C\" ProductCode=\"F2C-10\" UserCode=\"FC1\" "
+    "/></fancoils>"
     "<pipes><PipeSerie Name=\"Copper\" ID=\"12\">"
     "<Size Name=\"15\" /><Size Name=\"20\" /><Size Name=\"25\" />"
     "</PipeSerie></pipes>"

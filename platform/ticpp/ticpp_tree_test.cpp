@@ -23,7 +23,8 @@ std::string Printed(const ticpp::Node& node) {
 }
 
 const char* const kMixed =
-    "<Varno><Part UserCode=\"R1\"/><!-- note -->text<Size Name=\"15\"/><Part UserCode=\"R2\"/></Varno>";
+    "<Varno><Part UserCode=\"R1\"/><!-- note -->text<Size Name=\"15\"/><Part "
+    "UserCode=\"R2\"/></Varno>";
 
 TEST(TicppTree, IteratorsVisitByNameOrAll) {
   ticpp::Document document;
@@ -119,7 +120,11 @@ TEST(TicppTree, LinkingThatWouldBreakTheTreeIsRefused) {
   } cases[] = {
       {"has a parent", [&] { free.LinkEndChild(pipes); },
        "element \"pipes\" (line 1, column 8) already has a parent"},
-      {"below itself", [&] { free.FirstChildElement(false); free.LinkEndChild(&free); },
+      {"below itself",
+       [&] {
+         free.FirstChildElement(false);
+         free.LinkEndChild(&free);
+       },
        "element \"free\" cannot be linked below itself"},
       {"a document", [&] { root->LinkEndChild(&document); }, "A document cannot be linked"},
       {"copy of a document", [&] { root->InsertEndChild(document); }, "A document cannot be added"},

@@ -43,9 +43,7 @@ void CObjArray::reset() {
 
 int CObjArray::length() const { return m_count; }
 
-const void* CObjArray::objAt(int i) const {
-  return (i >= 0 && i < m_count) ? m_items[i] : nullptr;
-}
+const void* CObjArray::objAt(int i) const { return (i >= 0 && i < m_count) ? m_items[i] : nullptr; }
 
 bool CObjArray::insertAt(int i, const void* item) {
   if (!item) return false;

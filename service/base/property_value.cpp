@@ -9,8 +9,11 @@
 CPropertyValue::CPropertyValue() : m_id(0), m_iValue(0), m_value(0) {}
 
 CPropertyValue::CPropertyValue(const CPropertyValue& other)
-    : m_id(other.m_id), m_iValue(other.m_iValue), m_value(other.m_value),
-      m_text(other.m_text), m_desc(other.m_desc) {}
+    : m_id(other.m_id),
+      m_iValue(other.m_iValue),
+      m_value(other.m_value),
+      m_text(other.m_text),
+      m_desc(other.m_desc) {}
 
 CPropertyValue::~CPropertyValue() {}
 
@@ -73,8 +76,8 @@ CPropertyValue* CPropertyValueArray::objAt(int i) const {
   return static_cast<CPropertyValue*>(const_cast<void*>(CObjArray::objAt(i)));
 }
 
-void CPropertyValueArray::addItemWithDesc(long id, const wchar_t* desc, long iValue,
-                                          double value, const wchar_t* text) {
+void CPropertyValueArray::addItemWithDesc(long id, const wchar_t* desc, long iValue, double value,
+                                          const wchar_t* text) {
   CPropertyValue item;
   item.setId(id);
   item.setDesc(desc);
@@ -114,8 +117,7 @@ void CPropertyValueArray::addItemWithDesc(long id, const wchar_t* desc, const wc
   addItemWithDesc(id, desc, 0L, 0.0, text);
 }
 
-void CPropertyValueArray::addItemWithDesc(long id, const wchar_t* desc, long iValue,
-                                          double value) {
+void CPropertyValueArray::addItemWithDesc(long id, const wchar_t* desc, long iValue, double value) {
   addItemWithDesc(id, desc, iValue, value, L"");
 }
 
@@ -177,6 +179,4 @@ void* CPropertyValueArray::objClone(const void* item) const {
   return new (std::nothrow) CPropertyValue(*static_cast<const CPropertyValue*>(item));
 }
 
-void CPropertyValueArray::objDelete(void* item) const {
-  delete static_cast<CPropertyValue*>(item);
-}
+void CPropertyValueArray::objDelete(void* item) const { delete static_cast<CPropertyValue*>(item); }

@@ -49,8 +49,8 @@ bool fncReadNumber(const char* text, double& x) {
   if (n < 1 || n > kMaxNumberLen) return false;
 
   const lconv* conv = std::localeconv();
-  const char point = conv && conv->decimal_point && conv->decimal_point[0]
-                         ? conv->decimal_point[0] : '.';
+  const char point =
+      conv && conv->decimal_point && conv->decimal_point[0] ? conv->decimal_point[0] : '.';
   char local[kMaxNumberLen + 1];
   for (size_t i = 0; i <= n; ++i) {
     local[i] = (text[i] == ',' || text[i] == '.') ? point : text[i];

@@ -23,21 +23,21 @@ const ReadCase kReadCases[] = {
     {".5", true, 0.5},
     {"-3.25", true, -3.25},
     {" 7", true, 7},
-    {"1.5.9", true, 1.5},   // a second separator ends the number
+    {"1.5.9", true, 1.5},  // a second separator ends the number
     {"12MM", true, 12},
     {"1E3", true, 1000},
-    {"0X10", true, 0},      // no hexadecimal numbers: 0, then ignored text
+    {"0X10", true, 0},  // no hexadecimal numbers: 0, then ignored text
     {"0x1p3", true, 0},
     {"INF", false, 0},
     {"nan", false, 0},
     {"INFINITY", false, 0},
-    {"1E999", false, 0},    // out of range
+    {"1E999", false, 0},  // out of range
     {"ABC", false, 0},
     {".", false, 0},
     {"-", false, 0},
     {"", false, 0},
-    {"000000000000000000000000000000000000001", true, 1},   // 39 characters
-    {"0000000000000000000000000000000000000001", false, 0}, // 40 characters
+    {"000000000000000000000000000000000000001", true, 1},    // 39 characters
+    {"0000000000000000000000000000000000000001", false, 0},  // 40 characters
 };
 
 class ReadNumber : public testing::TestWithParam<ReadCase> {};

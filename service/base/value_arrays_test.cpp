@@ -64,11 +64,15 @@ TEST(ValueArrays, AllocatedCountFollowsTheGrowthRules) {
        "50/100"},
       {"preAlloc above", [](CInt32Array& x, const CInt32Array&) { return x.preAlloc(130); },
        "50/130"},
-      {"whole array", [](CInt32Array& x, const CInt32Array& h) { return x.append(h); },
-       "150/150"},
-      {"insert into full",
-       [](CInt32Array& x, const CInt32Array&) { return x.insertAt(0, 4L); }, "151/200"},
-      {"reset", [](CInt32Array& x, const CInt32Array&) { x.reset(); return true; }, "0/0"},
+      {"whole array", [](CInt32Array& x, const CInt32Array& h) { return x.append(h); }, "150/150"},
+      {"insert into full", [](CInt32Array& x, const CInt32Array&) { return x.insertAt(0, 4L); },
+       "151/200"},
+      {"reset",
+       [](CInt32Array& x, const CInt32Array&) {
+         x.reset();
+         return true;
+       },
+       "0/0"},
   };
   EXPECT_EQ("0/0", sizes(a));
   for (const auto& s : steps) {

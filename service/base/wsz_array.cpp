@@ -97,9 +97,7 @@ bool CWszArray::deleteAt(int index) {
   return true;
 }
 
-void CWszArray::sort() {
-  kzs::insertionSort(m_items, m_count, 10, kzs::asciiFoldCmp);
-}
+void CWszArray::sort() { kzs::insertionSort(m_items, m_count, 10, kzs::asciiFoldCmp); }
 
 int CWszArray::find(const wchar_t* text) const {
   if (!text) return -1;

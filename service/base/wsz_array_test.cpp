@@ -104,7 +104,8 @@ TEST(WszArraySort, LongListsSortAndKeepTheirItems) {
   CWszArray a;
   std::vector<std::wstring> expected;
   for (int i = 0; i < 40; ++i) {
-    wchar_t text[8] = {static_cast<wchar_t>(L'a' + (i * 17) % 26), static_cast<wchar_t>(L'0' + i % 10), 0};
+    wchar_t text[8] = {static_cast<wchar_t>(L'a' + (i * 17) % 26),
+                       static_cast<wchar_t>(L'0' + i % 10), 0};
     a.append(text);
     expected.push_back(text);
   }
@@ -134,13 +135,13 @@ TEST(WszArrayMemo, ParseSplitsAndWrapsLines) {
       {L"aaaa bbbb", 6, {L"aaaa", L"bbbb"}},
       {L"aaa,bbb", 5, {L"aaa,", L"bbb"}},
       {L"aaa;bbb", 5, {L"aaa;", L"bbb"}},
-      {L"abcdefgh", 4, {L"abc", L"def", L"gh"}},  // no break character: cut hard
+      {L"abcdefgh", 4, {L"abc", L"def", L"gh"}},       // no break character: cut hard
       {L"a\tb\tcdef", 4, {L"a", L"b", L"cde", L"f"}},  // the tab is dropped
-      {L"x\n", 100, {L"x"}},                       // a final break adds no empty item
+      {L"x\n", 100, {L"x"}},                           // a final break adds no empty item
       {L"x\n\n", 100, {L"x", L""}},
-      {L"x\n\ry", 100, {L"x", L"", L"y"}},         // LF CR is two breaks
+      {L"x\n\ry", 100, {L"x", L"", L"y"}},  // LF CR is two breaks
       {L"x\r\r\ny", 100, {L"x", L"", L"y"}},
-      {L"12345\r\n6", 6, {L"12345", L"6"}},       // exactly lineSize - 1 units fit
+      {L"12345\r\n6", 6, {L"12345", L"6"}},  // exactly lineSize - 1 units fit
   };
   for (const MemoCase& c : cases) {
     CWszArray a = listOf({L"old"});

@@ -32,9 +32,8 @@ const CWsz& CWsz::cpy(const char* text, int codePage) {
   }
   int units = static_cast<int>(bytes) + kMultiByteSlack;
   wchar_t* converted = allocUnits(units);
-  if (converted &&
-      MultiByteToWideChar(static_cast<UINT>(codePage), 0, text, static_cast<int>(bytes),
-                          converted, units - 1) == 0) {
+  if (converted && MultiByteToWideChar(static_cast<UINT>(codePage), 0, text,
+                                       static_cast<int>(bytes), converted, units - 1) == 0) {
     free(converted);  // unknown code page: the empty text
     converted = nullptr;
   }
@@ -53,8 +52,8 @@ const CWsz& CWsz::cat(const char* text) {
     return *this;
   }
   std::unique_ptr<wchar_t, kzs::FreeDeleter> converted(allocUnits(bytes + 1LL));
-  int n = converted ? MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(bytes),
-                                          converted.get(), static_cast<int>(bytes))
+  int n = converted ? MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(bytes), converted.get(),
+                                          static_cast<int>(bytes))
                     : 0;
   if (n == 0) {
     makeEmpty();

@@ -17,14 +17,14 @@ struct CodePageCase {
 
 // One or two characters beyond ASCII per charset page, read from the published tables.
 const CodePageCase kCodePages[] = {
-    {1250, "\x8A\xB9\xE8", L"\x0160\x0105\x010D"},   // Š ą č
-    {1251, "\xC0\xFF", L"\x0410\x044F"},             // А я
-    {1252, "\x80\xE4\xDF", L"\x20AC\x00E4\x00DF"},   // € ä ß
-    {1253, "\xC1\xE1", L"\x0391\x03B1"},             // Α α
-    {1254, "\xD0\xFD", L"\x011E\x0131"},             // Ğ ı
-    {1255, "\xE0\xF9", L"\x05D0\x05E9"},             // א ש
-    {1256, "\xC7\xE1", L"\x0627\x0644"},             // ا ل
-    {1257, "\xC0\xE0", L"\x0104\x0105"},             // Ą ą
+    {1250, "\x8A\xB9\xE8", L"\x0160\x0105\x010D"},                                 // Š ą č
+    {1251, "\xC0\xFF", L"\x0410\x044F"},                                           // А я
+    {1252, "\x80\xE4\xDF", L"\x20AC\x00E4\x00DF"},                                 // € ä ß
+    {1253, "\xC1\xE1", L"\x0391\x03B1"},                                           // Α α
+    {1254, "\xD0\xFD", L"\x011E\x0131"},                                           // Ğ ı
+    {1255, "\xE0\xF9", L"\x05D0\x05E9"},                                           // א ש
+    {1256, "\xC7\xE1", L"\x0627\x0644"},                                           // ا ل
+    {1257, "\xC0\xE0", L"\x0104\x0105"},                                           // Ą ą
     {65001, "\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80", L"\x00E4\x20AC\xD83D\xDE00"},  // ä € 😀
 };
 

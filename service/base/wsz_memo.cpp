@@ -14,7 +14,9 @@ bool isLineBreak(wchar_t c) { return c == L'\r' || c == L'\n'; }
 
 // Where an over-long line may be wrapped: at whitespace or a control character (which is
 // dropped) or after a comma or semicolon (which stays on the line).
-bool isWrapPoint(wchar_t c) { return static_cast<unsigned short>(c) <= 0x20 || c == L',' || c == L';'; }
+bool isWrapPoint(wchar_t c) {
+  return static_cast<unsigned short>(c) <= 0x20 || c == L',' || c == L';';
+}
 
 }  // namespace
 

@@ -162,12 +162,42 @@ TEST(WszNumbers, FormattedAsSpecified) {
       {"double", [](CWsz& s) { s = 2.4; }, L"2"},
       {"double rounds", [](CWsz& s) { s = 2.7; }, L"3"},
       {"float", [](CWsz& s) { s = 7.6f; }, L"8"},
-      {"append int", [](CWsz& s) { s = L"n="; s += 7; }, L"n=7"},
-      {"append double", [](CWsz& s) { s = L"x"; s += 10.4; }, L"x10"},
-      {"append float", [](CWsz& s) { s = L"x"; s += -1.6f; }, L"x-2"},
-      {"width", [](CWsz& s) { s = L"|"; s.cat(42, 5); }, L"|   42"},
-      {"width and decimals", [](CWsz& s) { s = L"|"; s.cat(3.14159, 8, 2); }, L"|    3.14"},
-      {"float width and decimals", [](CWsz& s) { s = L"|"; s.cat(2.5f, 6, 1); }, L"|   2.5"},
+      {"append int",
+       [](CWsz& s) {
+         s = L"n=";
+         s += 7;
+       },
+       L"n=7"},
+      {"append double",
+       [](CWsz& s) {
+         s = L"x";
+         s += 10.4;
+       },
+       L"x10"},
+      {"append float",
+       [](CWsz& s) {
+         s = L"x";
+         s += -1.6f;
+       },
+       L"x-2"},
+      {"width",
+       [](CWsz& s) {
+         s = L"|";
+         s.cat(42, 5);
+       },
+       L"|   42"},
+      {"width and decimals",
+       [](CWsz& s) {
+         s = L"|";
+         s.cat(3.14159, 8, 2);
+       },
+       L"|    3.14"},
+      {"float width and decimals",
+       [](CWsz& s) {
+         s = L"|";
+         s.cat(2.5f, 6, 1);
+       },
+       L"|   2.5"},
   };
   for (const NumberCase& c : cases) {
     CWsz s;
@@ -350,9 +380,9 @@ struct GetColumnCase {
 
 TEST(WszColumns, GetColumn) {
   const GetColumnCase cases[] = {
-      {L"a;b;c", 2, true, L"c"},   {L"a;b;", 2, false, L""},  {L"a;;b", 1, true, L""},
-      {L"a;b;c", 0, true, L"a"},   {L"a;b;c", 3, false, L""}, {L"", 0, false, L""},
-      {L"a;b", -1, false, L""},    {L";x", 0, true, L""},     {L"abc", 0, true, L"abc"},
+      {L"a;b;c", 2, true, L"c"}, {L"a;b;", 2, false, L""},  {L"a;;b", 1, true, L""},
+      {L"a;b;c", 0, true, L"a"}, {L"a;b;c", 3, false, L""}, {L"", 0, false, L""},
+      {L"a;b", -1, false, L""},  {L";x", 0, true, L""},     {L"abc", 0, true, L"abc"},
   };
   for (const GetColumnCase& c : cases) {
     CWsz out(L"old");
@@ -372,9 +402,9 @@ struct UpdateColumnCase {
 
 TEST(WszColumns, UpdateColumn) {
   const UpdateColumnCase cases[] = {
-      {L"", 0, L"X"},           {L"", 2, L";;X"},         {L"a;b;c", 1, L"a;X;c"},
-      {L"a", 3, L"a;;;X"},      {L"a;b;c", 2, L"a;b;X"},  {L"a;b;", 2, L"a;b;X"},
-      {L"a;b", 0, L"X;b"},      {L"a;;c", 1, L"a;X;c"},   {L"a;b;c", -1, L"a;b;c"},
+      {L"", 0, L"X"},      {L"", 2, L";;X"},        {L"a;b;c", 1, L"a;X;c"},
+      {L"a", 3, L"a;;;X"}, {L"a;b;c", 2, L"a;b;X"}, {L"a;b;", 2, L"a;b;X"},
+      {L"a;b", 0, L"X;b"}, {L"a;;c", 1, L"a;X;c"},  {L"a;b;c", -1, L"a;b;c"},
   };
   for (const UpdateColumnCase& c : cases) {
     CWsz s(c.text);
@@ -417,11 +447,9 @@ TEST(WszPaths, SetFileNameExtension) {
     const wchar_t* path;
     const wchar_t* expected;
   } cases[] = {
-      {L"x.dxf", L"x.png"},
-      {L"C:\\a.b\\file", L"C:\\a.png"},  // the last dot anywhere, folders included
-      {L"noext", L"noext.png"},
-      {L"trail.", L"trail.png"},
-      {L"", L".png"},
+      {L"x.dxf", L"x.png"},     {L"C:\\a.b\\file", L"C:\\a.png"},  // the last dot anywhere, folders
+                                                                   // included
+      {L"noext", L"noext.png"}, {L"trail.", L"trail.png"},        {L"", L".png"},
   };
   for (const auto& c : cases) {
     CWsz s(c.path);

@@ -46,8 +46,8 @@ double angleInFrame(const gm_ellipse_record& e, const gm_vector& w) {
 // of both ellipses with that normal angle are moved until the line between
 // them is tangent. first selects the turning sense of the first tangent.
 // Returns false when an ellipse point cannot be computed.
-bool iterateTangent(const gm_ellipse_record& e1, const gm_ellipse_record& e2,
-                    bool first, double* m, gm_point* t, gm_point* u) {
+bool iterateTangent(const gm_ellipse_record& e1, const gm_ellipse_record& e2, bool first, double* m,
+                    gm_point* t, gm_point* u) {
   const double m0 = *m;
   const gm_point dir = addScaled(scale(e1.major, std::cos(m0)), e1.minor, std::sin(m0));
   const gm_point far = addScaled(e1.centre, dir, 1000.0);
@@ -67,8 +67,7 @@ bool iterateTangent(const gm_ellipse_record& e1, const gm_ellipse_record& e2,
 
 }  // namespace
 
-int gm_arc_circlecenter(const gm_point* a, const gm_point* m,
-                        const gm_point* b, gm_point* centre,
+int gm_arc_circlecenter(const gm_point* a, const gm_point* m, const gm_point* b, gm_point* centre,
                         gm_vector* normal) {
   gm_vector ab, am, n, p;
   const double len = gm_unitvector_build(a, b, &ab);
@@ -95,15 +94,13 @@ int gm_arc_circlecenter(const gm_point* a, const gm_point* m,
   return 0;
 }
 
-int gm_arc_normal(const gm_point* a, const gm_point* m, const gm_point* b,
-                  gm_vector* normal) {
+int gm_arc_normal(const gm_point* a, const gm_point* m, const gm_point* b, gm_vector* normal) {
   gm_point centre;
   return gm_arc_circlecenter(a, m, b, &centre, normal);
 }
 
-int gm_arc_solve_3p(const gm_point* known_centre, const gm_point* a,
-                    const gm_point* m, const gm_point* b, gm_point* centre,
-                    gm_vector* normal) {
+int gm_arc_solve_3p(const gm_point* known_centre, const gm_point* a, const gm_point* m,
+                    const gm_point* b, gm_point* centre, gm_vector* normal) {
   const double t2 = tol2();
   if (dist2(*a, *b) <= t2 || (!m && !known_centre)) {
     *centre = *a;
@@ -128,8 +125,7 @@ int gm_arc_solve_3p(const gm_point* known_centre, const gm_point* a,
   return 0;
 }
 
-void gm_ellipse_point_at_polar_angle(const gm_ellipse_record* e, double theta,
-                                     gm_point* out) {
+void gm_ellipse_point_at_polar_angle(const gm_ellipse_record* e, double theta, gm_point* out) {
   double t = theta;
   if (std::fabs(std::cos(theta)) >= 1e-7) {
     const double tn = std::tan(theta) * e->a;
@@ -144,8 +140,7 @@ void gm_ellipse_point_at_polar_angle(const gm_ellipse_record* e, double theta,
   *out = placeInFrame(*e, e->a * std::cos(t), e->b * std::sin(t));
 }
 
-int gm_ellipse_point_at_angle(const gm_ellipse_record* e, double phi,
-                              gm_point* out) {
+int gm_ellipse_point_at_angle(const gm_ellipse_record* e, double phi, gm_point* out) {
   phi = toHalfTurns(phi);
   const double a = e->a, b = e->b;
   if (std::fabs(phi) <= kDeg01) {
@@ -205,9 +200,8 @@ double gm_ellipse_param_of_angle(double alpha, double k) {
   return gm_ellipse_quadrant_angle(alpha, k);
 }
 
-int gm_ellipse_common_tangent(const gm_ellipse_record* e1,
-                              const gm_ellipse_record* e2, gm_point* t1,
-                              gm_point* u1, gm_point* t2, gm_point* u2) {
+int gm_ellipse_common_tangent(const gm_ellipse_record* e1, const gm_ellipse_record* e2,
+                              gm_point* t1, gm_point* u1, gm_point* t2, gm_point* u2) {
   gm_vector w;
   gm_unitvector_build(&e1->centre, &e2->centre, &w);
   double f = gm_vector_angle(&w, &e2->major);
@@ -240,8 +234,7 @@ int gm_ellipse_common_tangent(const gm_ellipse_record* e1,
   return m2 < m1 ? -1 : 0;
 }
 
-void gm_ellipse_tangent_from_point(const gm_ellipse_record* e,
-                                   const gm_point* q, gm_point* t) {
+void gm_ellipse_tangent_from_point(const gm_ellipse_record* e, const gm_point* q, gm_point* t) {
   gm_vector w, k, m;
   gm_unitvector_build(&e->centre, t, &w);
   gm_unitvector_build(q, t, &k);

@@ -14,7 +14,6 @@ namespace {
 
 class GmArcs : public GmKernelTest {};
 
-
 TEST_F(GmArcs, CircleCentreThroughThreePoints) {
   struct Case {
     const char* what;
@@ -27,7 +26,13 @@ TEST_F(GmArcs, CircleCentreThroughThreePoints) {
       {"counter-clockwise", {2, 0, 0}, {1, 1, 0}, {0, 0, 0}, 0, {1, 0, 0}, {0, 0, 1}},
       {"short arc, far centre", {-3, 4, 5}, {0, 5, 5}, {3, 4, 5}, 0, {0, 0, 5}, {0, 0, -1}},
       {"points in a line", {0, 0, 0}, {1, 1, 1}, {4, 4, 4}, -1, {2, 2, 2}, {0, 0, 1}},
-      {"middle within tol of the line", {0, 0, 0}, {1, 5e-6, 0}, {2, 0, 0}, -1, {1, 0, 0}, {0, 0, 1}},
+      {"middle within tol of the line",
+       {0, 0, 0},
+       {1, 5e-6, 0},
+       {2, 0, 0},
+       -1,
+       {1, 0, 0},
+       {0, 0, 1}},
       {"start on end", {1, 1, 1}, {2, 2, 2}, {1, 1, 1}, -1, {1, 1, 1}, {0, 0, 1}},
   };
   for (const Case& c : cases) {
@@ -92,7 +97,7 @@ TEST_F(GmArcs, SolverRefusals) {
   EXPECT_TRUE(PointNear(n, Pt(0, 0, 1), 0));
   EXPECT_EQ(gm_arc_solve_3p(&k, &onK, nullptr, &b, &centre, &n), -1);  // start on centre
   EXPECT_TRUE(PointNear(centre, k, 0));
-  EXPECT_EQ(gm_arc_solve_3p(&k, &a, nullptr, &onK, &centre, &n), -1);  // end on centre
+  EXPECT_EQ(gm_arc_solve_3p(&k, &a, nullptr, &onK, &centre, &n), -1);     // end on centre
   EXPECT_EQ(gm_arc_solve_3p(nullptr, &a, nullptr, &b, &centre, &n), -1);  // nothing to go by
   EXPECT_TRUE(PointNear(centre, a, 0));
 
@@ -130,8 +135,13 @@ TEST_F(GmArcs, PointAtPolarAngle) {
     double theta;
     double x, y;
   } cases[] = {
-      {0, 2, 0},          {kHalfPi, 0, 1},   {-kHalfPi, 0, -1},  {kPi, -2, 0},
-      {kPi / 4, r, r},    {3 * kPi / 4, -r, r}, {-3 * kPi / 4, -r, -r},
+      {0, 2, 0},
+      {kHalfPi, 0, 1},
+      {-kHalfPi, 0, -1},
+      {kPi, -2, 0},
+      {kPi / 4, r, r},
+      {3 * kPi / 4, -r, r},
+      {-3 * kPi / 4, -r, -r},
       {kPi / 4 + kTwoPi, r, r},  // whole turns make no difference
   };
   for (const Case& c : cases) {
@@ -152,7 +162,7 @@ TEST_F(GmArcs, PointAtNormalAngle) {
       {-kHalfPi, 0, -1},
       {kPi, -2, 0},
       {-kPi, -2, 0},
-      {kHalfPi + 0.05 * kDeg, 0, 1},  // within 0.1 degree of an axis
+      {kHalfPi + 0.05 * kDeg, 0, 1},                      // within 0.1 degree of an axis
       {kPi / 4, 4 / std::sqrt(5.0), 1 / std::sqrt(5.0)},  // normal (x/a^2, y/b^2) at 45 deg
       {-3 * kPi / 4, -4 / std::sqrt(5.0), -1 / std::sqrt(5.0)},
       {kPi / 4 + kTwoPi, 4 / std::sqrt(5.0), 1 / std::sqrt(5.0)},
@@ -187,7 +197,7 @@ TEST_F(GmArcs, ClassifyPoint) {
     double x, y;
     int code;
   } cases[] = {
-      {2.005, 0, 1}, {1.995, 0, 2}, {2.02, 0, 0}, {2, 0, 1}, {0, 0, 2},
+      {2.005, 0, 1},  {1.995, 0, 2}, {2.02, 0, 0},  {2, 0, 1},     {0, 0, 2},
       {0, -1.005, 1}, {0, -1.02, 0}, {1.5, 0.6, 2}, {1.5, 0.9, 0},
   };
   for (const Case& c : cases) {
@@ -291,13 +301,14 @@ TEST_F(GmArcs, CurvatureRadius) {
   struct Case {
     double a, b, t, r;
   } cases[] = {
-      {3, 3, 0, 3},   {3, 3, 1, 3},     {3, 3, -2.5, 3}, {2, 1, 0, 0.5},
-      {2, 1, kHalfPi, 4}, {2, 1, -kHalfPi, 4}, {2, 1, kPi, 0.5},
-      {2, 1, 3 * kHalfPi, 4},  // folded back into the first quadrant
-      {0, 0, 1, 0},            // nothing to bend
+      {3, 3, 0, 3},     {3, 3, 1, 3},           {3, 3, -2.5, 3},
+      {2, 1, 0, 0.5},   {2, 1, kHalfPi, 4},     {2, 1, -kHalfPi, 4},
+      {2, 1, kPi, 0.5}, {2, 1, 3 * kHalfPi, 4},  // folded back into the first quadrant
+      {0, 0, 1, 0},                              // nothing to bend
   };
   for (const Case& c : cases)
-    EXPECT_NEAR(gm_ellipse_curvature_radius(c.a, c.b, c.t), c.r, 1e-9) << c.a << " " << c.b << " " << c.t;
+    EXPECT_NEAR(gm_ellipse_curvature_radius(c.a, c.b, c.t), c.r, 1e-9)
+        << c.a << " " << c.b << " " << c.t;
 }
 
 }  // namespace

@@ -14,31 +14,35 @@ const gm_point kP = {1, 2, 3};
 TEST_F(GmAttributeNodes, WritersAsNodeDumps) {
   gmExpectWrites({
       {"filter", [](gm_model *m) { return gm_filter(m, 0x12); }, 0, "1995/18 (0,0,0)"},
-      {"filter bits beyond 16", [](gm_model *m) { return gm_filter(m, 0x10002); }, 0, "1995/2 (0,0,0)"},
-      {"self-hide without direction", [](gm_model *m) { return gm_selfhide_mode(m, 1, nullptr); }, 0,
-       "2620/1 (0,0,-1)"},
+      {"filter bits beyond 16", [](gm_model *m) { return gm_filter(m, 0x10002); }, 0,
+       "1995/2 (0,0,0)"},
+      {"self-hide without direction", [](gm_model *m) { return gm_selfhide_mode(m, 1, nullptr); },
+       0, "2620/1 (0,0,-1)"},
       {"self-hide with (0,0,5)",
        [](gm_model *m) {
          const gm_vector d = {0, 0, 5};
          return gm_selfhide_mode(m, 2, &d);
-       }, 0,
-       "2620/2 (0,0,1)"},
+       },
+       0, "2620/2 (0,0,1)"},
       {"self-hide with a zero direction",
        [](gm_model *m) {
          const gm_vector d = {0, 0, 0};
          return gm_selfhide_mode(m, 0, &d);
-       }, 0,
-       "2620/0 (0,0,0)"},
+       },
+       0, "2620/0 (0,0,0)"},
       {"colour", [](gm_model *m) { return gm_surface_color_rgb(m, 40, 255, 128, 0); }, 0,
        "1990/40 (255,128,0)"},
       {"colour red 300 is not clamped",
        [](gm_model *m) { return gm_surface_color_rgb(m, 0, 300, 0, 0); }, 0, "1990/0 (300,0,0)"},
       {"colour red 70000 keeps 16 bits",
-       [](gm_model *m) { return gm_surface_color_rgb(m, 0, 70000, -1, 0); }, 0, "1990/0 (4464,-1,0)"},
+       [](gm_model *m) { return gm_surface_color_rgb(m, 0, 70000, -1, 0); }, 0,
+       "1990/0 (4464,-1,0)"},
       {"texture info: number low, gloss high",
-       [](gm_model *m) { return gm_texture_info(m, 7, 20, -2, 10, 20); }, 0, "1991/5127 (-2,10,20)"},
+       [](gm_model *m) { return gm_texture_info(m, 7, 20, -2, 10, 20); }, 0,
+       "1991/5127 (-2,10,20)"},
       {"texture info keeps 8 bits of each",
-       [](gm_model *m) { return gm_texture_info(m, 0x103, 0x205, 0, 0, 0); }, 0, "1991/1283 (0,0,0)"},
+       [](gm_model *m) { return gm_texture_info(m, 0x103, 0x205, 0, 0, 0); }, 0,
+       "1991/1283 (0,0,0)"},
       {"material", [](gm_model *m) { return gm_material_prop(m, 3, 0.5, 0.25, 1); }, 0,
        "1992/3 (0.5,0.25,1)"},
       {"layer", [](gm_model *m) { return gm_layer_nmb(m, 12); }, 0, "1996/12 (0,0,0)"},
@@ -48,8 +52,8 @@ TEST_F(GmAttributeNodes, WritersAsNodeDumps) {
        [](gm_model *m) {
          const gm_vector d1 = {0, 0, 2}, d2 = {3, 0, 0};
          return gm_connection_point(m, 5, &kP, &d1, &d2, 9, 1.5, 2.5, 3.5);
-       }, 0,
-       "1980/5 (1,2,3); 1981/0 (0,0,2); 1982/0 (3,0,0); 1983/9 (1.5,2.5,3.5)"},
+       },
+       0, "1980/5 (1,2,3); 1981/0 (0,0,2); 1982/0 (3,0,0); 1983/9 (1.5,2.5,3.5)"},
   });
 }
 
@@ -79,7 +83,10 @@ TEST_F(GmAttributeNodes, ExternalReference) {
   } cases[] = {
       {"scales 2 and 3", {1, 0, 0}, 2, 3, "1972/4 (2,0,0); 1973/0 (0,3,0)"},
       {"x scale 0: unit x axis", {5, 0, 0}, 0, 3, "1972/4 (1,0,0); 1973/0 (0,3,0)"},
-      {"scales at the tolerance stay unit", {0, 4, 0}, 1e-5, 1e-5,
+      {"scales at the tolerance stay unit",
+       {0, 4, 0},
+       1e-5,
+       1e-5,
        "1972/4 (0,1,0); 1973/0 (-1,0,0)"},
   };
   for (const Case &c : cases) {
@@ -102,7 +109,7 @@ TEST_F(GmAttributeNodes, ConnectionPointBytes) {
   EXPECT_EQ(out.capacity, 4);
   EXPECT_EQ(gmNodeBytes(out.nodes[0], 0, 4), "BC 07 45 23");  // 1980, low 16 bits of the id
   EXPECT_EQ(gmNodeBytes(out.nodes[0], 4, 8), "00 00 00 00 00 00 F0 3F");  // x = 1.0
-  EXPECT_EQ(gmNodeBytes(out.nodes[3], 0, 4), "BF 07 FD FF");  // 1983, code -3
+  EXPECT_EQ(gmNodeBytes(out.nodes[3], 0, 4), "BF 07 FD FF");              // 1983, code -3
 }
 
 // Reading back: the radiator logic relies on 0, the point, both directions
@@ -138,7 +145,8 @@ TEST_F(GmAttributeNodes, ConnectionPointRoundTrip) {
 }
 
 TEST_F(GmAttributeNodes, ConnectionPointFromShortOrMalformedRuns) {
-  const gm_node conn = gmNode(GM_CONNPOINT, 4, 1, 2, 3), dir1 = gmNode(GM_CONNPOINT_DIR, 0, 0, 0, 1),
+  const gm_node conn = gmNode(GM_CONNPOINT, 4, 1, 2, 3),
+                dir1 = gmNode(GM_CONNPOINT_DIR, 0, 0, 0, 1),
                 dir2 = gmNode(GM_CONNPOINT_DIR2, 0, 1, 0, 0), other = gmNode(GM_COLOR, 0, 9, 9, 9);
   struct Case {
     const char *what;
@@ -148,7 +156,10 @@ TEST_F(GmAttributeNodes, ConnectionPointFromShortOrMalformedRuns) {
   } cases[] = {
       {"the 1980 node is the last one", {conn}, -1, "(1,2,3)(8,8,8)(8,8,8) 8 8"},
       {"the run ends after the 1981", {conn, dir1}, -1, "(1,2,3)(8,8,8)(8,8,8) 8 8"},
-      {"a colour in place of the 1981", {conn, other, dir2, other}, -1, "(1,2,3)(8,8,8)(8,8,8) 8 8"},
+      {"a colour in place of the 1981",
+       {conn, other, dir2, other},
+       -1,
+       "(1,2,3)(8,8,8)(8,8,8) 8 8"},
       {"a colour in place of the 1982", {conn, dir1, other}, -1, "(1,2,3)(8,8,8)(8,8,8) 8 8"},
       {"no 1983: code and values 0", {conn, dir1, dir2, other}, 0, "(1,2,3)(0,0,1)(1,0,0) 0 0"},
       {"no fourth node: code and values 0", {conn, dir1, dir2}, 0, "(1,2,3)(0,0,1)(1,0,0) 0 0"},

@@ -17,7 +17,6 @@ const int kEllipsePoints = 64;
 const int kCirclePoints = 24;
 const double kAxis = 0.99999;  // a circle normal this close to an axis: exact box
 
-
 bool isBoxPoint(int kind) {
   if (kind == GM_BBOX_MIN || kind == GM_BBOX_MAX) return false;
   auto in = [kind](int a, int b) { return kind >= a && kind <= b; };

@@ -18,7 +18,14 @@ enum Target { kEdges, kFaces, kMesh, kSurface, kDxf };
 // Primitives whose DXF form is their face model; the others give a mesh.
 bool dxfAsFaces(int kind) {
   switch (kind) {
-    case 2001: case 2011: case 2021: case 2031: case 2051: case 2061: case 2501: case 2601:
+    case 2001:
+    case 2011:
+    case 2021:
+    case 2031:
+    case 2051:
+    case 2061:
+    case 2501:
+    case 2601:
       return true;
     default:
       return false;
@@ -180,8 +187,8 @@ int gmBuildSkipFilter(const gm_model *src, int i, int exclusion, int mask) {
   return src->count;
 }
 
-int gm_model_create_edgepic_and_shadow(const gm_model *src, const gm_eyeinfo *eye,
-                                       gm_model *edges, gm_model *shadow, int flags) {
+int gm_model_create_edgepic_and_shadow(const gm_model *src, const gm_eyeinfo *eye, gm_model *edges,
+                                       gm_model *shadow, int flags) {
   if (!eye) return 0;
   return build(kEdges, src, eye, edges, shadow, flags);
 }

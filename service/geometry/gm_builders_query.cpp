@@ -11,12 +11,49 @@ namespace {
 // Kinds whose attribute is a line type.
 bool carriesLinetype(int k) {
   switch (k) {
-    case 1001: case 1002: case 1011: case 1021: case 2001: case 2002: case 2003:
-    case 2011: case 2012: case 2021: case 2022: case 2023: case 2031: case 2032:
-    case 2041: case 2042: case 2043: case 2044: case 2045: case 2051: case 2052: case 2054:
-    case 2061: case 2062: case 2063: case 2064: case 2071: case 2072: case 2074:
-    case 2501: case 2511: case 2521: case 2531: case 2541: case 2551: case 2561:
-    case 2571: case 2572: case 2581: case 2591: case 2601: case 2615: case 3001:
+    case 1001:
+    case 1002:
+    case 1011:
+    case 1021:
+    case 2001:
+    case 2002:
+    case 2003:
+    case 2011:
+    case 2012:
+    case 2021:
+    case 2022:
+    case 2023:
+    case 2031:
+    case 2032:
+    case 2041:
+    case 2042:
+    case 2043:
+    case 2044:
+    case 2045:
+    case 2051:
+    case 2052:
+    case 2054:
+    case 2061:
+    case 2062:
+    case 2063:
+    case 2064:
+    case 2071:
+    case 2072:
+    case 2074:
+    case 2501:
+    case 2511:
+    case 2521:
+    case 2531:
+    case 2541:
+    case 2551:
+    case 2561:
+    case 2571:
+    case 2572:
+    case 2581:
+    case 2591:
+    case 2601:
+    case 2615:
+    case 3001:
       return true;
     default:
       return false;

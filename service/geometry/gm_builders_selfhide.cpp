@@ -99,7 +99,8 @@ struct SelfHideWalk {
         if (i <= start) i = start + 1;
       } else if (kind == kBall) {
         ball(i);
-      } else if (kind == GM_PFACE_FIRST || (kind >= GM_PRIMITIVE_FIRST && kind <= GM_PRIMITIVE_LAST)) {
+      } else if (kind == GM_PFACE_FIRST ||
+                 (kind >= GM_PRIMITIVE_FIRST && kind <= GM_PRIMITIVE_LAST)) {
         primitive(i);
       } else {
         ++i;
@@ -144,7 +145,7 @@ int gm_model_create_selfhided_edgepic_and_shadow(const gm_model *src, const gm_e
   return 0;
 }
 
-int gm_model_create_selfhided_edgepic(const gm_model *src, const gm_eyeinfo *eye,
-                                      gm_model *edges, int flags, short hide_mode) {
+int gm_model_create_selfhided_edgepic(const gm_model *src, const gm_eyeinfo *eye, gm_model *edges,
+                                      int flags, short hide_mode) {
   return gm_model_create_selfhided_edgepic_and_shadow(src, eye, edges, nullptr, flags, hide_mode);
 }

@@ -58,14 +58,15 @@ TEST_F(GmBuilders, OperationsGetSegmentsStepAndFlags) {
     std::string dump;
   };
   const std::vector<Row> rows = {
-      {"edges, 0x24: 64 segments", [&](gm_model *o) { gm_model_create_edgepic(&src, &eye, o, 0x24); },
-       "1/64 (36,0,0)"},
-      {"faces, 0x0C: 32", [&](gm_model *o) { gm_model_create_facemodel(&src, o, 0x0C); }, "2/32 (12,0,0)"},
+      {"edges, 0x24: 64 segments",
+       [&](gm_model *o) { gm_model_create_edgepic(&src, &eye, o, 0x24); }, "1/64 (36,0,0)"},
+      {"faces, 0x0C: 32", [&](gm_model *o) { gm_model_create_facemodel(&src, o, 0x0C); },
+       "2/32 (12,0,0)"},
       {"mesh, 0: 16", [&](gm_model *o) { gm_model_create_meshmodel(&src, o, 0); }, "3/16 (0,0,0)"},
       {"surface, 0x110", [&](gm_model *o) { gm_model_create_surfacemodel(&src, o, 0x110); },
        "4/48 (272,0,0)"},
-      {"DXF: mesh operation with only 0x1000", [&](gm_model *o) { gm_model_create_dxfmodel(&src, o, 0x1224); },
-       "3/64 (4096,0,0)"},
+      {"DXF: mesh operation with only 0x1000",
+       [&](gm_model *o) { gm_model_create_dxfmodel(&src, o, 0x1224); }, "3/64 (4096,0,0)"},
   };
   for (const Row &r : rows) {
     gm_model o = {};
@@ -85,13 +86,13 @@ TEST_F(GmBuilders, FilterGroups) {
     int flags;
     bool inEdges, inFaces;
   };
-  const Row rows[] = {{0x02, 0, false, true},       {0x01, 0, true, false},
-                      {0x04, 0, false, false},      {0x04, 0x100, true, true},
-                      {0x08, 0, true, true},        {0x08, 0x100, false, false},
+  const Row rows[] = {{0x02, 0, false, true},  {0x01, 0, true, false},
+                      {0x04, 0, false, false}, {0x04, 0x100, true, true},
+                      {0x08, 0, true, true},   {0x08, 0x100, false, false},
                       {0x00, 0, true, true}};
   for (const Row &r : rows) {
-    load({gmNode(1995, r.bits), gmNode(1001, 1, 0, 0, 0), gmNode(1003, 0, 1, 0, 0),
-          gmNode(1995, 0), gmNode(1021, 2)});
+    load({gmNode(1995, r.bits), gmNode(1001, 1, 0, 0, 0), gmNode(1003, 0, 1, 0, 0), gmNode(1995, 0),
+          gmNode(1021, 2)});
     gm_model e = {}, f = {};
     gm_model_create_edgepic(&src, &eye, &e, r.flags);
     gm_model_create_facemodel(&src, &f, r.flags);
@@ -127,7 +128,8 @@ TEST_F(GmBuilders, FaceModelBoundingBoxAndNormals) {
   // the model stays empty but for its box.
   gm_model_create_facemodel(&src, &out, 0x03);
   EXPECT_EQ("1191/0 (0,0,0); 1192/0 (0,0,0)", gmModelTextRounded(out));
-  load({gmNode(1001, 1, 0, 0, 0), gmNode(1003, 1, 4, 3, 2), gmNode(1021, 1, -1, 0, 0)});  // a circle head alone has no extent
+  load({gmNode(1001, 1, 0, 0, 0), gmNode(1003, 1, 4, 3, 2),
+        gmNode(1021, 1, -1, 0, 0)});  // a circle head alone has no extent
   gm_model_create_facemodel(&src, &out, 0x01);
   EXPECT_EQ("1191/0 (0,0,0); 1192/0 (4,3,2); 1001/1 (0,0,0); 1003/1 (4,3,2); 1021/1 (-1,0,0)",
             gmModelTextRounded(out));
@@ -137,13 +139,15 @@ TEST_F(GmBuilders, LinetypeChange) {
   load({gmNode(1001, 3), gmNode(1002, 97), gmNode(1003, 3), gmNode(2611, 0, 0, 3.0, 0),
         gmNode(1021, 5), gmNode(2501, 99)});
   gm_model_change_linetype(&src, 0, 7);
-  EXPECT_EQ("1001/7 (0,0,0); 1002/97 (0,0,0); 1003/3 (0,0,0); 2611/0 (0,7,0); 1021/7 (0,0,0); "
-            "2501/99 (0,0,0)",
-            gmModelTextRounded(src));
+  EXPECT_EQ(
+      "1001/7 (0,0,0); 1002/97 (0,0,0); 1003/3 (0,0,0); 2611/0 (0,7,0); 1021/7 (0,0,0); "
+      "2501/99 (0,0,0)",
+      gmModelTextRounded(src));
   gm_model_change_linetype(&src, 7, 2);
-  EXPECT_EQ("1001/2 (0,0,0); 1002/97 (0,0,0); 1003/3 (0,0,0); 2611/0 (0,2,0); 1021/2 (0,0,0); "
-            "2501/99 (0,0,0)",
-            gmModelTextRounded(src));
+  EXPECT_EQ(
+      "1001/2 (0,0,0); 1002/97 (0,0,0); 1003/3 (0,0,0); 2611/0 (0,2,0); 1021/2 (0,0,0); "
+      "2501/99 (0,0,0)",
+      gmModelTextRounded(src));
 }
 
 TEST_F(GmBuilders, FacePoints) {

@@ -14,7 +14,8 @@ double edgeLength(const CGmVector &edge) {
 
 }  // namespace
 
-CGmBox::CGmBox() : m_corner(0.0, 0.0, 0.0), m_xEdge(1.0, 0.0, 0.0), m_zEdge(0.0, 0.0, 1.0), m_ySize(1.0) {}
+CGmBox::CGmBox()
+    : m_corner(0.0, 0.0, 0.0), m_xEdge(1.0, 0.0, 0.0), m_zEdge(0.0, 0.0, 1.0), m_ySize(1.0) {}
 
 CGmBox::CGmBox(const CGmPoint &corner, const CGmVector &xDir, const CGmVector &zDir, double sx,
                double sy, double sz) {

@@ -126,17 +126,11 @@ bool CGmCoordSystem::setInversedOf(const CGmCoordSystem &other) {
   return gm_cs_inverse(&other, this) == 0;
 }
 
-void CGmCoordSystem::rotateByX(float degrees) {
-  multiplyWith(rotationAbout(kAxisX, degrees));
-}
+void CGmCoordSystem::rotateByX(float degrees) { multiplyWith(rotationAbout(kAxisX, degrees)); }
 
-void CGmCoordSystem::rotateByY(float degrees) {
-  multiplyWith(rotationAbout(kAxisY, degrees));
-}
+void CGmCoordSystem::rotateByY(float degrees) { multiplyWith(rotationAbout(kAxisY, degrees)); }
 
-void CGmCoordSystem::rotateByZ(float degrees) {
-  multiplyWith(rotationAbout(kAxisZ, degrees));
-}
+void CGmCoordSystem::rotateByZ(float degrees) { multiplyWith(rotationAbout(kAxisZ, degrees)); }
 
 bool CGmCoordSystem::initForMoveAndRotate(const CGmPoint &p1, const CGmVector &x1,
                                           const CGmVector &z1, const CGmPoint &p2,

@@ -147,8 +147,8 @@ TEST_F(GmClassCs, MoveAndRotateCarriesOnePlacementToAnother) {
   p.transFrom(cs);
   EXPECT_TRUE(PointNear(p, Pt(10, 1, 5), 1e-14));
   const CGmVector zero;
-  EXPECT_FALSE(cs.initForMoveAndRotate(CGmPoint(), CGmVector(1, 0, 0), CGmVector(0, 0, 1), CGmPoint(),
-                                       zero, zero));
+  EXPECT_FALSE(cs.initForMoveAndRotate(CGmPoint(), CGmVector(1, 0, 0), CGmVector(0, 0, 1),
+                                       CGmPoint(), zero, zero));
 }
 
 TEST_F(GmClassCs, Boxes) {
@@ -179,7 +179,8 @@ TEST_F(GmClassCs, Boxes) {
     c.box.get(corner, xDir, zDir, sx, sy, sz);
     char sizes[64];
     snprintf(sizes, sizeof sizes, " %g %g %g", sx, sy, sz);
-    EXPECT_EQ(gmPointText(corner) + " " + gmPointText(xDir) + " " + gmPointText(zDir) + sizes, c.got)
+    EXPECT_EQ(gmPointText(corner) + " " + gmPointText(xDir) + " " + gmPointText(zDir) + sizes,
+              c.got)
         << c.what;
   }
 
@@ -212,13 +213,26 @@ TEST_F(GmClassCs, LineEntersTheBoxGrownFromItsCorner) {
     int code;
     gm_point at;
   } cases[] = {
-      {"along +x through the middle enters at -x", CGmLine(CGmPoint(0, 1, 1), CGmVector(1, 0, 0)), true, 2,
+      {"along +x through the middle enters at -x",
+       CGmLine(CGmPoint(0, 1, 1), CGmVector(1, 0, 0)),
+       true,
+       2,
        {10, 1, 1}},
-      {"down through the middle enters at +z", CGmLine(CGmPoint(11, 1, 9), CGmVector(0, 0, -1)), true, 5,
+      {"down through the middle enters at +z",
+       CGmLine(CGmPoint(11, 1, 9), CGmVector(0, 0, -1)),
+       true,
+       5,
        {11, 1, 2}},
-      {"along -y enters at +y", CGmLine(CGmPoint(11, 8, 1), CGmVector(0, -1, 0)), true, 3, {11, 2, 1}},
-      {"passing above misses: the nearest face plane", CGmLine(CGmPoint(0, 1, 5), CGmVector(1, 0, 0)), false,
-       2, {10, 1, 5}},
+      {"along -y enters at +y",
+       CGmLine(CGmPoint(11, 8, 1), CGmVector(0, -1, 0)),
+       true,
+       3,
+       {11, 2, 1}},
+      {"passing above misses: the nearest face plane",
+       CGmLine(CGmPoint(0, 1, 5), CGmVector(1, 0, 0)),
+       false,
+       2,
+       {10, 1, 5}},
   };
   for (const Case &c : cases) {
     CGmPoint out;
@@ -356,8 +370,8 @@ TEST_F(GmClassCs, ArcFunctions) {
   CGmVector normal;
   EXPECT_TRUE(Gm::calcArcCenter(CGmPoint(2, 1, 0), CGmPoint(1, 2, 0), CGmPoint(0, 1, 0), centre));
   EXPECT_TRUE(PointNear(centre, Pt(1, 1, 0), 1e-12));
-  EXPECT_TRUE(Gm::calcArcCenterAndNormal(CGmPoint(2, 1, 0), CGmPoint(1, 2, 0), CGmPoint(0, 1, 0), centre,
-                                         normal));
+  EXPECT_TRUE(Gm::calcArcCenterAndNormal(CGmPoint(2, 1, 0), CGmPoint(1, 2, 0), CGmPoint(0, 1, 0),
+                                         centre, normal));
   EXPECT_EQ(gmPointText(normal), "(0,0,1)");
   EXPECT_FALSE(Gm::calcArcCenterAndNormal(o, x1, CGmPoint(2, 0, 0), centre, normal));
 }

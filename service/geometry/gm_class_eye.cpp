@@ -24,7 +24,9 @@ void CGmEye::set(const CGmVector &direction, const CGmVector &up) {
 
 void CGmEye::set(const CGmVector &direction) { set(direction, direction.defaultNormal()); }
 
-CGmVector CGmEye::dir() const { return CGmVector(gm_eyeinfo::dir.x, gm_eyeinfo::dir.y, gm_eyeinfo::dir.z); }
+CGmVector CGmEye::dir() const {
+  return CGmVector(gm_eyeinfo::dir.x, gm_eyeinfo::dir.y, gm_eyeinfo::dir.z);
+}
 
 CGmVector CGmEye::normal() const { return CGmVector(up.x, up.y, up.z); }
 

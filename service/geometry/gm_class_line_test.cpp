@@ -133,9 +133,11 @@ TEST_F(GmClassLine, Segments) {
   EXPECT_TRUE(seg.getNearestPointTo(CGmLineSegment(CGmPoint(3, -1, 2), CGmPoint(3, 1, 2)), out));
   EXPECT_TRUE(PointNear(out, Pt(3, 0, 0), 1e-12));
 
-  EXPECT_TRUE(seg.getIntersectionPointXy(CGmLineSegment(CGmPoint(1, -1, 0), CGmPoint(1, 1, 0)), out));
+  EXPECT_TRUE(
+      seg.getIntersectionPointXy(CGmLineSegment(CGmPoint(1, -1, 0), CGmPoint(1, 1, 0)), out));
   EXPECT_TRUE(PointNear(out, Pt(1, 0, 0), 1e-12));
-  EXPECT_FALSE(seg.getIntersectionPointXy(CGmLineSegment(CGmPoint(9, -1, 0), CGmPoint(9, 1, 0)), out));
+  EXPECT_FALSE(
+      seg.getIntersectionPointXy(CGmLineSegment(CGmPoint(9, -1, 0), CGmPoint(9, 1, 0)), out));
 }
 
 TEST_F(GmClassLine, Planes) {

@@ -7,7 +7,9 @@
 namespace {
 
 // The 24 data bytes of a node, as raw storage.
-unsigned char *dataBytes(gm_node *n) { return reinterpret_cast<unsigned char *>(n) + offsetof(gm_node, x); }
+unsigned char *dataBytes(gm_node *n) {
+  return reinterpret_cast<unsigned char *>(n) + offsetof(gm_node, x);
+}
 
 const unsigned char *dataBytes(const gm_node *n) {
   return reinterpret_cast<const unsigned char *>(n) + offsetof(gm_node, x);

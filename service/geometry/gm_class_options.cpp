@@ -55,8 +55,7 @@ void Gm::getDefaultHideOptions(short &hiddenLinetype, short &segments, double &g
   minLength = k.minLength;
 }
 
-void Gm::setDefaultHideOptions(short hiddenLinetype, short segments, double gap,
-                               double minLength) {
+void Gm::setDefaultHideOptions(short hiddenLinetype, short segments, double gap, double minLength) {
   gm_settings &k = gmSettings();
   k.hiddenLineType = hiddenLinetype;
   if (isValidStepCount(segments)) {

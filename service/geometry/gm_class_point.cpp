@@ -55,9 +55,13 @@ void CGmPoint::reset() { gm_point_set(this, 0.0, 0.0, 0.0); }
 
 void CGmPoint::set(double px, double py, double pz) { gm_point_set(this, px, py, pz); }
 
-CGmPoint CGmPoint::operator+(const CGmVector &v) const { return CGmPoint(x + v.x, y + v.y, z + v.z); }
+CGmPoint CGmPoint::operator+(const CGmVector &v) const {
+  return CGmPoint(x + v.x, y + v.y, z + v.z);
+}
 
-CGmPoint CGmPoint::operator-(const CGmVector &v) const { return CGmPoint(x - v.x, y - v.y, z - v.z); }
+CGmPoint CGmPoint::operator-(const CGmVector &v) const {
+  return CGmPoint(x - v.x, y - v.y, z - v.z);
+}
 
 CGmVector CGmPoint::operator-(const CGmPoint &other) const {
   return CGmVector(x - other.x, y - other.y, z - other.z);

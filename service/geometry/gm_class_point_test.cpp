@@ -70,10 +70,11 @@ TEST_F(GmClassPoint, MovesAndRotations) {
       {"move along a long vector", [](CGmPoint &p) { p.move(CGmVector(0, 0, 10), 2); }, "(1,2,5)"},
       {"move along a vector shorter than the tolerance",
        [](CGmPoint &p) { p.move(CGmVector(0, 0, 1e-6), 2); }, "(1,2,3)"},
-      {"move from another point", [](CGmPoint &p) { p.move(CGmPoint(0, 0, 0), CGmVector(-2, 0, 0), 4); },
-       "(-4,0,0)"},
+      {"move from another point",
+       [](CGmPoint &p) { p.move(CGmPoint(0, 0, 0), CGmVector(-2, 0, 0), 4); }, "(-4,0,0)"},
       {"copyXy", [](CGmPoint &p) { p.copyXy(CGmPoint(7, 8, 9)); }, "(7,8,0)"},
-      {"setMidOf", [](CGmPoint &p) { p.setMidOf(CGmPoint(0, 0, 0), CGmPoint(2, 4, 6)); }, "(1,2,3)"},
+      {"setMidOf", [](CGmPoint &p) { p.setMidOf(CGmPoint(0, 0, 0), CGmPoint(2, 4, 6)); },
+       "(1,2,3)"},
       {"rotateByZ a quarter", [](CGmPoint &p) { p.rotateByZ(GM_HALF_PI); }, "(-2,1,3)"},
       {"rotateByX a half", [](CGmPoint &p) { p.rotateByX(GM_PI); }, "(1,-2,-3)"},
   };
@@ -117,23 +118,49 @@ TEST_F(GmClassPoint, VectorOperations) {
   } cases[] = {
       {"scaled", [] { return CGmVector(1, 2, 3) * 2; }, "(2,4,6)"},
       {"divided", [] { return CGmVector(2, 4, 6) / 2; }, "(1,2,3)"},
-      {"build", [] { CGmVector v; v.build(CGmPoint(1, 1, 1), CGmPoint(2, 3, 4)); return v; }, "(1,2,3)"},
+      {"build",
+       [] {
+         CGmVector v;
+         v.build(CGmPoint(1, 1, 1), CGmPoint(2, 3, 4));
+         return v;
+       },
+       "(1,2,3)"},
       {"negaCopy", [] { return CGmVector(1, -2, 3).negaCopy(); }, "(-1,2,-3)"},
       {"normCopy", [] { return CGmVector(0, 3, 4).normCopy(); }, "(0,0.6,0.8)"},
       {"normCopy of zero", [] { return CGmVector().normCopy(); }, "(0,0,0)"},
       {"normCopyXy", [] { return CGmVector(3, 4, 9).normCopyXy(); }, "(0.6,0.8,0)"},
-      {"defaultNormal of a horizontal vector", [] { return CGmVector(5, 0, 0).defaultNormal(); }, "(0,0,1)"},
+      {"defaultNormal of a horizontal vector", [] { return CGmVector(5, 0, 0).defaultNormal(); },
+       "(0,0,1)"},
       {"defaultNormal of down", [] { return CGmVector(0, 0, -1).defaultNormal(); }, "(1,0,0)"},
       {"normDirBetween", [] { return CGmVector(2, 0, 0).normDirBetween(CGmVector(0, 0, 5)); },
        "(0.707106781186547,0,0.707106781186547)"},
-      {"normDirBetween opposite", [] { return CGmVector(1, 0, 0).normDirBetween(CGmVector(-1, 0, 0)); },
-       "(0,0,0)"},
-      {"crossProduct", [] { return CGmVector(2, 0, 0).crossProduct(CGmVector(0, 3, 0)); }, "(0,0,6)"},
+      {"normDirBetween opposite",
+       [] { return CGmVector(1, 0, 0).normDirBetween(CGmVector(-1, 0, 0)); }, "(0,0,0)"},
+      {"crossProduct", [] { return CGmVector(2, 0, 0).crossProduct(CGmVector(0, 3, 0)); },
+       "(0,0,6)"},
       {"normCrossProduct", [] { return CGmVector(2, 0, 0).normCrossProduct(CGmVector(0, 3, 0)); },
        "(0,0,1)"},
-      {"setLength", [] { CGmVector v(3, 4, 0); v.setLength(10); return v; }, "(6,8,0)"},
-      {"setLength of zero", [] { CGmVector v; v.setLength(10); return v; }, "(0,0,0)"},
-      {"norm", [] { CGmVector v(0, 0, -7); v.norm(); return v; }, "(0,0,-1)"},
+      {"setLength",
+       [] {
+         CGmVector v(3, 4, 0);
+         v.setLength(10);
+         return v;
+       },
+       "(6,8,0)"},
+      {"setLength of zero",
+       [] {
+         CGmVector v;
+         v.setLength(10);
+         return v;
+       },
+       "(0,0,0)"},
+      {"norm",
+       [] {
+         CGmVector v(0, 0, -7);
+         v.norm();
+         return v;
+       },
+       "(0,0,-1)"},
   };
   for (const Case &c : cases) EXPECT_EQ(gmPointText(c.op()), c.result) << c.what;
 

@@ -39,7 +39,9 @@ int builderRoom(int n) { return n > 0 ? roomFor(n, 100, 0) : 0; }
 double stepInUse(double step) { return step > kSmallestStep ? step : kDefaultStep; }
 
 // floor(6.283185307179586 / step) for the step the kernel uses.
-int stepsPerCircle(double step) { return static_cast<int>(floor(6.283185307179586 / stepInUse(step))); }
+int stepsPerCircle(double step) {
+  return static_cast<int>(floor(6.283185307179586 / stepInUse(step)));
+}
 
 }  // namespace
 
@@ -52,7 +54,6 @@ double gmPlanDirection(const gm_point &a, const gm_point &b) {
   if (angle < 0.0) angle += GM_2PI;
   return angle;
 }
-
 
 // ---- storage
 
@@ -158,7 +159,9 @@ void CGmPointArray::move(const CGmVector &v, double d) {
   for (int i = 0; i < m_length; ++i) m_points[i] += step;
 }
 
-void CGmPointArray::transTo(const CGmCoordSystem &cs) { gm_poly_trans_to_cs(m_points, m_length, &cs); }
+void CGmPointArray::transTo(const CGmCoordSystem &cs) {
+  gm_poly_trans_to_cs(m_points, m_length, &cs);
+}
 
 void CGmPointArray::transFrom(const CGmCoordSystem &cs) {
   gm_poly_trans_from_cs(m_points, m_length, &cs);
@@ -226,8 +229,8 @@ bool CGmPointArray::buildEllipseArc(const CGmPoint &centre, const CGmVector &nor
                                     double step) {
   const int steps = stepsPerCircle(step);
   if (!reserveEmpty(steps + 105)) return false;
-  m_length = gm_poly_ellipse_nmax(&centre, &normal, &xAxis, start, end, ratio, step, m_points,
-                                  steps + 5);
+  m_length =
+      gm_poly_ellipse_nmax(&centre, &normal, &xAxis, start, end, ratio, step, m_points, steps + 5);
   return m_length > 1;
 }
 

@@ -50,7 +50,8 @@ double signedArea(const std::vector<GmPlanVertex> &ring, const std::vector<int> 
       const GmPlanVertex &a = ring[piece[i]], &b = ring[piece[(i + 1) % m]],
                          &c = ring[piece[(i + 2) % m]];
       const double turn = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
-      if (turn < -1e-12) return ::testing::AssertionFailure() << "reflex corner in " << piecesText({piece});
+      if (turn < -1e-12)
+        return ::testing::AssertionFailure() << "reflex corner in " << piecesText({piece});
       const int u = piece[i], v = piece[(i + 1) % m];
       const bool outline = (v == (u + 1) % n) || (u == (v + 1) % n);
       if (!outline) ++diagonals[std::make_pair(std::min(u, v), std::max(u, v))];
@@ -82,12 +83,26 @@ TEST_F(GmConvexPieces, NamedShapes) {
       {"triangle", {{0, 0}, {2, 0}, {0, 2}}, "[0,1,2]"},
       {"convex square is one piece", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, "[0,1,2,3]"},
       {"L starting at a corner that does not see every vertex",
-       {{2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}, {0, 0}}, "[0,1,2,5] [2,3,4,5]"},
+       {{2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}, {0, 0}},
+       "[0,1,2,5] [2,3,4,5]"},
       {"L starting at the corner that sees every vertex is still split",
-       {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, "[0,1,2,3] [0,3,4,5]"},
+       {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}},
+       "[0,1,2,3] [0,3,4,5]"},
       {"dart with the reflex corner first", {{1, 1}, {0, 3}, {0, 0}, {3, 0}}, "[0,1,2] [0,2,3]"},
       {"U shape", {{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}, nullptr},
-      {"comb", {{0, 0}, {5, 0}, {5, 2}, {4, 2}, {4, 1}, {3, 1}, {3, 2}, {2, 2}, {2, 1}, {1, 1}, {1, 2}, {0, 2}},
+      {"comb",
+       {{0, 0},
+        {5, 0},
+        {5, 2},
+        {4, 2},
+        {4, 1},
+        {3, 1},
+        {3, 2},
+        {2, 2},
+        {2, 1},
+        {1, 1},
+        {1, 2},
+        {0, 2}},
        nullptr},
   };
   for (const Case &c : cases) {

@@ -58,8 +58,8 @@ bool convexPieces(const CGmPointArray &points, gm_polyarea_contour_list *pieces,
 
 }  // namespace
 
-bool CGmPointArray::buildConvexPolygonModelXy(gm_model &model, short borderType,
-                                              short innerType, bool quads, double z) const {
+bool CGmPointArray::buildConvexPolygonModelXy(gm_model &model, short borderType, short innerType,
+                                              bool quads, double z) const {
   gm_model_reset(&model);
   if (m_length < 3) return false;
   if (isTriangle(m_points, m_length)) {

@@ -18,7 +18,8 @@ CGmPointArray polygon(const std::vector<gm_point> &pts) {
   return a;
 }
 
-const std::vector<gm_point> kLShape = {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}};
+const std::vector<gm_point> kLShape = {{0, 0, 0}, {2, 0, 0}, {2, 1, 0},
+                                       {1, 1, 0}, {1, 2, 0}, {0, 2, 0}};
 
 TEST_F(GmConvexPolygonModel, NamedPolygons) {
   struct Case {
@@ -28,25 +29,46 @@ TEST_F(GmConvexPolygonModel, NamedPolygons) {
     bool built;
     std::string dump;  // borderType 1, innerType 2, z = 5
   } cases[] = {
-      {"triangle: the points' own z", {{0, 0, 1}, {1, 0, 2}, {0, 1, 3}}, false, true,
+      {"triangle: the points' own z",
+       {{0, 0, 1}, {1, 0, 2}, {0, 1, 3}},
+       false,
+       true,
        "2001/1 (0,0,1); 2002/1 (1,0,2); 2003/1 (0,1,3)"},
-      {"closed triangle", {{0, 0, 1}, {1, 0, 2}, {0, 1, 3}, {0, 0, 1}}, false, true,
+      {"closed triangle",
+       {{0, 0, 1}, {1, 0, 2}, {0, 1, 3}, {0, 0, 1}},
+       false,
+       true,
        "2001/1 (0,0,1); 2002/1 (1,0,2); 2003/1 (0,1,3)"},
-      {"convex square: one face at z", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, false, true,
+      {"convex square: one face at z",
+       {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}},
+       false,
+       true,
        "2001/1 (0,0,5); 2002/1 (1,0,5); 2002/1 (1,1,5); 2003/1 (0,1,5)"},
-      {"clockwise square: turned counter-clockwise", {{0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {0, 0, 0}},
-       false, true, "2001/1 (0,0,5); 2002/1 (1,0,5); 2002/1 (1,1,5); 2003/1 (0,1,5)"},
+      {"clockwise square: turned counter-clockwise",
+       {{0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {0, 0, 0}},
+       false,
+       true,
+       "2001/1 (0,0,5); 2002/1 (1,0,5); 2002/1 (1,1,5); 2003/1 (0,1,5)"},
       {"square with a repeated and a collinear point",
-       {{0, 0, 0}, {0.5, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, false, true,
+       {{0, 0, 0}, {0.5, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}},
+       false,
+       true,
        "2001/1 (0,0,5); 2002/1 (1,0,5); 2002/1 (1,1,5); 2003/1 (0,1,5)"},
-      {"closed square: the repeat dropped", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}},
-       false, true, "2001/1 (0,0,5); 2002/1 (1,0,5); 2002/1 (1,1,5); 2003/1 (0,1,5)"},
+      {"closed square: the repeat dropped",
+       {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}},
+       false,
+       true,
+       "2001/1 (0,0,5); 2002/1 (1,0,5); 2002/1 (1,1,5); 2003/1 (0,1,5)"},
       {"convex hexagon with quads: two faces around the first corner",
-       {{0, 0, 0}, {2, 0, 0}, {3, 1, 0}, {2, 2, 0}, {0, 2, 0}, {-1, 1, 0}}, true, true,
+       {{0, 0, 0}, {2, 0, 0}, {3, 1, 0}, {2, 2, 0}, {0, 2, 0}, {-1, 1, 0}},
+       true,
+       true,
        "2001/1 (0,0,5); 2002/1 (2,0,5); 2002/1 (3,1,5); 2003/99 (2,2,5); "
        "2001/99 (0,0,5); 2002/1 (2,2,5); 2002/1 (0,2,5); 2003/1 (-1,1,5)"},
       {"convex hexagon without quads: one face",
-       {{0, 0, 0}, {2, 0, 0}, {3, 1, 0}, {2, 2, 0}, {0, 2, 0}, {-1, 1, 0}}, false, true,
+       {{0, 0, 0}, {2, 0, 0}, {3, 1, 0}, {2, 2, 0}, {0, 2, 0}, {-1, 1, 0}},
+       false,
+       true,
        "2001/1 (0,0,5); 2002/1 (2,0,5); 2002/1 (3,1,5); 2002/1 (2,2,5); 2002/1 (0,2,5); "
        "2003/1 (-1,1,5)"},
       {"L shape: two pieces, the diagonal drawn on the second", kLShape, false, true,
@@ -54,12 +76,16 @@ TEST_F(GmConvexPolygonModel, NamedPolygons) {
        "2001/2 (0,0,5); 2002/1 (1,1,5); 2002/1 (1,2,5); 2003/1 (0,2,5)"},
       {"two points", {{0, 0, 0}, {1, 0, 0}}, false, false, ""},
       {"four collinear points", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, false, false, ""},
-      {"five points on one spot", {{1, 1, 0}, {1, 1, 0}, {1, 1, 0}, {1, 1, 0}, {1, 1, 0}}, false,
-       false, ""},
+      {"five points on one spot",
+       {{1, 1, 0}, {1, 1, 0}, {1, 1, 0}, {1, 1, 0}, {1, 1, 0}},
+       false,
+       false,
+       ""},
   };
   for (const Case &c : cases) {
     gm_model model = {};
-    EXPECT_EQ(polygon(c.points).buildConvexPolygonModelXy(model, 1, 2, c.quads, 5), c.built) << c.what;
+    EXPECT_EQ(polygon(c.points).buildConvexPolygonModelXy(model, 1, 2, c.quads, 5), c.built)
+        << c.what;
     EXPECT_EQ(gmModelTextRounded(model), c.dump) << c.what;
     gm_model_release(&model);
   }
@@ -109,7 +135,8 @@ TEST_F(GmConvexPolygonModel, EmptiesTheModelFirst) {
   EXPECT_EQ(out.count, 0);
 
   gm_model_append_node(&out, &old);
-  ASSERT_TRUE(polygon({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}).buildConvexPolygonModelXy(out, 1, 2, false, 0));
+  ASSERT_TRUE(
+      polygon({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}).buildConvexPolygonModelXy(out, 1, 2, false, 0));
   EXPECT_EQ(gmModelText(out), "2001/1 (0,0,0); 2002/1 (1,0,0); 2003/1 (1,1,0)");
 }
 

@@ -26,7 +26,8 @@ bool CGmPointArray::buildOffset(const CGmPointArray &src, const CGmVector &norma
   if (!reserveEmpty(roomOf(src.m_length, 102, 0))) return false;
   if (src.m_length < 2) return false;
   int count = 0;
-  const int r = gm_poly_build_offset(m_points, &count, src.m_points, src.m_length, &normal, &side, d);
+  const int r =
+      gm_poly_build_offset(m_points, &count, src.m_points, src.m_length, &normal, &side, d);
   m_length = count;
   return r == 0;
 }

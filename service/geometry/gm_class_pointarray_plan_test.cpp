@@ -94,7 +94,8 @@ TEST_F(GmClassPointArrayPlan, PlanTests) {
   double length = -1;
   EXPECT_TRUE(sq.lineSegInsideXy(CGmLineSegment(CGmPoint(-1, 1, 0), CGmPoint(3, 1, 0)), length));
   EXPECT_EQ(length, 2);
-  EXPECT_FALSE(empty.lineSegInsideXy(CGmLineSegment(CGmPoint(-1, 1, 0), CGmPoint(3, 1, 0)), length));
+  EXPECT_FALSE(
+      empty.lineSegInsideXy(CGmLineSegment(CGmPoint(-1, 1, 0), CGmPoint(3, 1, 0)), length));
   EXPECT_EQ(length, 0);
 
   EXPECT_TRUE(sq.isOverlapping(square(2, 0, 4, 2)));

@@ -225,11 +225,13 @@ TEST_F(GmClassPointArray, PolygonOrientation) {
       {"counter-clockwise square", polygon({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}), -1},
       {"clockwise square", polygon({{0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {0, 0, 0}}), 1},
       {"two points", polygon({{0, 0, 0}, {1, 0, 0}}), -1},
-      {"a closed counter-clockwise triangle", polygon({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 0}}), -1},
+      {"a closed counter-clockwise triangle", polygon({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 0}}),
+       -1},
       {"heights are ignored", polygon({{0, 1, 5}, {1, 1, -3}, {1, 0, 9}, {0, 0, 0}}), 1},
       {"a spike that doubles back does not count",
        polygon({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {1, 2, 0}, {1, 5, 0}, {1, 2, 0}, {0, 2, 0}}), -1},
-      {"clockwise L", polygon({{0, 0, 0}, {0, 2, 0}, {1, 2, 0}, {1, 1, 0}, {2, 1, 0}, {2, 0, 0}}), 1},
+      {"clockwise L", polygon({{0, 0, 0}, {0, 2, 0}, {1, 2, 0}, {1, 1, 0}, {2, 1, 0}, {2, 0, 0}}),
+       1},
   };
   for (const Case &c : cases) EXPECT_EQ(c.points.polygonOrientation(), c.orientation) << c.what;
 }
@@ -241,12 +243,13 @@ TEST_F(GmClassPointArray, PlaneNormalRunsCounterClockwise) {
     bool found;
     const char *normal;
   } cases[] = {
-      {"counter-clockwise square at z = 3", polygon({{0, 0, 3}, {1, 0, 3}, {1, 1, 3}, {0, 1, 3}}), true,
-       "(0,0,1)"},
+      {"counter-clockwise square at z = 3", polygon({{0, 0, 3}, {1, 0, 3}, {1, 1, 3}, {0, 1, 3}}),
+       true, "(0,0,1)"},
       {"clockwise square", polygon({{0, 1, 3}, {1, 1, 3}, {1, 0, 3}, {0, 0, 3}}), true, "(0,0,-1)"},
       {"three collinear points", polygon({{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}), false, "(0,0,1)"},
       {"two points", polygon({{0, 0, 0}, {1, 0, 0}}), false, "(0,0,1)"},
-      {"a wall in the x-z plane", polygon({{0, 0, 0}, {2, 0, 0}, {2, 0, 2}, {0, 0, 2}}), true, "(0,-1,0)"},
+      {"a wall in the x-z plane", polygon({{0, 0, 0}, {2, 0, 0}, {2, 0, 2}, {0, 0, 2}}), true,
+       "(0,-1,0)"},
       {"a notch at the first corner: the cross product points down, the outline runs "
        "counter-clockwise",
        polygon({{1, 1, 0}, {0, 2, 0}, {0, 0, 0}, {2, 0, 0}, {2, 2, 0}}), true, "(0,0,1)"},

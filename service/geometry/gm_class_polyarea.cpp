@@ -183,9 +183,10 @@ const CGmPolyArea &CGmPolyAreaArray::operator[](int i) const {
 bool CGmPolyAreaArray::grow() {
   if (m_length < m_capacity) return true;
   size_t bytes;
-  void *block = gmArrayBytes(static_cast<long long>(m_capacity) + 100, sizeof(CGmPolyArea *), &bytes)
-                    ? gm_realloc_mem(m_areas, bytes)
-                    : nullptr;
+  void *block =
+      gmArrayBytes(static_cast<long long>(m_capacity) + 100, sizeof(CGmPolyArea *), &bytes)
+          ? gm_realloc_mem(m_areas, bytes)
+          : nullptr;
   if (!block) {  // the table is given up with every area in it
     reset();
     return false;

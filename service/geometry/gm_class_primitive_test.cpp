@@ -177,7 +177,8 @@ TEST_F(GmClassPrimitive, DefaultsAndDerivedValues) {
 
   const CGmText text;
   EXPECT_EQ(gmPointText(text.normal()), "(0,0,1)");
-  EXPECT_EQ(gmPointText(text.textDirection()) + gmPointText(text.heightDirection()), "(1,0,0)(0,1,0)");
+  EXPECT_EQ(gmPointText(text.textDirection()) + gmPointText(text.heightDirection()),
+            "(1,0,0)(0,1,0)");
   EXPECT_EQ(text.textHeight(), 1.0);
   EXPECT_EQ(text.alignFlags(), 0);
   EXPECT_STREQ(text.fontFamily(), L"");
@@ -207,16 +208,20 @@ TEST_F(GmClassPrimitive, ResetsKeepTheTextLineTypeOnly) {
     std::function<std::string()> run;
     const char *expected;
   } cases[] = {
-      {"text", [] {
+      {"text",
+       [] {
          CGmText t;
          return afterReset<CGmText>(t, [](CGmText &e) {
-           const std::string was = std::to_string(e.textHeight()) + " '" + std::string(e.text(), e.text() + wcslen(e.text())) + "'";
+           const std::string was = std::to_string(e.textHeight()) + " '" +
+                                   std::string(e.text(), e.text() + wcslen(e.text())) + "'";
            e.setTextHeight(9);
            e.setText(L"abc");
            return was;
          });
-       }, "5, 1.000000 ''"},
-      {"attribute", [] {
+       },
+       "5, 1.000000 ''"},
+      {"attribute",
+       [] {
          CGmAttribute a;
          return afterReset<CGmAttribute>(a, [](CGmAttribute &e) {
            const std::string was = std::to_string(wcslen(e.tag()) + wcslen(e.prompt()));
@@ -224,39 +229,48 @@ TEST_F(GmClassPrimitive, ResetsKeepTheTextLineTypeOnly) {
            e.setPrompt(L"p");
            return was;
          });
-       }, "5, 0"},
-      {"circle", [] {
+       },
+       "5, 0"},
+      {"circle",
+       [] {
          CGmCircle c;
          return afterReset<CGmCircle>(c, [](CGmCircle &e) {
            const std::string was = std::to_string(e.radius());
            e.setRadius(4);
            return was;
          });
-       }, "1, 1.000000"},
-      {"ring", [] {
+       },
+       "1, 1.000000"},
+      {"ring",
+       [] {
          CGmRing r;
          return afterReset<CGmRing>(r, [](CGmRing &e) {
            const std::string was = std::to_string(e.width());
            e.setWidth(3);
            return was;
          });
-       }, "1, 1.000000"},
-      {"connection point", [] {
+       },
+       "1, 1.000000"},
+      {"connection point",
+       [] {
          CGmConnectionPoint c;
          return afterReset<CGmConnectionPoint>(c, [](CGmConnectionPoint &e) {
            const std::string was = std::to_string(e.id());
            e.setId(4);
            return was;
          });
-       }, "1, 0"},
-      {"polyline", [] {
+       },
+       "1, 0"},
+      {"polyline",
+       [] {
          CGmPolyline p;
          return afterReset<CGmPolyline>(p, [](CGmPolyline &e) {
            const std::string was = std::to_string(e.pts()->length());
            e.pts()->append(CGmPoint());
            return was;
          });
-       }, "1, 0"},
+       },
+       "1, 0"},
   };
   for (const Case &c : cases) EXPECT_EQ(c.run(), c.expected) << c.what;
 }

@@ -21,7 +21,8 @@ void gmListFree(T *&items, int &length, int &capacity) {
 template <class T>
 bool gmListResize(T *&items, int &length, int &capacity, int newCapacity) {
   size_t bytes;
-  void *block = gmArrayBytes(newCapacity, sizeof(T), &bytes) ? gm_realloc_mem(items, bytes) : nullptr;
+  void *block =
+      gmArrayBytes(newCapacity, sizeof(T), &bytes) ? gm_realloc_mem(items, bytes) : nullptr;
   if (!block) {
     gmListFree(items, length, capacity);
     return false;

@@ -133,8 +133,8 @@ bool hasBox(const gm_model *m) {
 
 bool apart(const gm_model *a, const gm_model *b) {
   const gm_node &alo = a->nodes[0], &ahi = a->nodes[1], &blo = b->nodes[0], &bhi = b->nodes[1];
-  return blo.x >= ahi.x || alo.x >= bhi.x || blo.y >= ahi.y || alo.y >= bhi.y ||
-         blo.z >= ahi.z || alo.z >= bhi.z;
+  return blo.x >= ahi.x || alo.x >= bhi.x || blo.y >= ahi.y || alo.y >= bhi.y || blo.z >= ahi.z ||
+         alo.z >= bhi.z;
 }
 
 }  // namespace

@@ -26,14 +26,14 @@ class GmCollision : public GmModelTest {
 // The plate |x|, |y| <= 1 in z = 0, and the plate x = 0, |y| <= 0.5, |z| <= 1
 // (moved by dx along x).
 std::vector<gm_node> flat() {
-  return {gmNode(1191, 0, -1, -1, 0), gmNode(1192, 0, 1, 1, 0), gmNode(2004, 0, 0, 0, 1),
+  return {gmNode(1191, 0, -1, -1, 0), gmNode(1192, 0, 1, 1, 0),  gmNode(2004, 0, 0, 0, 1),
           gmNode(2001, 1, -1, -1, 0), gmNode(2002, 1, 1, -1, 0), gmNode(2002, 1, 1, 1, 0),
           gmNode(2003, 1, -1, 1, 0)};
 }
 std::vector<gm_node> upright(double dx, int corners = 4) {
   std::vector<gm_node> m = {gmNode(1191, 0, dx, -0.5, -1), gmNode(1192, 0, dx + 0.001, 0.5, 1),
-                            gmNode(2004, 0, 1, 0, 0), gmNode(2001, 1, dx, -0.5, -1),
-                            gmNode(2002, 1, dx, 0.5, -1), gmNode(2002, 1, dx, 0.5, 1)};
+                            gmNode(2004, 0, 1, 0, 0),      gmNode(2001, 1, dx, -0.5, -1),
+                            gmNode(2002, 1, dx, 0.5, -1),  gmNode(2002, 1, dx, 0.5, 1)};
   if (corners == 5) m.push_back(gmNode(2002, 1, dx, 0, 1.5));
   m.push_back(gmNode(2003, 1, dx, -0.5, 1));
   return m;
@@ -65,7 +65,11 @@ TEST_F(GmCollision, CasesWithoutACut) {
       {"plate beside the other", flat(), upright(1.5), 0, nullptr},
       {"empty model", flat(), {}, 0, nullptr},
       {"single node", flat(), {gmNode(1191, 0)}, -1, nullptr},
-      {"no bounding boxes", {gmNode(2004, 0), gmNode(2001, 0)}, flat(), -1, "Missing bounding boxes"},
+      {"no bounding boxes",
+       {gmNode(2004, 0), gmNode(2001, 0)},
+       flat(),
+       -1,
+       "Missing bounding boxes"},
       {"pentagon in B", flat(), upright(0.25, 5), -1, "Polyface endpoint excepted(2)"},
   };
   for (const Row &r : rows) {

@@ -17,12 +17,12 @@ constexpr double kTwoPi = GM_2PI;
 constexpr double kThreeHalfPi = 4.712388980384685;
 
 // Fixed thresholds written as degrees; constants of the code, not settings.
-constexpr double kDeg01 = 0.0017453292519943279;    // 0.1 degree
-constexpr double kDeg05 = 0.008726646259971639;     // 0.5 degree
-constexpr double kDeg1795 = 3.1328660073298185;     // 179.5 degrees
-constexpr double kDeg1799 = 3.139847324337796;      // 179.9 degrees
+constexpr double kDeg01 = 0.0017453292519943279;      // 0.1 degree
+constexpr double kDeg05 = 0.008726646259971639;       // 0.5 degree
+constexpr double kDeg1795 = 3.1328660073298185;       // 179.5 degrees
+constexpr double kDeg1799 = 3.139847324337796;        // 179.9 degrees
 constexpr double kDefaultStep = 0.39269908169872375;  // pi/8, 22.5 degrees
-constexpr double kCosDeg01 = 0.9999984769133;       // cosine of 0.1 degree, fixed
+constexpr double kCosDeg01 = 0.9999984769133;         // cosine of 0.1 degree, fixed
 
 // Cosines and sines of 22.5, 45 and 67.5 degrees to 13 decimals. Quarter
 // points are computed from these and mirrored, so 16-point circles and the

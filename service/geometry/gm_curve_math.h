@@ -22,9 +22,7 @@ inline gm_point sub(const gm_point& a, const gm_point& b) {
 inline gm_point add(const gm_point& a, const gm_point& b) {
   return make(a.x + b.x, a.y + b.y, a.z + b.z);
 }
-inline gm_point scale(const gm_point& a, double f) {
-  return make(a.x * f, a.y * f, a.z * f);
-}
+inline gm_point scale(const gm_point& a, double f) { return make(a.x * f, a.y * f, a.z * f); }
 // a + f * b
 inline gm_point addScaled(const gm_point& a, const gm_point& b, double f) {
   return make(a.x + f * b.x, a.y + f * b.y, a.z + f * b.z);

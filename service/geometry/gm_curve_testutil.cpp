@@ -4,10 +4,8 @@
 
 #include "gm_testutil.h"
 
-::testing::AssertionResult PointNear(const gm_point& p, const gm_point& q,
-                                     double eps) {
-  if (std::fabs(p.x - q.x) <= eps && std::fabs(p.y - q.y) <= eps &&
-      std::fabs(p.z - q.z) <= eps)
+::testing::AssertionResult PointNear(const gm_point& p, const gm_point& q, double eps) {
+  if (std::fabs(p.x - q.x) <= eps && std::fabs(p.y - q.y) <= eps && std::fabs(p.z - q.z) <= eps)
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
          << gmPointText(p) << " is not within " << eps << " of " << gmPointText(q);

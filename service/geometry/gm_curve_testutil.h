@@ -8,8 +8,7 @@
 
 // Success when p and q differ by at most eps in every coordinate; the
 // failure message shows both points.
-::testing::AssertionResult PointNear(const gm_point& p, const gm_point& q,
-                                     double eps);
+::testing::AssertionResult PointNear(const gm_point& p, const gm_point& q, double eps);
 
 // Success when every coordinate of the n points is a finite number.
 ::testing::AssertionResult AllFinite(const gm_point* pts, int n);

@@ -28,7 +28,6 @@ const int kEllipseMaxPoints = 130;
 
 bool isCurveKind(int kind) { return kind >= GM_CURVE && kind <= GM_CURVE_END; }
 
-
 // Room for one arc of gm_poly_arc at this step (gm_polypoints.h).
 int arcRoom(double step) {
   const double s = step > kDeg01 ? step : kDefaultStep;
@@ -64,7 +63,8 @@ bool collectCurve(const gm_model *src, int *index, double step, std::vector<gm_p
       continue;
     }
     if (i + 1 >= count || !isCurveKind(src->nodes[i + 1].kind)) break;
-    const gm_point before = pts.back(), through = gmNodePoint(n), after = gmNodePoint(src->nodes[i + 1]);
+    const gm_point before = pts.back(), through = gmNodePoint(n),
+                   after = gmNodePoint(src->nodes[i + 1]);
     const int m = gm_poly_arc_3p(nullptr, &before, &through, &after, step, arc.data());
     if (m < 3) {
       *index = i;
@@ -214,8 +214,8 @@ int gm_ellipse_edgepic(const gm_model *src, int *index, gm_model *out, double st
   const gm_point c = gmNodePoint(run[0]);
   const gm_vector n = gmNodePoint(run[1]), a = gmNodePoint(run[2]);
   gm_point pts[kEllipseMaxPoints];
-  const int m = gm_poly_ellipse_nmax(&c, &n, &a, run[3].x, run[3].y, run[3].z, step, pts,
-                                     kEllipseMaxPoints);
+  const int m =
+      gm_poly_ellipse_nmax(&c, &n, &a, run[3].x, run[3].y, run[3].z, step, pts, kEllipseMaxPoints);
   if (m < 2) return -1;
   if (as_face) return gm_faces_fan(out, &c, pts, m, run[0].attr);
   return gmAppendPolyline(out, pts, m, run[0].attr, kConvertedEnd);

@@ -46,44 +46,67 @@ TEST_F(GmCurves, EdgePictures) {
   } cases[] = {
       {"closed in piece mode: line types follow the points",
        {hdr(0x01), cs(1, 0, 0), cp(2, 1, 0), ce(3, 1, 1)},
-       0, 4,
+       0,
+       4,
        "1001/1 (0,0,0); 1003/0 (1,0,0); 1001/2 (1,0,0); 1003/0 (1,1,0); 1001/3 (1,1,0); "
        "1003/0 (0,0,0)"},
       {"open, without header",
        {cs(1, 0, 0), cp(2, 1, 0), ce(3, 1, 1)},
-       0, 3, "1001/1 (0,0,0); 1003/0 (1,0,0); 1001/2 (1,0,0); 1003/0 (1,1,0)"},
+       0,
+       3,
+       "1001/1 (0,0,0); 1003/0 (1,0,0); 1001/2 (1,0,0); 1003/0 (1,1,0)"},
       {"closed polyline mode: one polyline, no closing piece",
        {hdr(0x03), cs(1, 0, 0), cp(2, 1, 0), ce(3, 1, 1)},
-       0, 4, "1001/1 (0,0,0); 1002/1 (1,0,0); 1003/768 (1,1,0)"},
+       0,
+       4,
+       "1001/1 (0,0,0); 1002/1 (1,0,0); 1003/768 (1,1,0)"},
       {"an end on the point before still ends and closes the curve",
        {hdr(0x01), cs(1, 0, 0), cp(2, 1, 0), cp(3, 1, 1), ce(4, 1, 1)},
-       0, 5,
+       0,
+       5,
        "1001/1 (0,0,0); 1003/0 (1,0,0); 1001/2 (1,0,0); 1003/0 (1,1,0); 1001/3 (1,1,0); "
        "1003/0 (0,0,0)"},
       {"a closed curve ending at its start gets no closing line",
        {hdr(0x01), cs(1, 0, 0), cp(2, 1, 0), ce(3, 0, 0)},
-       0, 4, "1001/1 (0,0,0); 1003/0 (1,0,0); 1001/2 (1,0,0); 1003/0 (0,0,0)"},
+       0,
+       4,
+       "1001/1 (0,0,0); 1003/0 (1,0,0); 1001/2 (1,0,0); 1003/0 (0,0,0)"},
       {"arc point: an arc with the line type before it",
        {cs(4, 1, 0), ca(0, 1), ce(7, -1, 0)},
-       0, 3, "1011/4 (0,0,0); 1012/0 (0,0,1); 1013/0 (1,0,0); 1014/0 (0,3.141592654,1)"},
+       0,
+       3,
+       "1011/4 (0,0,0); 1012/0 (0,0,1); 1013/0 (1,0,0); 1014/0 (0,3.141592654,1)"},
       {"the piece after an arc keeps the line type",
        {cs(4, 1, 0), ca(0, 1), cp(7, -1, 0), ce(8, -1, -1)},
-       0, 4,
+       0,
+       4,
        "1011/4 (0,0,0); 1012/0 (0,0,1); 1013/0 (1,0,0); 1014/0 (0,3.141592654,1); "
        "1001/4 (-1,0,0); 1003/0 (-1,-1,0)"},
       {"an arc whose solver fails draws nothing",
        {cs(4, 0, 0), ca(1, 0), cp(5, 2, 0), ce(6, 2, 1)},
-       0, 4, "1001/4 (2,0,0); 1003/0 (2,1,0)"},
+       0,
+       4,
+       "1001/4 (2,0,0); 1003/0 (2,1,0)"},
       {"an arc point on the point after it gives a line",
        {cs(4, 0, 0), ca(1, 0), ce(6, 1, 0)},
-       0, 3, "1001/4 (0,0,0); 1003/0 (1,0,0)"},
+       0,
+       3,
+       "1001/4 (0,0,0); 1003/0 (1,0,0)"},
       {"a start that is no 2071", {hdr(0), cp(1, 0, 0), ce(1, 1, 0)}, -1, 1, ""},
-      {"an arc point as the last node", {cs(1, 0, 0), cp(1, 1, 0), ca(2, 1)}, -1, 3,
+      {"an arc point as the last node",
+       {cs(1, 0, 0), cp(1, 1, 0), ca(2, 1)},
+       -1,
+       3,
        "1001/1 (0,0,0); 1003/0 (1,0,0)"},
       {"an arc point followed by another kind",
-       {cs(1, 0, 0), ca(1, 1), gmNode(GM_POLY_START, 0, 5, 5, 0)}, -1, 2, ""},
+       {cs(1, 0, 0), ca(1, 1), gmNode(GM_POLY_START, 0, 5, 5, 0)},
+       -1,
+       2,
+       ""},
       {"no end before another kind",
-       {cs(1, 0, 0), cp(1, 1, 0), gmNode(GM_COLOR, 0), ce(1, 2, 0)}, -1, 2,
+       {cs(1, 0, 0), cp(1, 1, 0), gmNode(GM_COLOR, 0), ce(1, 2, 0)},
+       -1,
+       2,
        "1001/1 (0,0,0); 1003/0 (1,0,0)"},
       {"polyline mode of two points", {hdr(0x02), cs(1, 0, 0), ce(1, 1, 0)}, -1, 3, ""},
   };
@@ -143,7 +166,9 @@ TEST_F(GmCurves, PointsOfACurve) {
   gm_poly_release(pts);
 }
 
-gm_node ellipseNormal(int flags) { return gmNode(GM_ELLIPSE_NORMAL, static_cast<short>(flags), 0, 0, 1); }
+gm_node ellipseNormal(int flags) {
+  return gmNode(GM_ELLIPSE_NORMAL, static_cast<short>(flags), 0, 0, 1);
+}
 
 TEST_F(GmCurves, EllipseHandler) {
   const gm_node centre = gmNode(GM_ELLIPSE, 5, 0, 0, 0), axis = gmNode(GM_ELLIPSE_AXIS, 0, 2, 0, 0),
@@ -182,16 +207,14 @@ TEST_F(GmCurves, EllipseHandler) {
 TEST_F(GmCurves, PolylinesOfTheDxfModel) {
   const std::vector<gm_node> triangle = {
       gmNode(GM_POLY_START, 3, 0, 0, 0), gmNode(GM_POLY_POINT, 3, 1, 0, 0),
-      gmNode(GM_POLY_POINT, 3, 0, 1, 0), gmNode(GM_POLY_END, 0x200, 0, 0, 0),
-      gmNode(GM_LAYER, 1)};
+      gmNode(GM_POLY_POINT, 3, 0, 1, 0), gmNode(GM_POLY_END, 0x200, 0, 0, 0), gmNode(GM_LAYER, 1)};
   struct Case {
     const char *what;
     short endFlags;
     bool as_face;
     std::string dump;
   } cases[] = {
-      {"copied", 0x200, false,
-       "1001/3 (0,0,0); 1002/3 (1,0,0); 1002/3 (0,1,0); 1003/512 (0,0,0)"},
+      {"copied", 0x200, false, "1001/3 (0,0,0); 1002/3 (1,0,0); 1002/3 (0,1,0); 1003/512 (0,0,0)"},
       {"unfilled stays a polyline as faces", 0, true,
        "1001/3 (0,0,0); 1002/3 (1,0,0); 1002/3 (0,1,0); 1003/0 (0,0,0)"},
       {"filled becomes faces", 0x200, true, "2001/3 (0,0,0); 2002/3 (1,0,0); 2003/3 (0,1,0)"},

@@ -24,9 +24,8 @@ enum TextState { kAlong = 1, kAlongTurned = 2, kAcross = 3, kAcrossTurned = 4 };
 
 // Alignment of an outside text: [beyond p1][inline][state - 1]. A text
 // across the line is always inline.
-const short kOutsideAlignment[2][2][4] = {
-    {{0, 2, 0, 2}, {8, 10, 5, 17}},   // beyond p2
-    {{2, 0, 2, 0}, {10, 8, 17, 5}}};  // beyond p1
+const short kOutsideAlignment[2][2][4] = {{{0, 2, 0, 2}, {8, 10, 5, 17}},   // beyond p2
+                                          {{2, 0, 2, 0}, {10, 8, 17, 5}}};  // beyond p1
 
 struct Line {
   gm_point p1, p2;
@@ -160,8 +159,7 @@ int gm_locate_dimtext(const gm_point *p1, const gm_point *p2, const gm_vector *n
   l.lift = l.state == kAlong ? -h / 10 : h / 10;
   l.inlineText = (flags & (GM_DIMTEXT_INLINE | GM_DIMTEXT_PERPENDICULAR)) != 0;
 
-  if (!(flags & (GM_DIMTEXT_BEYOND_P1 | GM_DIMTEXT_BEYOND_P2)) &&
-      centred(l, h, w, a, flags, out))
+  if (!(flags & (GM_DIMTEXT_BEYOND_P1 | GM_DIMTEXT_BEYOND_P2)) && centred(l, h, w, a, flags, out))
     return 0;
   outside(l, h, w, a, (flags & (GM_DIMTEXT_BEYOND_P1 | GM_DIMTEXT_OUTSIDE_AT_P1)) != 0, out);
   return 0;

@@ -22,7 +22,9 @@ std::string rowNum(double v) {
   return buf;
 }
 
-std::string pt(const gm_point &p) { return "(" + rowNum(p.x) + "," + rowNum(p.y) + "," + rowNum(p.z) + ")"; }
+std::string pt(const gm_point &p) {
+  return "(" + rowNum(p.x) + "," + rowNum(p.y) + "," + rowNum(p.z) + ")";
+}
 
 std::string tri(const gm_point *t) { return pt(t[0]) + " " + pt(t[1]) + " " + pt(t[2]); }
 
@@ -50,50 +52,85 @@ struct Row {
 // Text height 10, text width 30, arrow length 5, normal +z throughout.
 TEST_F(GmDimtext, LayoutTable) {
   const Row rows[] = {
-      {"centred above the line", {0, 0, 0}, {100, 0, 0}, 0,
+      {"centred above the line",
+       {0, 0, 0},
+       {100, 0, 0},
+       0,
        "align 1 text (50,1,0) dir (1,0,0) | (5,0,0)-(95,0,0) | arrows "
        "(0,0,0) (5,-1.25,0) (5,1.25,0) / (100,0,0) (95,-1.25,0) (95,1.25,0)"},
-      {"reversed: turned over, still above", {100, 0, 0}, {0, 0, 0}, 0,
+      {"reversed: turned over, still above",
+       {100, 0, 0},
+       {0, 0, 0},
+       0,
        "align 1 text (50,1,0) dir (1,0,0) | (95,0,0)-(5,0,0) | arrows "
        "(100,0,0) (95,1.25,0) (95,-1.25,0) / (0,0,0) (5,1.25,0) (5,-1.25,0)"},
-      {"in a gap of the line", {0, 0, 0}, {100, 0, 0}, GM_DIMTEXT_INLINE,
+      {"in a gap of the line",
+       {0, 0, 0},
+       {100, 0, 0},
+       GM_DIMTEXT_INLINE,
        "align 9 text (50,0,0) dir (1,0,0) | (5,0,0)-(33.33333333,0,0) "
        "(95,0,0)-(66.66666667,0,0) | arrows "
        "(0,0,0) (5,-1.25,0) (5,1.25,0) / (100,0,0) (95,-1.25,0) (95,1.25,0)"},
-      {"perpendicular: reads from the right, gap of height + H/3", {0, 0, 0}, {100, 0, 0},
+      {"perpendicular: reads from the right, gap of height + H/3",
+       {0, 0, 0},
+       {100, 0, 0},
        GM_DIMTEXT_PERPENDICULAR,
        "align 9 text (50,0,0) dir (0,1,0) | (5,0,0)-(43.33333333,0,0) "
        "(95,0,0)-(56.66666667,0,0) | arrows "
        "(0,0,0) (5,-1.25,0) (5,1.25,0) / (100,0,0) (95,-1.25,0) (95,1.25,0)"},
-      {"too short: beyond p2, arrow 1 inside", {0, 0, 0}, {20, 0, 0}, 0,
+      {"too short: beyond p2, arrow 1 inside",
+       {0, 0, 0},
+       {20, 0, 0},
+       0,
        "align 0 text (26.25,1,0) dir (1,0,0) | (25,0,0)-(56.25,0,0) (20,0,0)-(5,0,0) | arrows "
        "(0,0,0) (5,-1.25,0) (5,1.25,0) / (20,0,0) (25,-1.25,0) (25,1.25,0)"},
-      {"too short to shrink: beyond p2, unshrunk", {0, 0, 0}, {20, 0, 0}, GM_DIMTEXT_SHRINK,
+      {"too short to shrink: beyond p2, unshrunk",
+       {0, 0, 0},
+       {20, 0, 0},
+       GM_DIMTEXT_SHRINK,
        "align 0 text (26.25,1,0) dir (1,0,0) | (25,0,0)-(56.25,0,0) (20,0,0)-(5,0,0) | arrows "
        "(0,0,0) (5,-1.25,0) (5,1.25,0) / (20,0,0) (25,-1.25,0) (25,1.25,0)"},
-      {"no room for arrow 1 inside: three segments", {0, 0, 0}, {7, 0, 0}, 0,
+      {"no room for arrow 1 inside: three segments",
+       {0, 0, 0},
+       {7, 0, 0},
+       0,
        "align 0 text (13.25,1,0) dir (1,0,0) | (12,0,0)-(43.25,0,0) (-5,0,0)-(-7.5,0,0) "
        "(0,0,0)-(7,0,0) | arrows "
        "(0,0,0) (-5,-1.25,0) (-5,1.25,0) / (7,0,0) (12,-1.25,0) (12,1.25,0)"},
-      {"outside in a gap beyond p2", {0, 0, 0}, {100, 0, 0},
+      {"outside in a gap beyond p2",
+       {0, 0, 0},
+       {100, 0, 0},
        GM_DIMTEXT_INLINE | GM_DIMTEXT_BEYOND_P2,
        "align 8 text (108.75,0,0) dir (1,0,0) | (105,0,0)-(107.5,0,0) (-5,0,0)-(-7.5,0,0) | "
        "arrows (0,0,0) (-5,-1.25,0) (-5,1.25,0) / (100,0,0) (105,-1.25,0) (105,1.25,0)"},
-      {"outside beyond p1: p1 and p2 exchanged", {0, 0, 0}, {100, 0, 0}, GM_DIMTEXT_BEYOND_P1,
+      {"outside beyond p1: p1 and p2 exchanged",
+       {0, 0, 0},
+       {100, 0, 0},
+       GM_DIMTEXT_BEYOND_P1,
        "align 2 text (-6.25,1,0) dir (1,0,0) | (-5,0,0)-(-36.25,0,0) (0,0,0)-(95,0,0) | arrows "
        "(100,0,0) (95,-1.25,0) (95,1.25,0) / (0,0,0) (-5,-1.25,0) (-5,1.25,0)"},
-      {"must go outside: beyond p1 by flag 32", {0, 0, 0}, {20, 0, 0},
+      {"must go outside: beyond p1 by flag 32",
+       {0, 0, 0},
+       {20, 0, 0},
        GM_DIMTEXT_OUTSIDE_AT_P1,
        "align 2 text (-6.25,1,0) dir (1,0,0) | (-5,0,0)-(-36.25,0,0) (0,0,0)-(15,0,0) | arrows "
        "(20,0,0) (15,-1.25,0) (15,1.25,0) / (0,0,0) (-5,-1.25,0) (-5,1.25,0)"},
-      {"turned over outside beyond p2", {20, 0, 0}, {0, 0, 0}, 0,
+      {"turned over outside beyond p2",
+       {20, 0, 0},
+       {0, 0, 0},
+       0,
        "align 2 text (-6.25,1,0) dir (1,0,0) | (-5,0,0)-(-36.25,0,0) (0,0,0)-(15,0,0) | arrows "
        "(20,0,0) (15,1.25,0) (15,-1.25,0) / (0,0,0) (-5,1.25,0) (-5,-1.25,0)"},
-      {"perpendicular, turned, in a gap beyond p2", {0, 0, 0}, {100, 0, 0},
+      {"perpendicular, turned, in a gap beyond p2",
+       {0, 0, 0},
+       {100, 0, 0},
        GM_DIMTEXT_PERPENDICULAR | GM_DIMTEXT_BEYOND_P2,
        "align 17 text (108.75,0,0) dir (0,1,0) | (105,0,0)-(107.5,0,0) (-5,0,0)-(-7.5,0,0) | "
        "arrows (0,0,0) (-5,-1.25,0) (-5,1.25,0) / (100,0,0) (105,-1.25,0) (105,1.25,0)"},
-      {"shrunk by 9/14 to fit 30", {0, 0, 0}, {30, 0, 0}, GM_DIMTEXT_SHRINK,
+      {"shrunk by 9/14 to fit 30",
+       {0, 0, 0},
+       {30, 0, 0},
+       GM_DIMTEXT_SHRINK,
        "align 1 text (15,1,0) dir (1,0,0) | (3.214285714,0,0)-(26.78571429,0,0) | arrows "
        "(0,0,0) (3.214285714,-0.8035714286,0) (3.214285714,0.8035714286,0) / "
        "(30,0,0) (26.78571429,-0.8035714286,0) (26.78571429,0.8035714286,0)",
@@ -173,8 +210,8 @@ TEST_F(GmDimtext, MovedLineMovesTheLayout) {
   const gm_vector n = {0, -3, 3};
   gm_dimtext d, moved;
   ASSERT_EQ(gm_locate_dimtext(&a, &b, &n, 10, 30, 5, GM_DIMTEXT_INLINE, 1e-5, nullptr, &d), 0);
-  ASSERT_EQ(
-      gm_locate_dimtext(&a2, &b2, &n, 10, 30, 5, GM_DIMTEXT_INLINE, 1e-5, nullptr, &moved), 0);
+  ASSERT_EQ(gm_locate_dimtext(&a2, &b2, &n, 10, 30, 5, GM_DIMTEXT_INLINE, 1e-5, nullptr, &moved),
+            0);
   EXPECT_EQ(pt(d.text_normal), "(0,-0.7071067812,0.7071067812)");
   const gm_point shift = {10, 20, 30};
   gm_point *points[] = {&d.text_pos, &d.seg_start[0], &d.seg_end[1], &d.arrow1[1], &d.arrow2[2]};
@@ -194,12 +231,12 @@ TEST_F(GmDimtext, TextCorners) {
     short code;
     const char *corners;
   } cases[] = {
-      {0, "(10,19,0) (18,19,0) (18,23,0) (10,23,0)"},   // baseline: a quarter below
-      {4, "(10,20,0) (18,20,0) (18,24,0) (10,24,0)"},   // bottom: at the position
-      {9, "(6,18,0) (14,18,0) (14,22,0) (6,22,0)"},     // centre, middle
-      {18, "(2,16,0) (10,16,0) (10,20,0) (2,20,0)"},    // right, top
-      {5, "(6,20,0) (14,20,0) (14,24,0) (6,24,0)"},     // centre, bottom
-      {34, "(2,19,0) (10,19,0) (10,23,0) (2,23,0)"},    // the turnable bit changes nothing
+      {0, "(10,19,0) (18,19,0) (18,23,0) (10,23,0)"},  // baseline: a quarter below
+      {4, "(10,20,0) (18,20,0) (18,24,0) (10,24,0)"},  // bottom: at the position
+      {9, "(6,18,0) (14,18,0) (14,22,0) (6,22,0)"},    // centre, middle
+      {18, "(2,16,0) (10,16,0) (10,20,0) (2,20,0)"},   // right, top
+      {5, "(6,20,0) (14,20,0) (14,24,0) (6,24,0)"},    // centre, bottom
+      {34, "(2,19,0) (10,19,0) (10,23,0) (2,23,0)"},   // the turnable bit changes nothing
   };
   for (const Case &c : cases) {
     gm_point c1, c2, c3, c4;

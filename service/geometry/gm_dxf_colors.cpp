@@ -16,8 +16,8 @@ struct DxfRgb {
 
 // Colour index to unit RGB.
 DxfRgb dxfIndexColour(int index) {
-  static const DxfRgb kFirst[10] = {{0, 0, 0},     {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
-                                    {0, 1, 1},     {0, 0, 1}, {1, 0, 1}, {0, 0, 0},
+  static const DxfRgb kFirst[10] = {{0, 0, 0},       {1, 0, 0},         {1, 1, 0}, {0, 1, 0},
+                                    {0, 1, 1},       {0, 0, 1},         {1, 0, 1}, {0, 0, 0},
                                     {0.5, 0.5, 0.5}, {0.75, 0.75, 0.75}};
   if (index >= 256) return {1, 1, 1};
   if (index >= 0 && index < 10) return kFirst[index];
@@ -33,12 +33,24 @@ DxfRgb dxfIndexColour(int index) {
     const double a = kBrightness[(index % 10) / 2];
     DxfRgb c;
     switch (s) {
-      case 0: c = {1, 1 - (1 - f) * d, e}; break;
-      case 1: c = {1 - f * d, 1, e}; break;
-      case 2: c = {e, 1, 1 - (1 - f) * d}; break;
-      case 3: c = {e, 1 - f * d, 1}; break;
-      case 4: c = {1 - (1 - f) * d, e, 1}; break;
-      default: c = {1, e, 1 - f * d}; break;
+      case 0:
+        c = {1, 1 - (1 - f) * d, e};
+        break;
+      case 1:
+        c = {1 - f * d, 1, e};
+        break;
+      case 2:
+        c = {e, 1, 1 - (1 - f) * d};
+        break;
+      case 3:
+        c = {e, 1 - f * d, 1};
+        break;
+      case 4:
+        c = {1 - (1 - f) * d, e, 1};
+        break;
+      default:
+        c = {1, e, 1 - f * d};
+        break;
     }
     return {c.r * a, c.g * a, c.b * a};
   }
@@ -96,8 +108,8 @@ short CGmDxf::nearestAcadColor(short red, short green, short blue) {
 void CGmDxf::acadLocalCsAxis(const double *normal, double *xAxis, double *yAxis) {
   const gm_vector n = dxfUnit(normal);
   const double kNearZ = 1.0 / 64.0;
-  const gm_vector world = (fabs(n.x) < kNearZ && fabs(n.y) < kNearZ) ? gm_vector{0, 1, 0}
-                                                                      : gm_vector{0, 0, 1};
+  const gm_vector world =
+      (fabs(n.x) < kNearZ && fabs(n.y) < kNearZ) ? gm_vector{0, 1, 0} : gm_vector{0, 0, 1};
   gm_vector x, y;
   gm_vector_crossproduct(&world, &n, &x);
   gm_vector_normalize(&x);
@@ -107,9 +119,8 @@ void CGmDxf::acadLocalCsAxis(const double *normal, double *xAxis, double *yAxis)
   yAxis[0] = y.x, yAxis[1] = y.y, yAxis[2] = y.z;
 }
 
-void CGmDxf::acadLocalPosition(const double *point, const double *direction,
-                               const double *normal, double *localPoint, double *unitNormal,
-                               double &angleDeg) {
+void CGmDxf::acadLocalPosition(const double *point, const double *direction, const double *normal,
+                               double *localPoint, double *unitNormal, double &angleDeg) {
   static const double kUp[3] = {0, 0, 1};
   const gm_vector n = dxfUnit(normal ? normal : kUp);
   const double nn[3] = {n.x, n.y, n.z};

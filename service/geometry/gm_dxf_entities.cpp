@@ -30,8 +30,7 @@ void CGmDxf::entityHead(const char *entity, long handle, long owner, const char 
   if (withColour && colour != kByLayer) put("62\n%hd\n", colour);
 }
 
-int CGmDxf::line(long owner, const char *layer, const double *p1, const double *p2,
-                 short colour) {
+int CGmDxf::line(long owner, const char *layer, const double *p1, const double *p2, short colour) {
   if (!m_file) return -1;
   entityHead("LINE", nextHandle(), owner, layer, colour, true);
   groups("100=AcDbLine");
@@ -102,8 +101,8 @@ int CGmDxf::text(long owner, const char *layer, const char *style, const double 
     // Turned over when it would read upside down in the view.
     gm_vector inView;
     for (int axis = 0; axis < 3; ++axis)
-      (&inView.x)[axis] = dir.x * m_viewCs.m[0][axis] + dir.y * m_viewCs.m[1][axis] +
-                          dir.z * m_viewCs.m[2][axis];
+      (&inView.x)[axis] =
+          dir.x * m_viewCs.m[0][axis] + dir.y * m_viewCs.m[1][axis] + dir.z * m_viewCs.m[2][axis];
     if (gm_text_is_upside_down(&inView)) {
       gm_vector_negacopy(&dir, &dir);
       gm_text_swap_horiz_alignment(&alignment);
@@ -119,8 +118,8 @@ int CGmDxf::text(long owner, const char *layer, const char *style, const double 
   if (!used) used = &standard;
 
   const int horizontal = (alignment & GM_ALIGN_CENTRE) ? 1 : (alignment & GM_ALIGN_RIGHT) ? 2 : 0;
-  const int vertical = (alignment & GM_ALIGN_BOTTOM) ? 1
-                       : (alignment & GM_ALIGN_TOP)  ? 3
+  const int vertical = (alignment & GM_ALIGN_BOTTOM)   ? 1
+                       : (alignment & GM_ALIGN_TOP)    ? 3
                        : (alignment & GM_ALIGN_MIDDLE) ? 2
                                                        : 0;
   entityHead("TEXT", nextHandle(), owner, layer, 0, false);

@@ -70,7 +70,8 @@ int CGmDxf::commit() {
   ok = fclose(m_file) == 0 && ok;
   m_file = nullptr;
   if (ok)
-    ok = MoveFileExW(m_tempPath, m_targetPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    ok = MoveFileExW(m_tempPath, m_targetPath,
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
   if (!ok) {
     m_failed = true;
     return discard();

@@ -22,11 +22,11 @@ namespace {
 
 const UINT kDxfCodePage = 1252;  // the drawing code page the header declares
 const short kInvisibleEdge = 99;
-const int kTextLineHeadNodes = 5;   // 1041 to 1045 before the text pieces
-const size_t kPieceBytes = 20;      // text bytes of one 1046 node
-const size_t kFontBytes = 22;       // font-name bytes of the 1045 node
-const int kDimTextUnits = 100;      // 99 characters and the zero
-const int kDimTextBytes = 200;      // 199 bytes and the zero
+const int kTextLineHeadNodes = 5;  // 1041 to 1045 before the text pieces
+const size_t kPieceBytes = 20;     // text bytes of one 1046 node
+const size_t kFontBytes = 22;      // font-name bytes of the 1045 node
+const int kDimTextUnits = 100;     // 99 characters and the zero
+const int kDimTextBytes = 200;     // 199 bytes and the zero
 const double kDimTextScale = 1.2;
 
 const double *dxfXyz(const gm_node &n) { return &n.x; }
@@ -36,13 +36,12 @@ gm_vector dxfNodeVector(const gm_node &n) { return gm_vector{n.x, n.y, n.z}; }
 // A wide text in the drawing code page, cut to maxBytes bytes.
 std::string dxfAnsiFromWide(const wchar_t *text, int maxBytes) {
   std::string out(static_cast<size_t>(maxBytes) + 1, '\0');
-  const int n = WideCharToMultiByte(kDxfCodePage, 0, text, -1, &out[0], maxBytes + 1, nullptr,
-                                    nullptr);
+  const int n =
+      WideCharToMultiByte(kDxfCodePage, 0, text, -1, &out[0], maxBytes + 1, nullptr, nullptr);
   if (n <= 0) {  // too long for the room: convert what fits
     std::wstring cut(text);
-    while (!cut.empty() &&
-           WideCharToMultiByte(kDxfCodePage, 0, cut.c_str(), -1, &out[0], maxBytes + 1, nullptr,
-                               nullptr) <= 0)
+    while (!cut.empty() && WideCharToMultiByte(kDxfCodePage, 0, cut.c_str(), -1, &out[0],
+                                               maxBytes + 1, nullptr, nullptr) <= 0)
       cut.pop_back();
     if (cut.empty()) out[0] = 0;
   }
@@ -57,8 +56,8 @@ std::string dxfAnsiFromUtf8(const std::string &text) {
   if (units <= 0) return std::string();
   std::wstring wide(static_cast<size_t>(units), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, &wide[0], units);
-  const int bytes = WideCharToMultiByte(kDxfCodePage, 0, wide.c_str(), -1, nullptr, 0, nullptr,
-                                        nullptr);
+  const int bytes =
+      WideCharToMultiByte(kDxfCodePage, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
   if (bytes <= 0) return std::string();
   return dxfAnsiFromWide(wide.c_str(), bytes - 1);
 }
@@ -167,8 +166,8 @@ int CGmDxf::modelRun(long owner, const char *layer, short colour, bool solids,
       if (m > n - 4) break;
       const int rows = nodes[m + 1].attr, columns = nodes[m + 2].attr;
       if (rows < 1 || columns < 1 || static_cast<long long>(rows) * columns > n - m) break;
-      const long mesh = beginPolyMesh(owner, layer, rows, columns, nodes[m + 3].attr & 0x40, 0,
-                                      colour);
+      const long mesh =
+          beginPolyMesh(owner, layer, rows, columns, nodes[m + 3].attr & 0x40, 0, colour);
       for (int k = 0; k < rows * columns; ++k) polyMeshVertex(mesh, dxfXyz(nodes[m + k]), colour);
       endPolyMesh(mesh, colour);
       return m + rows * columns;
@@ -193,9 +192,12 @@ int CGmDxf::modelRun(long owner, const char *layer, short colour, bool solids,
       const long mesh = beginPolyMesh(owner, layer, meshRows, columns, type % 2 == 0, 0, colour);
       for (int k = 0; k < meshRows * columns; ++k) {
         int at;
-        if (type <= 2) at = m + 2 + 2 * k;
-        else if (type <= 4) at = m + 2 + k;
-        else at = k < columns ? m + 2 : m + 3 + (k - columns);
+        if (type <= 2)
+          at = m + 2 + 2 * k;
+        else if (type <= 4)
+          at = m + 2 + k;
+        else
+          at = k < columns ? m + 2 : m + 3 + (k - columns);
         polyMeshVertex(mesh, dxfXyz(nodes[at]), colour);
       }
       endPolyMesh(mesh, colour);
@@ -209,8 +211,7 @@ int CGmDxf::modelRun(long owner, const char *layer, short colour, bool solids,
 
 // The text line at m with its first `pieces` text nodes: one TEXT per line
 // of its text, each line one text height lower along the up direction.
-void CGmDxf::textLines(long owner, const char *layer, const gm_model *model, int m,
-                       int pieces) {
+void CGmDxf::textLines(long owner, const char *layer, const gm_model *model, int m, int pieces) {
   const gm_node *nodes = model->nodes;
   gm_point position = dxfNodeVector(nodes[m]);
   const gm_vector direction = dxfNodeVector(nodes[m + 1]);
@@ -225,7 +226,8 @@ void CGmDxf::textLines(long owner, const char *layer, const gm_model *model, int
   std::string font = dxfNodeText(nodes[m + 4], kFontBytes);
   const short alignment = nodes[m + 4].attr;
   std::string text;
-  for (int k = 0; k < pieces; ++k) text += dxfNodeText(nodes[m + kTextLineHeadNodes + k], kPieceBytes);
+  for (int k = 0; k < pieces; ++k)
+    text += dxfNodeText(nodes[m + kTextLineHeadNodes + k], kPieceBytes);
   if (nodes[m + 3].attr != 0) {
     font = dxfAnsiFromUtf8(font);
     text = dxfAnsiFromUtf8(text);
@@ -239,7 +241,8 @@ void CGmDxf::textLines(long owner, const char *layer, const gm_model *model, int
   size_t from = 0;
   for (;;) {
     const size_t end = text.find('\n', from);
-    std::string piece = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+    std::string piece =
+        text.substr(from, end == std::string::npos ? std::string::npos : end - from);
     piece.erase(std::remove(piece.begin(), piece.end(), '\r'), piece.end());
     const double p[3] = {position.x, position.y, position.z};
     if (!piece.empty())

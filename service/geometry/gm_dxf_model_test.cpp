@@ -35,7 +35,8 @@ class GmDxfModel : public GmDxfTest {
   }
   int count(const std::string &groups, const std::string &what) const {
     int n = 0;
-    for (size_t at = groups.find(what); at != std::string::npos; at = groups.find(what, at + 1)) ++n;
+    for (size_t at = groups.find(what); at != std::string::npos; at = groups.find(what, at + 1))
+      ++n;
     return n;
   }
   gm_model model = {};
@@ -91,8 +92,14 @@ TEST_F(GmDxfModel, PolyfacesBecomeFacesWithInvisibleEdgesOrSolids) {
 
 TEST_F(GmDxfModel, MeshRunBecomesAPolygonMesh) {
   for (int k = 0; k < 12; ++k)
-    add(k == 0 ? GM_MESH_FIRST : k == 11 ? GM_MESH_LAST : GM_MESH_MIDDLE,
-        k == 1 ? 3 : k == 2 ? 4 : k == 3 ? 0x40 : 0, k, 0, 0);
+    add(k == 0    ? GM_MESH_FIRST
+        : k == 11 ? GM_MESH_LAST
+                  : GM_MESH_MIDDLE,
+        k == 1   ? 3
+        : k == 2 ? 4
+        : k == 3 ? 0x40
+                 : 0,
+        k, 0, 0);
   ASSERT_EQ(dxf.writeGmModel(0, "", 0, 0, 0, 0, &model), 0);
   const std::string groups = written();
   EXPECT_NE(groups.find("|100=AcDbPolygonMesh|66=1|10=0.0|20=0.0|30=0.0|70=48|71=3|72=4|"),
@@ -118,8 +125,8 @@ TEST_F(GmDxfModel, SurfacesOfEveryTypeBecomeMeshes) {
     ASSERT_EQ(one.createFile(path.c_str()), 0);
     gm_model run = {};
     for (int k = 0; k < c.nodes; ++k) {
-      const gm_node node = k == 0 ? gmNode(GM_SURFACE, c.type, 2, 3, 0)
-                                  : gmNode(GM_SURFACE_POINT, 0, k, 0, 0);
+      const gm_node node =
+          k == 0 ? gmNode(GM_SURFACE, c.type, 2, 3, 0) : gmNode(GM_SURFACE_POINT, 0, k, 0, 0);
       gm_model_append_node(&run, &node);
     }
     // A line after the run shows where the walk went on.
@@ -153,9 +160,9 @@ TEST_F(GmDxfModel, TextLineSplitsAtLineFeeds) {
 TEST_F(GmDxfModel, Utf8TextLinesAreWrittenInTheDrawingCodePage) {
   const gm_point at = {0, 0, 0};
   const gm_vector along = {1, 0, 0}, up = {0, 0, 1};
-  ASSERT_EQ(gm_wtextline(&model, &at, &along, &up, 2, 2, L"\x00c4rm\x00e9", 0, 0, 0, L"Arial", 0,
-                         0, 0),
-            0);
+  ASSERT_EQ(
+      gm_wtextline(&model, &at, &along, &up, 2, 2, L"\x00c4rm\x00e9", 0, 0, 0, L"Arial", 0, 0, 0),
+      0);
   ASSERT_EQ(dxf.writeGmModel(0, "", 0, 0, 0, 0, &model), 0);
   EXPECT_NE(written().find("|1=\xc4rm\xe9|"), std::string::npos);
 }
@@ -190,16 +197,18 @@ TEST_F(GmDxfModel, ShortRunsAreSkipped) {
   };
   const std::vector<Case> cases = {
       {"circle", {gmNode(GM_CIRCLE, 0), gmNode(GM_CIRCLE_NORMAL, 0, 0, 0, 1)}},
-      {"ellipse", {gmNode(GM_ELLIPSE, 0), gmNode(GM_ELLIPSE_NORMAL, 0), gmNode(GM_ELLIPSE_AXIS, 0)}},
+      {"ellipse",
+       {gmNode(GM_ELLIPSE, 0), gmNode(GM_ELLIPSE_NORMAL, 0), gmNode(GM_ELLIPSE_AXIS, 0)}},
       {"face", {gmNode(GM_PFACE_FIRST, 0), gmNode(GM_PFACE_LAST, 0)}},
-      {"mesh", {gmNode(GM_MESH_FIRST, 0), gmNode(GM_MESH_MIDDLE, 30), gmNode(GM_MESH_MIDDLE, 30),
-                gmNode(GM_MESH_LAST, 0)}},
-      {"surface", {gmNode(GM_SURFACE, 1, 40, 40), gmNode(GM_SURFACE_NORMAL, 0),
-                   gmNode(GM_SURFACE_POINT, 0)}},
+      {"mesh",
+       {gmNode(GM_MESH_FIRST, 0), gmNode(GM_MESH_MIDDLE, 30), gmNode(GM_MESH_MIDDLE, 30),
+        gmNode(GM_MESH_LAST, 0)}},
+      {"surface",
+       {gmNode(GM_SURFACE, 1, 40, 40), gmNode(GM_SURFACE_NORMAL, 0), gmNode(GM_SURFACE_POINT, 0)}},
       {"huge surface", {gmNode(GM_SURFACE, 3, 1e300, 1e300), gmNode(GM_SURFACE_NORMAL, 0)}},
-      {"text line", {gmNode(GM_TEXTLINE_POS, 0), gmNode(GM_TEXTLINE_DIR, 0, 1),
-                     gmNode(GM_TEXTLINE_UP, 0, 0, 1), gmNode(GM_TEXTLINE_RGB, 0),
-                     gmNode(GM_TEXTLINE_FONT, 0), gmNode(GM_TEXTLINE_TEXT, 500)}},
+      {"text line",
+       {gmNode(GM_TEXTLINE_POS, 0), gmNode(GM_TEXTLINE_DIR, 0, 1), gmNode(GM_TEXTLINE_UP, 0, 0, 1),
+        gmNode(GM_TEXTLINE_RGB, 0), gmNode(GM_TEXTLINE_FONT, 0), gmNode(GM_TEXTLINE_TEXT, 500)}},
       {"dimension", {gmNode(GM_DIMENSION, 0x4000, 0, 0, 1), gmNode(GM_POLY_START, 95)}},
   };
   for (const Case &c : cases) {

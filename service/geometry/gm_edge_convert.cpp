@@ -20,7 +20,6 @@ namespace {
 
 const int kCircleRun = 3, kEllipseRun = 4;
 
-
 // Removes the polyline pieces of type t starting with the 1001 at i; answers
 // the index after what is left of the polyline.
 int removeFromPolyline(gm_model *m, int i, short t) {

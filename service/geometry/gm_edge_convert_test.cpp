@@ -18,8 +18,12 @@ class GmEdgeConvert : public GmModelTest {};
 
 const double kSin60 = std::sqrt(0.75);
 
-gm_node p1(short lt, double x, double y, double z = 0) { return gmNode(GM_POLY_START, lt, x, y, z); }
-gm_node p2(short lt, double x, double y, double z = 0) { return gmNode(GM_POLY_POINT, lt, x, y, z); }
+gm_node p1(short lt, double x, double y, double z = 0) {
+  return gmNode(GM_POLY_START, lt, x, y, z);
+}
+gm_node p2(short lt, double x, double y, double z = 0) {
+  return gmNode(GM_POLY_POINT, lt, x, y, z);
+}
 gm_node p3(double x, double y, double z = 0) { return gmNode(GM_POLY_END, 0, x, y, z); }
 gm_node f1(double x, double y, double z) { return gmNode(GM_PFACE_FIRST, 1, x, y, z); }
 gm_node f2(double x, double y, double z) { return gmNode(GM_PFACE_MIDDLE, 1, x, y, z); }
@@ -53,28 +57,40 @@ TEST_F(GmEdgeConvert, PlanProjection) {
       {"a circle tilted by 60 degrees becomes an ellipse of ratio 0.5",
        circle(3, {0, 0, 5}, {0, -kSin60, 0.5}, 2), 0,
        "1011/3 (0,0,0); 1012/0 (0,0,1); 1013/0 (2,0,0); 1014/0 (0,6.283185307,0.5)"},
-      {"tilted the other way up: the same ratio",
-       circle(3, {0, 0, 5}, {0, kSin60, -0.5}, 2), 0,
+      {"tilted the other way up: the same ratio", circle(3, {0, 0, 5}, {0, kSin60, -0.5}, 2), 0,
        "1011/3 (0,0,0); 1012/0 (0,0,1); 1013/0 (-2,0,0); 1014/0 (0,6.283185307,0.5)"},
       {"a circle in plan stays", circle(3, {1, 2, 3}, {0, 0, -1}, 2), 0,
        "1021/3 (1,2,0); 1022/0 (0,0,-1); 1023/0 (2,0,0)"},
       {"a polyline whose two points coincide in plan vanishes",
-       {p1(1, 0, 0, 0), p3(0, 0, 5), gmNode(GM_COLOR, 0, 1, 2, 3)}, 0, "1990/0 (1,2,3)"},
+       {p1(1, 0, 0, 0), p3(0, 0, 5), gmNode(GM_COLOR, 0, 1, 2, 3)},
+       0,
+       "1990/0 (1,2,3)"},
       {"an inner point on the previous one is removed",
-       {p1(1, 0, 0, 1), p2(2, 0, 0, 2), p3(1, 0, 3)}, 0, "1001/1 (0,0,0); 1003/0 (1,0,0)"},
+       {p1(1, 0, 0, 1), p2(2, 0, 0, 2), p3(1, 0, 3)},
+       0,
+       "1001/1 (0,0,0); 1003/0 (1,0,0)"},
       {"an end on the previous point removes that point",
-       {p1(1, 0, 0, 1), p2(2, 1, 0, 2), p3(1, 0, 7)}, 0, "1001/1 (0,0,0); 1003/0 (1,0,0)"},
+       {p1(1, 0, 0, 1), p2(2, 1, 0, 2), p3(1, 0, 7)},
+       0,
+       "1001/1 (0,0,0); 1003/0 (1,0,0)"},
       {"a face of two plan vertices becomes a line",
-       {f1(0, 0, 0), f2(0, 0, 1), f3(1, 0, 0)}, 0, "1001/1 (0,0,0); 1003/1 (1,0,0)"},
+       {f1(0, 0, 0), f2(0, 0, 1), f3(1, 0, 0)},
+       0,
+       "1001/1 (0,0,0); 1003/1 (1,0,0)"},
       {"a face whose last vertex falls on the one before becomes a line",
-       {f1(0, 0, 0), f2(1, 0, 0), f3(1, 0, 4)}, 0, "1001/1 (0,0,0); 1003/1 (1,0,0)"},
+       {f1(0, 0, 0), f2(1, 0, 0), f3(1, 0, 4)},
+       0,
+       "1001/1 (0,0,0); 1003/1 (1,0,0)"},
       {"a face of one plan point vanishes", {f1(0, 0, 0), f2(0, 0, 1), f3(0, 0, 2)}, 0, ""},
-      {"a face keeps its vertices in plan", {f1(0, 0, 1), f2(1, 0, 2), f3(0, 1, 3)}, 0,
+      {"a face keeps its vertices in plan",
+       {f1(0, 0, 1), f2(1, 0, 2), f3(0, 1, 3)},
+       0,
        "2001/1 (0,0,0); 2002/1 (1,0,0); 2003/1 (0,1,0)"},
       {"texts and split points go to z 0, directions keep theirs",
        {gmNode(GM_TEXT_POS, 0, 1, 1, 1), gmNode(GM_TEXT_DIR, 0, 0, 1, 1),
         gmNode(GM_SPLIT_POINT, 5, 1, 1, 1)},
-       0, "1031/0 (1,1,0); 1032/0 (0,1,1); 99/5 (1,1,0)"},
+       0,
+       "1031/0 (1,1,0); 1032/0 (0,1,1); 99/5 (1,1,0)"},
       {"an edge-on ellipse becomes the line between its plan extremes",
        ellipse(4, {0, 0, 3}, {1, 0, 0}, {0, 2, 0}, 0, 2 * kPi, 0.5), 0,
        "1001/4 (0,2,0); 1003/0 (0,-2,0)"},
@@ -91,8 +107,8 @@ TEST_F(GmEdgeConvert, PlanProjection) {
        ellipse(4, {0, 0, 2}, {0, -1, 0}, {1, 0, 0}, 0, kHalfPi, 1), 0,
        "1001/4 (0,0,0); 1003/0 (1,0,0)"},
       {"a circle cut off by the end of the model",
-       std::vector<gm_node>{p1(1, 0, 0, 5), p3(1, 0, 5)} + circle(1, {0, 0, 1}, {1, 0, 0}, 1),
-       -1, "1001/1 (0,0,0); 1003/0 (1,0,0); 1021/1 (0,0,1); 1022/0 (1,0,0); 1023/0 (1,0,0)"},
+       std::vector<gm_node>{p1(1, 0, 0, 5), p3(1, 0, 5)} + circle(1, {0, 0, 1}, {1, 0, 0}, 1), -1,
+       "1001/1 (0,0,0); 1003/0 (1,0,0); 1021/1 (0,0,1); 1022/0 (1,0,0); 1023/0 (1,0,0)"},
   };
   for (Case &c : cases) {
     if (c.code != 0) c.model.pop_back();  // cut the last run off
@@ -158,8 +174,7 @@ TEST_F(GmEdgeConvert, CurvesIntoPolylines) {
       {"a circle at 10 degrees", circle(5, {0, 0, 0}, {0, 0, 1}, 1), 10, 37},
       {"a short arc is cut in five whatever the step",
        ellipse(5, {0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 0, 0.1, 1), 5, 6},
-      {"a short arc at 45 degrees", ellipse(5, {0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 0, 0.1, 1), 45,
-       6},
+      {"a short arc at 45 degrees", ellipse(5, {0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 0, 0.1, 1), 45, 6},
       {"a quarter ellipse at 10 degrees",
        ellipse(5, {0, 0, 0}, {0, 0, 1}, {2, 0, 0}, 0, kHalfPi, 0.5), 10, 10},
   };
@@ -175,16 +190,16 @@ TEST_F(GmEdgeConvert, CurvesIntoPolylines) {
 }
 
 TEST_F(GmEdgeConvert, PolylinesReplaceCurvesInPlace) {
-  load(std::vector<gm_node>{gmNode(GM_COLOR, 0, 1, 2, 3)} +
-       circle(7, {1, 1, 0}, {0, 0, 1}, 1) + std::vector<gm_node>{p1(2, 0, 0), p3(1, 0)} +
-       circle(7, {1, 1, 0}, {0, 0, 1}, 1));
+  load(std::vector<gm_node>{gmNode(GM_COLOR, 0, 1, 2, 3)} + circle(7, {1, 1, 0}, {0, 0, 1}, 1) +
+       std::vector<gm_node>{p1(2, 0, 0), p3(1, 0)} + circle(7, {1, 1, 0}, {0, 0, 1}, 1));
   src.count -= 1;  // the last circle cut off: stepped over
   ASSERT_EQ(gm_edgepic_to_polypic(&src, 90), 0);
-  EXPECT_EQ(gmModelTextRounded(src),
-            "1990/0 (1,2,3); 1001/7 (0,1,0); 1002/7 (0.292893219,0.292893219,0); 1002/7 (1,0,0); "
-            "1002/7 (1.707106781,0.292893219,0); 1002/7 (2,1,0); 1002/7 (1.707106781,1.707106781,0); "
-            "1002/7 (1,2,0); 1002/7 (0.292893219,1.707106781,0); 1003/7 (0,1,0); "
-            "1001/2 (0,0,0); 1003/0 (1,0,0); 1021/7 (1,1,0); 1022/0 (0,0,1)");
+  EXPECT_EQ(
+      gmModelTextRounded(src),
+      "1990/0 (1,2,3); 1001/7 (0,1,0); 1002/7 (0.292893219,0.292893219,0); 1002/7 (1,0,0); "
+      "1002/7 (1.707106781,0.292893219,0); 1002/7 (2,1,0); 1002/7 (1.707106781,1.707106781,0); "
+      "1002/7 (1,2,0); 1002/7 (0.292893219,1.707106781,0); 1003/7 (0,1,0); "
+      "1001/2 (0,0,0); 1003/0 (1,0,0); 1021/7 (1,1,0); 1022/0 (0,0,1)");
 }
 
 TEST_F(GmEdgeConvert, HiddenLinesFirst) {
@@ -197,7 +212,8 @@ TEST_F(GmEdgeConvert, HiddenLinesFirst) {
        {p1(1, 0, 0), p2(98, 1, 0), p2(1, 2, 0), p3(3, 0)},
        "1001/98 (1,0,0); 1003/0 (2,0,0); 1001/1 (0,0,0); 1003/0 (1,0,0); 1001/1 (2,0,0); "
        "1003/0 (3,0,0)"},
-      {"a polyline starting hidden", {p1(98, 0, 0), p2(2, 1, 0), p3(2, 0)},
+      {"a polyline starting hidden",
+       {p1(98, 0, 0), p2(2, 1, 0), p3(2, 0)},
        "1001/98 (0,0,0); 1003/0 (1,0,0); 1001/2 (1,0,0); 1003/0 (2,0,0)"},
       {"circles go whole; other nodes keep their order",
        std::vector<gm_node>{gmNode(GM_COLOR, 0, 1, 2, 3), p1(1, 0, 0), p3(1, 0)} +
@@ -216,7 +232,8 @@ TEST_F(GmEdgeConvert, MalformedPicturesAreNotReordered) {
   const std::vector<std::vector<gm_node>> models = {
       {p1(98, 0, 0), gmNode(GM_COLOR, 0), p3(1, 0)},
       {p1(98, 0, 0), p2(1, 1, 0)},
-      std::vector<gm_node>{p1(98, 0, 0), p3(1, 0)} + std::vector<gm_node>{circle(1, {0, 0, 0}, {0, 0, 1}, 1)[0]},
+      std::vector<gm_node>{p1(98, 0, 0), p3(1, 0)} +
+          std::vector<gm_node>{circle(1, {0, 0, 0}, {0, 0, 1}, 1)[0]},
   };
   for (const auto &model : models) {
     load(model);
@@ -246,7 +263,8 @@ TEST_F(GmEdgeConvert, BoundingBoxes) {
       {"circle across x", circle(1, {1, 1, 1}, {1, 0, 0}, 1), "(1,0,0) (1,2,2)"},
       {"tilted circle: its 24 points", circle(1, {0, 0, 0}, {0, -0.6, 0.8}, 1),
        "(-1,-0.8,-0.6) (1,0.8,0.6)"},
-      {"ellipse", ellipse(1, {0, 0, 0}, {0, 0, 1}, {2, 0, 0}, 0, 2 * kPi, 0.5), "(-2,-1,0) (2,1,0)"},
+      {"ellipse", ellipse(1, {0, 0, 0}, {0, 0, 1}, {2, 0, 0}, 0, 2 * kPi, 0.5),
+       "(-2,-1,0) (2,1,0)"},
       {"centred text line",
        {gmNode(GM_TEXTLINE_POS, 0, 0, 0, 0), gmNode(GM_TEXTLINE_DIR, 0, 10, 0, 0),
         gmNode(GM_TEXTLINE_UP, 0, 0, 2, 0), gmNode(GM_TEXTLINE_RGB, 0),
@@ -262,7 +280,8 @@ TEST_F(GmEdgeConvert, BoundingBoxes) {
         gmNode(GM_XREF_XDIR, 0, 2, 0, 0), gmNode(GM_XREF_YDIR, 0, 0, 3, 0)},
        "(1,1,1) (3,4,1)"},
       {"runs cut off count nothing",
-       {p1(1, 0, 0), p3(1, 1), gmNode(GM_CIRCLE, 0, 50, 50, 50), gmNode(GM_CIRCLE_NORMAL, 0, 0, 0, 1)},
+       {p1(1, 0, 0), p3(1, 1), gmNode(GM_CIRCLE, 0, 50, 50, 50),
+        gmNode(GM_CIRCLE_NORMAL, 0, 0, 0, 1)},
        "(0,0,0) (1,1,0)"},
       {"nothing that counts", {gmNode(GM_COLOR, 0, 5, 5, 5)}, "(9,9,9) (9,9,9)"},
   };

@@ -21,12 +21,10 @@ namespace {
 // seen edge-on and projects to a line.
 const double kInPlan = 0.9999;
 const double kEdgeOn = 0.008;
-const double kTrueEllipse = 0.9999;  // ratios up to this are true ellipses
+const double kTrueEllipse = 0.9999;                   // ratios up to this are true ellipses
 const double kPlanEllipseStep = 0.19634954084936188;  // pi / 16
 const int kPlanEllipsePoints = 64;
 const double kTurnLimit = 6.284930636431574;  // 2 pi + 0.1 degree
-
-
 
 gm_node node(int kind, int attr, const gm_point &p) {
   gm_node n;
@@ -84,7 +82,9 @@ class PlanWalk {
   }
 
  private:
-  bool closeToPrevious(int i) const { return dist2(gmNodePoint(m_->nodes[i]), gmNodePoint(m_->nodes[i - 1])) < tol2(); }
+  bool closeToPrevious(int i) const {
+    return dist2(gmNodePoint(m_->nodes[i]), gmNodePoint(m_->nodes[i - 1])) < tol2();
+  }
 
   int polylineEnd(int i) {
     m_->nodes[i].z = 0;

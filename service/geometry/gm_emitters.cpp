@@ -18,10 +18,7 @@
 
 using namespace gm_curve;
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 int gm_faces_between_circles(gm_model *out, const gm_point *c1, const gm_vector *n1, double r1,
                              short type1, const gm_point *c2, const gm_vector *n2, double r2,
@@ -70,16 +67,16 @@ bool isFaceVertex(int kind) { return kind >= GM_PFACE_FIRST && kind <= GM_PFACE_
 gm_vector faceNormal(const gm_model &m, int f) {
   const gm_point p0 = gmNodePoint(m.nodes[f]);
   int a = f + 1;
-  while (a < m.count && m.nodes[a].kind == GM_PFACE_MIDDLE && dist2(p0, gmNodePoint(m.nodes[a])) <= tol2())
+  while (a < m.count && m.nodes[a].kind == GM_PFACE_MIDDLE &&
+         dist2(p0, gmNodePoint(m.nodes[a])) <= tol2())
     ++a;
   if (a >= m.count || m.nodes[a].kind != GM_PFACE_MIDDLE) return make(0, 0, 1);
   const gm_point pa = gmNodePoint(m.nodes[a]);
   gm_vector v;
   gm_unitvector_build(&pa, &p0, &v);
   const double lo = angleTol(), hi = kPi - angleTol();
-  for (int b = a + 1; b < m.count && isFaceVertex(m.nodes[b].kind) &&
-                      m.nodes[b].kind != GM_PFACE_FIRST;
-       ++b) {
+  for (int b = a + 1;
+       b < m.count && isFaceVertex(m.nodes[b].kind) && m.nodes[b].kind != GM_PFACE_FIRST; ++b) {
     const gm_point pb = gmNodePoint(m.nodes[b]);
     if (dist2(pa, pb) > tol2()) {
       gm_vector w;

@@ -27,7 +27,9 @@ TEST_F(GmEmitters, EmittersAsNodeDumps) {
        "2001/1 (1,0,0); 2002/96 (0,1,0); 2002/2 (0,2,2); 2003/96 (2,0,2); "
        "2001/1 (0,1,0); 2002/96 (-1,0,0); 2002/2 (-2,0,2); 2003/96 (0,2,2)"},
       {"faces between circles of no segment",
-       [](gm_model *m) { return gm_faces_between_circles(m, &kO, &kZ, 1, 1, &kO, &kZ, 1, 1, 96, 0); },
+       [](gm_model *m) {
+         return gm_faces_between_circles(m, &kO, &kZ, 1, 1, &kO, &kZ, 1, 1, 96, 0);
+       },
        -1, ""},
       {"fan: only the rim drawn",
        [](gm_model *m) {
@@ -53,27 +55,33 @@ TEST_F(GmEmitters, EmittersAsNodeDumps) {
          return gm_mesh_polygon(m, p, q, 2, 6, 0, 0, 0, 1);
        },
        0, "3001/6 (0,0,0); 3002/2 (1,0,0); 3002/2 (0,0,1); 3003/125 (1,0,1)"},
-      {"two-row mesh of one point", [](gm_model *m) { return gm_mesh_polygon(m, &kO, &kO, 1, 6, 1, 1, 1, 1); },
-       -1, ""},
+      {"two-row mesh of one point",
+       [](gm_model *m) { return gm_mesh_polygon(m, &kO, &kO, 1, 6, 1, 1, 1, 1); }, -1, ""},
       {"fan surface",
        [](gm_model *m) {
          const gm_point rim[3] = {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
          return gm_surface_polygon(m, 5, &kZ, &kO, rim, 3);
        },
-       0, "3011/5 (2,3,0); 3012/0 (0,0,1); 3013/0 (0,0,0); 3013/0 (1,0,0); 3013/0 (0,1,0); 3013/0 (-1,0,0)"},
+       0,
+       "3011/5 (2,3,0); 3012/0 (0,0,1); 3013/0 (0,0,0); 3013/0 (1,0,0); 3013/0 (0,1,0); 3013/0 "
+       "(-1,0,0)"},
       {"closed fan surface, the list backwards",
        [](gm_model *m) {
          const gm_point rim[3] = {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
          return gm_surface_polygon(m, 6, &kZ, &kO, rim, -3);
        },
-       0, "3011/6 (2,3,0); 3012/0 (0,0,1); 3013/0 (0,0,0); 3013/0 (-1,0,0); 3013/0 (0,1,0); 3013/0 (1,0,0)"},
-      {"fan surface of type 4", [](gm_model *m) { return gm_surface_polygon(m, 4, &kZ, &kO, &kO, 1); },
-       -1, ""},
+       0,
+       "3011/6 (2,3,0); 3012/0 (0,0,1); 3013/0 (0,0,0); 3013/0 (-1,0,0); 3013/0 (0,1,0); 3013/0 "
+       "(1,0,0)"},
+      {"fan surface of type 4",
+       [](gm_model *m) { return gm_surface_polygon(m, 4, &kZ, &kO, &kO, 1); }, -1, ""},
       {"quad surface: rows (p0, p3) and (p1, p2)",
        [](gm_model *m) { return gm_surface_quad(m, &kZ, &kP0, &kP1, &kP2, &kP3); }, 0,
-       "3011/3 (2,2,0); 3012/0 (0,0,1); 3013/0 (0,0,0); 3013/0 (0,1,0); 3013/0 (1,0,0); 3013/0 (1,1,0)"},
-      {"triangle surface", [](gm_model *m) { return gm_surface_triangle(m, &kZ, &kP0, &kP1, &kP2); },
-       0, "3011/5 (2,2,0); 3012/0 (0,0,1); 3013/0 (0,0,0); 3013/0 (1,0,0); 3013/0 (1,1,0)"},
+       "3011/3 (2,2,0); 3012/0 (0,0,1); 3013/0 (0,0,0); 3013/0 (0,1,0); 3013/0 (1,0,0); 3013/0 "
+       "(1,1,0)"},
+      {"triangle surface",
+       [](gm_model *m) { return gm_surface_triangle(m, &kZ, &kP0, &kP1, &kP2); }, 0,
+       "3011/5 (2,2,0); 3012/0 (0,0,1); 3013/0 (0,0,0); 3013/0 (1,0,0); 3013/0 (1,1,0)"},
       {"outline of three points: one triangle",
        [](gm_model *m) {
          const gm_point pts[3] = {kP0, kP1, kP2};
@@ -157,7 +165,9 @@ TEST_F(GmEmitters, FaceNormals) {
   auto face = [](std::vector<gm_point> pts) {
     std::vector<gm_node> nodes;
     for (size_t i = 0; i < pts.size(); ++i) {
-      const short kind = i == 0 ? GM_PFACE_FIRST : i + 1 == pts.size() ? GM_PFACE_LAST : GM_PFACE_MIDDLE;
+      const short kind = i == 0                ? GM_PFACE_FIRST
+                         : i + 1 == pts.size() ? GM_PFACE_LAST
+                                               : GM_PFACE_MIDDLE;
       nodes.push_back(gmNode(kind, 1, pts[i].x, pts[i].y, pts[i].z));
     }
     return nodes;
@@ -175,8 +185,8 @@ TEST_F(GmEmitters, FaceNormals) {
       {"counter-clockwise square", ccw, "2004/0 (0,0,1)"},
       {"clockwise square", cw, "2004/0 (0,0,-1)"},
       {"an old normal is overwritten", join({n0}, ccw), "2004/0 (0,0,1)"},
-      {"first three vertices in a line",
-       face({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 0, 1}}), "2004/0 (0,-1,0)"},
+      {"first three vertices in a line", face({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 0, 1}}),
+       "2004/0 (0,-1,0)"},
       {"a middle vertex on the first is passed over",
        face({{0, 0, 0}, {0, 0, 0}, {0, 1, 0}, {0, 1, 1}}), "2004/0 (1,0,0)"},
       {"all vertices in a line", face({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}), "2004/0 (0,0,1)"},
@@ -199,7 +209,8 @@ TEST_F(GmEmitters, FaceNormals) {
       normals += gmNodeText(src.nodes[i]);
     }
     EXPECT_EQ(normals, c.normals) << c.what;
-    EXPECT_EQ(src.count, static_cast<int>(c.model.size()) + faces - (c.model[0].kind == GM_PFACE_NORMAL))
+    EXPECT_EQ(src.count,
+              static_cast<int>(c.model.size()) + faces - (c.model[0].kind == GM_PFACE_NORMAL))
         << c.what;
   }
 }
@@ -231,10 +242,16 @@ TEST_F(GmEmitters, MeshToFaces) {
        "2001/96 (0,-1,0); 2002/96 (1,-1,0); 2002/4 (1,-2,0); 2003/4 (0,-2,0); "
        "2001/96 (1,-1,0); 2002/4 (2,-1,0); 2002/4 (2,-2,0); 2003/96 (1,-2,0)"},
       {"2 x 2 whose upper points coincide: one triangle",
-       mesh(2, 2, 4, 0x20, [](int r, int k) { return r == 0 ? gm_point{0, 0, 1} : grid(r, k); }),
+       mesh(2, 2, 4, 0x20,
+            [](int r, int k) {
+              return r == 0 ? gm_point{0, 0, 1} : grid(r, k);
+            }),
        "2001/4 (0,0,1); 2002/4 (1,-1,0); 2003/4 (0,-1,0)"},
       {"2 x 2 whose lower points coincide: one triangle",
-       mesh(2, 2, 4, 0x20, [](int r, int k) { return r == 1 ? gm_point{0, 0, 1} : grid(r, k); }),
+       mesh(2, 2, 4, 0x20,
+            [](int r, int k) {
+              return r == 1 ? gm_point{0, 0, 1} : grid(r, k);
+            }),
        "2001/4 (0,0,0); 2002/4 (1,0,0); 2003/4 (0,0,1)"},
       {"1 x 4: no faces", mesh(1, 4, 4, 0x20, grid), ""},
   };
@@ -274,8 +291,7 @@ TEST_F(GmEmitters, MeshToSurface) {
   EXPECT_EQ(gmNodeText(out.nodes[0]), "3011/1 (3,3,0)");
   for (int v = 0; v < 9; ++v) {
     EXPECT_EQ(gmNodeText(out.nodes[1 + 2 * v]), "3012/0 (0,0,1)") << "vertex " << v;
-    EXPECT_EQ(gmNodeText(out.nodes[2 + 2 * v]),
-              "3013/0 " + gmPointText(grid(v / 3, v % 3)))
+    EXPECT_EQ(gmNodeText(out.nodes[2 + 2 * v]), "3013/0 " + gmPointText(grid(v / 3, v % 3)))
         << "vertex " << v;
   }
 }
@@ -294,8 +310,7 @@ TEST_F(GmEmitters, MeshToSurfaceOfACurvedAndClosedMesh) {
   EXPECT_EQ(gmNodeText(out.nodes[0]), "3011/2 (2,4,0)");
   for (int v = 0; v < 8; ++v) {
     const gm_point p = ring[v % 4];
-    EXPECT_EQ(gmModelTextRounded({out.nodes + 1 + 2 * v, 1, 1}),
-              "3012/0 " + gmPointText(p))
+    EXPECT_EQ(gmModelTextRounded({out.nodes + 1 + 2 * v, 1, 1}), "3012/0 " + gmPointText(p))
         << "vertex " << v << ": the normal points outwards";
   }
 }

@@ -113,7 +113,8 @@ void Hatcher::polyface(const gm_node *v, int n) {
     int found = 0;
     for (int k = 0; k < n; ++k) {
       gm_point x;
-      if (gm_lineseg_intersection_xy_ex(&p[k], &p[(k + 1) % n], &a, &b, &x, 0, nullptr, nullptr) != 0)
+      if (gm_lineseg_intersection_xy_ex(&p[k], &p[(k + 1) % n], &a, &b, &x, 0, nullptr, nullptr) !=
+          0)
         continue;
       if (found == kMaxCrossings) continue;
       const double d = gm_distance_xy(&a, &x);

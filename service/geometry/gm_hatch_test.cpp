@@ -26,11 +26,12 @@ TEST_F(GmHatch, SquareAlongItsSide) {
   EXPECT_EQ(0, gm_model_hatch_faces(&src, &along, 2, 7, 5, 3));
   // The step runs from the side at x = 10 (the smallest x of the face's own
   // system); the first line lies on that side.
-  EXPECT_EQ("1001/3 (0,0,0); 1002/3 (10,0,0); 1002/3 (10,10,0); 1002/3 (0,10,0); 1003/0 (0,0,0); "
-            "1001/5 (10,10,0); 1003/0 (10,0,0); 1001/5 (8,10,0); 1003/0 (8,0,0); "
-            "1001/5 (6,10,0); 1003/0 (6,0,0); 1001/5 (4,10,0); 1003/0 (4,0,0); "
-            "1001/5 (2,10,0); 1003/0 (2,0,0)",
-            gmModelTextRounded(src));
+  EXPECT_EQ(
+      "1001/3 (0,0,0); 1002/3 (10,0,0); 1002/3 (10,10,0); 1002/3 (0,10,0); 1003/0 (0,0,0); "
+      "1001/5 (10,10,0); 1003/0 (10,0,0); 1001/5 (8,10,0); 1003/0 (8,0,0); "
+      "1001/5 (6,10,0); 1003/0 (6,0,0); 1001/5 (4,10,0); 1003/0 (4,0,0); "
+      "1001/5 (2,10,0); 1003/0 (2,0,0)",
+      gmModelTextRounded(src));
 }
 
 TEST_F(GmHatch, FacesAndKeys) {
@@ -70,10 +71,11 @@ TEST_F(GmHatch, ChordOffsetsOfADisc) {
   gm_model_hatch_faces(&src, &along, 2, 7, 5, 99);
   // h = -x (the direction flattened and reversed), k = n x h = -y: chords
   // at offsets -3, -1, 1, 3 along k, each from +h to -h.
-  EXPECT_EQ("1001/5 (-4,3,0); 1003/0 (4,3,0); 1001/5 (-4.898979486,1,0); "
-            "1003/0 (4.898979486,1,0); 1001/5 (-4.898979486,-1,0); 1003/0 (4.898979486,-1,0); "
-            "1001/5 (-4,-3,0); 1003/0 (4,-3,0)",
-            gmModelTextRounded(src));
+  EXPECT_EQ(
+      "1001/5 (-4,3,0); 1003/0 (4,3,0); 1001/5 (-4.898979486,1,0); "
+      "1003/0 (4.898979486,1,0); 1001/5 (-4.898979486,-1,0); 1003/0 (4.898979486,-1,0); "
+      "1001/5 (-4,-3,0); 1003/0 (4,-3,0)",
+      gmModelTextRounded(src));
 }
 
 // Out of memory: -2 and the model as it was (not an empty model and 0).

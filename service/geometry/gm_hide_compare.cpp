@@ -90,9 +90,10 @@ int FaceWalk::segment(int i, End &a, End &b, bool border, bool &visibleHere, boo
   const short h = t == GM_LT_HIDE_INVISIBLE ? kInvisible : c->hidden_linetype;
   gm_node start = m.nodes[i], splits[2];
   int result = 0;
-  const int ns = gm_hide_segment_face(c, &start, &m.nodes[i + 1], a.side, b.side, a.pos, b.pos,
-                                      &f, &n, v, count, inPlane ? 1 : 0, h, &result, splits);
-  if (border && ns > 0 && c->hidden_linetype != GM_LT_INVISIBLE && (ns == 2 || a.pos == 1 || b.pos == 1)) {
+  const int ns = gm_hide_segment_face(c, &start, &m.nodes[i + 1], a.side, b.side, a.pos, b.pos, &f,
+                                      &n, v, count, inPlane ? 1 : 0, h, &result, splits);
+  if (border && ns > 0 && c->hidden_linetype != GM_LT_INVISIBLE &&
+      (ns == 2 || a.pos == 1 || b.pos == 1)) {
     End s1, s2;
     side(s1, splits[0]);
     position(s1, splits[0]);
@@ -170,11 +171,19 @@ int FaceWalk::rimShortcut(int i, bool &handled) {
   const gm_vector cn = gmNodePoint(m.nodes[i + 1]);
   const bool wholeRim = (flags & GM_SHADOW_FULL_CIRCLE) != 0;
   gm_node &head = m.nodes[i];
-  auto stays = [&]() { visible = true; handled = true; };
-  auto becomes = [&](short t) { head.attr = t; changed = true; handled = true; };
+  auto stays = [&]() {
+    visible = true;
+    handled = true;
+  };
+  auto becomes = [&](short t) {
+    head.attr = t;
+    changed = true;
+    handled = true;
+  };
   if (wholeRim && C.z < f.z + k.equPoint && std::fabs(n.z) > k.equAngleCos &&
       std::fabs(cn.z) > k.equAngleCos && gm_distance_p_line(&C, &f, &n) < k.equPoint) {
-    const bool rim = std::fabs(r2 - rB2) < k.equPoint2 || (rims == 2 && std::fabs(r2 - rD2) < k.equPoint2);
+    const bool rim =
+        std::fabs(r2 - rB2) < k.equPoint2 || (rims == 2 && std::fabs(r2 - rD2) < k.equPoint2);
     const bool coplanar = std::fabs(C.z - f.z) <= k.planeSide;
     const bool outside = r2 < rD2 - k.equPoint2 || r2 > rB2 + k.equPoint2;
     if (!coplanar) {
@@ -191,9 +200,11 @@ int FaceWalk::rimShortcut(int i, bool &handled) {
     }
     return 0;
   }
-  const double fc2 = (f.x - C.x) * (f.x - C.x) + (f.y - C.y) * (f.y - C.y) + (f.z - C.z) * (f.z - C.z);
+  const double fc2 =
+      (f.x - C.x) * (f.x - C.x) + (f.y - C.y) * (f.y - C.y) + (f.z - C.z) * (f.z - C.z);
   if (fc2 <= k.equPoint2 && std::fabs(cn.x * n.x + cn.y * n.y + cn.z * n.z) > k.equAngleCos) {
-    const bool rim = std::fabs(r2 - rB2) <= k.equPoint2 || (rims == 2 && std::fabs(r2 - rD2) <= k.equPoint2);
+    const bool rim =
+        std::fabs(r2 - rB2) <= k.equPoint2 || (rims == 2 && std::fabs(r2 - rD2) <= k.equPoint2);
     if (rim)
       stays();
     else if (inPlane && wholeRim && rD2 < r2 && r2 < rB2)
@@ -253,11 +264,12 @@ int FaceWalk::curve(int i) {
 }  // namespace
 
 void gm_hide_context_face(gm_hide_context *context, short flags, const gm_point *point,
-                          const gm_vector *normal, const gm_point *box_min,
-                          const gm_point *box_max, const gm_node *vertices, int n) {
+                          const gm_vector *normal, const gm_point *box_min, const gm_point *box_max,
+                          const gm_node *vertices, int n) {
   if (!context || !point || !normal || !box_min || !box_max) return;
-  FaceWalk w{context, flags, *point, *normal, *box_min, *box_max, vertices, n,
-             (flags & GM_SHADOW_IN_PLANE) != 0};
+  FaceWalk w{context,  flags,    *point,
+             *normal,  *box_min, *box_max,
+             vertices, n,        (flags & GM_SHADOW_IN_PLANE) != 0};
   gm_model &m = context->model;
   if (m.count < 2) {
     context->status = 2;
@@ -302,8 +314,8 @@ int gm_edgepic_hide_cmp(gm_hide_context *context, const gm_model *shadow) {
     while (i + 4 + nv < shadow->count && face[4 + nv].kind == GM_SHADOW_VERTEX) ++nv;
     const gm_point f = gmNodePoint(face[0]), fn = gmNodePoint(face[1]);
     const gm_point lo = gmNodePoint(face[2]), hi = gmNodePoint(face[3]);
-    if (hi.x >= c.box_min.x && c.box_max.x >= lo.x && hi.y >= c.box_min.y &&
-        c.box_max.y >= lo.y && hi.z >= c.box_min.z)
+    if (hi.x >= c.box_min.x && c.box_max.x >= lo.x && hi.y >= c.box_min.y && c.box_max.y >= lo.y &&
+        hi.z >= c.box_min.z)
       gm_hide_context_face(context, face[0].attr, &f, &fn, &lo, &hi, face + 4, nv);
     i += 4 + nv;
   }

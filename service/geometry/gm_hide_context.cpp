@@ -91,7 +91,6 @@ bool pictureBox(gm_hide_context *c) {
   return any;
 }
 
-
 // Writes the margin-widened box of the face whose box nodes are at boxMin.
 void closeBox(gm_model *shadow, int boxMin) {
   if (boxMin < 0) return;
@@ -192,8 +191,8 @@ gm_hide_context *gm_edgepic_hide_init(const gm_model *edges, const gm_eyeinfo *e
 void gm_edgepic_hide_init_shadow(gm_model *shadow, const gm_eyeinfo *eye) {
   if (!shadow || !eye) return;
   const bool plan = gmHidePlanEye(eye);
-  int boxMin = -1;        // the current face's 503 node, when known
-  bool haveMax = false;   // its 504 node follows directly
+  int boxMin = -1;       // the current face's 503 node, when known
+  bool haveMax = false;  // its 504 node follows directly
   bool firstVertex = true;
   double faceZ = 0;
   for (int i = 0; i < shadow->count; ++i) {

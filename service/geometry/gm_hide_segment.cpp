@@ -23,7 +23,8 @@ gm_point mid(const gm_point &a, const gm_point &b) {
 }
 
 // Where the line from u toward v meets the face plane (u when parallel).
-gm_point planeCrossing(const gm_point &u, const gm_point &v, const gm_point &f, const gm_vector &n) {
+gm_point planeCrossing(const gm_point &u, const gm_point &v, const gm_point &f,
+                       const gm_vector &n) {
   gm_vector d;
   gm_unitvector_build(&u, &v, &d);
   gm_point x;
@@ -93,19 +94,33 @@ int insidePiece(const Face &face, const gm_point &e, const gm_point &x1, int sE,
 // 2 from x to X1, 3 whole) for the piece A -> X1 and for the piece B -> X1.
 void applyFromA(Clip &c, int code, const gm_point &x, const gm_point &x1) {
   switch (code) {
-    case 1: c.fromStart(x); break;
-    case 2: c.between(x, x1); break;
-    case 3: c.fromStart(x1); break;
-    default: break;
+    case 1:
+      c.fromStart(x);
+      break;
+    case 2:
+      c.between(x, x1);
+      break;
+    case 3:
+      c.fromStart(x1);
+      break;
+    default:
+      break;
   }
 }
 
 void applyToB(Clip &c, int code, const gm_point &x, const gm_point &x1) {
   switch (code) {
-    case 1: c.toEnd(x); break;
-    case 2: c.between(x1, x); break;
-    case 3: c.toEnd(x1); break;
-    default: break;
+    case 1:
+      c.toEnd(x);
+      break;
+    case 2:
+      c.between(x1, x);
+      break;
+    case 3:
+      c.toEnd(x1);
+      break;
+    default:
+      break;
   }
 }
 
@@ -119,7 +134,8 @@ void decideToB(Clip &c, const Face &face, const gm_point &b, const gm_point &x1,
   applyToB(c, insidePiece(face, b, x1, sB, s1, &x), x, x1);
 }
 
-int pieceBehind(const Face &face, const gm_point &u, const gm_point &v, int sU, int sV, gm_point *x) {
+int pieceBehind(const Face &face, const gm_point &u, const gm_point &v, int sU, int sV,
+                gm_point *x) {
   return gm_hide_piece_behind_face(&u, &v, sU, sV, &face.f, &face.n, face.v, face.count,
                                    face.inPlane ? 1 : 0, x);
 }
@@ -162,10 +178,17 @@ void clipAcrossOutline(Clip &c, const Face &face, const gm_point &a, const gm_po
       sq = s1;
     }
     switch (pieceBehind(face, p, q, sp, sq, &xx)) {
-      case 1: c.between(p, xx); break;
-      case 2: c.between(xx, q); break;
-      case 3: c.between(p, q); break;
-      default: break;
+      case 1:
+        c.between(p, xx);
+        break;
+      case 2:
+        c.between(xx, q);
+        break;
+      case 3:
+        c.between(p, q);
+        break;
+      default:
+        break;
     }
     return;
   }
@@ -262,10 +285,17 @@ int gm_hide_segment_face(const gm_hide_context *context, gm_node *start, const g
   gm_point x;
   if (pA == 1 && pB == 1) {
     switch (pieceBehind(face, a, b, sA, sB, &x)) {
-      case 1: c.fromStart(x); break;
-      case 2: c.toEnd(x); break;
-      case 3: c.whole(); break;
-      default: break;
+      case 1:
+        c.fromStart(x);
+        break;
+      case 2:
+        c.toEnd(x);
+        break;
+      case 3:
+        c.whole();
+        break;
+      default:
+        break;
     }
   } else if (planDist2(a, b) < context->min_length_sq) {
     const int z = in_plane ? 0 : -1;

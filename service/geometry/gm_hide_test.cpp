@@ -69,33 +69,42 @@ TEST_F(GmHide, ResultStageCutsGapsAndDropsShortPieces) {
     std::string dump;
   };
   const std::vector<Row> rows = {
-      {"visible 1.5 before a hidden piece vanishes", 1.0,
+      {"visible 1.5 before a hidden piece vanishes",
+       1.0,
        {gmNode(1001, 1, 0, 0, 0), gmNode(99, 98, 1.5, 0, 0), gmNode(1003, 0, 5, 0, 0)},
        "1001/98 (1.5,0,0); 1003/0 (5,0,0)"},
-      {"visible 3 ends 1.0 before the split point", 1.0,
+      {"visible 3 ends 1.0 before the split point",
+       1.0,
        {gmNode(1001, 1, 0, 0, 0), gmNode(99, 98, 3, 0, 0), gmNode(1003, 0, 6, 0, 0)},
        "1001/1 (0,0,0); 1003/0 (2,0,0); 1001/98 (3,0,0); 1003/0 (6,0,0)"},
-      {"visible piece after a hidden one starts 1.0 after the split point", 1.0,
+      {"visible piece after a hidden one starts 1.0 after the split point",
+       1.0,
        {gmNode(1001, 98, 0, 0, 0), gmNode(99, 1, 3, 0, 0), gmNode(1003, 0, 6, 0, 0)},
        "1001/98 (0,0,0); 1003/0 (3,0,0); 1001/1 (4,0,0); 1003/0 (6,0,0)"},
-      {"short visible end after a hidden piece goes with the end node", 1.0,
+      {"short visible end after a hidden piece goes with the end node",
+       1.0,
        {gmNode(1001, 98, 0, 0, 0), gmNode(99, 1, 3, 0, 0), gmNode(1003, 0, 4, 0, 0)},
        "1001/98 (0,0,0); 1003/0 (3,0,0)"},
-      {"short visible piece between hidden ones", 1.0,
+      {"short visible piece between hidden ones",
+       1.0,
        {gmNode(1001, 99, 0, 0, 0), gmNode(99, 1, 3, 0, 0), gmNode(1002, 99, 4, 0, 0),
         gmNode(1003, 0, 9, 0, 0)},
        "1001/99 (0,0,0); 1003/0 (3,0,0); 1001/99 (4,0,0); 1003/0 (9,0,0)"},
-      {"a split point of the running type is dropped", 1.0,
+      {"a split point of the running type is dropped",
+       1.0,
        {gmNode(1001, 1, 0, 0, 0), gmNode(99, 1, 3, 0, 0), gmNode(1003, 0, 6, 0, 0)},
        "1001/1 (0,0,0); 1003/0 (6,0,0)"},
-      {"gap 0: split points become vertices, nothing moves", 0.0,
+      {"gap 0: split points become vertices, nothing moves",
+       0.0,
        {gmNode(1001, 1, 0, 0, 0), gmNode(99, 98, 3, 0, 0), gmNode(99, 2, 6, 0, 0),
         gmNode(1003, 0, 9, 0, 0)},
        "1001/1 (0,0,0); 1002/98 (3,0,0); 1002/2 (6,0,0); 1003/0 (9,0,0)"},
-      {"between two visible types a plain vertex", 1.0,
+      {"between two visible types a plain vertex",
+       1.0,
        {gmNode(1001, 1, 0, 0, 0), gmNode(99, 2, 0.5, 0, 0), gmNode(1003, 0, 1, 0, 0)},
        "1001/1 (0,0,0); 1002/2 (0.5,0,0); 1003/0 (1,0,0)"},
-      {"owner markers are removed", 1.0,
+      {"owner markers are removed",
+       1.0,
        {gmNode(98, 3), gmNode(1001, 1, 0, 0, 0), gmNode(1003, 0, 1, 0, 0)},
        "1001/1 (0,0,0); 1003/0 (1,0,0)"},
   };
@@ -120,37 +129,68 @@ TEST_F(GmHide, SegmentsBehindASquare) {
     std::string dump;
   };
   const std::vector<Row> rows = {
-      {"line passing under the square: hidden middle", 0,
-       {gmNode(1001, 1, -5, 5, 0), gmNode(1003, 0, 15, 5, 0)}, 1,
+      {"line passing under the square: hidden middle",
+       0,
+       {gmNode(1001, 1, -5, 5, 0), gmNode(1003, 0, 15, 5, 0)},
+       1,
        "1001/1 (-5,5,0); 1003/0 (-1,5,0); 1001/98 (0,5,0); 1003/0 (10,5,0); "
        "1001/1 (11,5,0); 1003/0 (15,5,0)"},
-      {"line above the square stays: target untouched", 0,
-       {gmNode(1001, 1, -5, 5, 20), gmNode(1003, 0, 15, 5, 20)}, 0, "1021/7 (0,0,0)"},
-      {"line wholly under the square: everything hidden", 0,
-       {gmNode(1001, 1, 2, 5, 0), gmNode(1003, 0, 8, 5, 0)}, 2, "1001/98 (2,5,0); 1003/0 (8,5,0)"},
-      {"line behind along the outline becomes invisible", 0,
-       {gmNode(1001, 1, 2, 0, 0), gmNode(1003, 0, 8, 0, 0)}, 2, "1001/99 (2,0,0); 1003/0 (8,0,0)"},
-      {"line from inside to outside: hidden to the outline", 0,
-       {gmNode(1001, 1, 5, 5, 0), gmNode(1003, 0, 15, 5, 0)}, 1,
+      {"line above the square stays: target untouched",
+       0,
+       {gmNode(1001, 1, -5, 5, 20), gmNode(1003, 0, 15, 5, 20)},
+       0,
+       "1021/7 (0,0,0)"},
+      {"line wholly under the square: everything hidden",
+       0,
+       {gmNode(1001, 1, 2, 5, 0), gmNode(1003, 0, 8, 5, 0)},
+       2,
+       "1001/98 (2,5,0); 1003/0 (8,5,0)"},
+      {"line behind along the outline becomes invisible",
+       0,
+       {gmNode(1001, 1, 2, 0, 0), gmNode(1003, 0, 8, 0, 0)},
+       2,
+       "1001/99 (2,0,0); 1003/0 (8,0,0)"},
+      {"line from inside to outside: hidden to the outline",
+       0,
+       {gmNode(1001, 1, 5, 5, 0), gmNode(1003, 0, 15, 5, 0)},
+       1,
        "1001/98 (5,5,0); 1003/0 (10,5,0); 1001/1 (11,5,0); 1003/0 (15,5,0)"},
-      {"line piercing the plane inside: hidden behind only", 0,
-       {gmNode(1001, 1, 2, 5, 20), gmNode(1003, 0, 8, 5, 0)}, 1,
+      {"line piercing the plane inside: hidden behind only",
+       0,
+       {gmNode(1001, 1, 2, 5, 20), gmNode(1003, 0, 8, 5, 0)},
+       1,
        "1001/1 (2,5,20); 1003/0 (4.712652114,5,10.957826285); 1001/98 (5,5,10); 1003/0 (8,5,0)"},
-      {"line in the plane: not hidden without flag 1", 0,
-       {gmNode(1001, 1, 2, 5, 10), gmNode(1003, 0, 8, 5, 10)}, 0, "1021/7 (0,0,0)"},
-      {"line in the plane: hidden with flag 1", 1,
-       {gmNode(1001, 1, 2, 5, 10), gmNode(1003, 0, 8, 5, 10)}, 2, "1001/98 (2,5,10); 1003/0 (8,5,10)"},
-      {"type 97: the covered middle becomes invisible", 0,
-       {gmNode(1001, 97, -5, 5, 0), gmNode(1003, 0, 15, 5, 0)}, 1,
+      {"line in the plane: not hidden without flag 1",
+       0,
+       {gmNode(1001, 1, 2, 5, 10), gmNode(1003, 0, 8, 5, 10)},
+       0,
+       "1021/7 (0,0,0)"},
+      {"line in the plane: hidden with flag 1",
+       1,
+       {gmNode(1001, 1, 2, 5, 10), gmNode(1003, 0, 8, 5, 10)},
+       2,
+       "1001/98 (2,5,10); 1003/0 (8,5,10)"},
+      {"type 97: the covered middle becomes invisible",
+       0,
+       {gmNode(1001, 97, -5, 5, 0), gmNode(1003, 0, 15, 5, 0)},
+       1,
        "1001/97 (-5,5,0); 1003/0 (-1,5,0); 1001/99 (0,5,0); 1003/0 (10,5,0); "
        "1001/97 (11,5,0); 1003/0 (15,5,0)"},
-      {"shorter than the minimum length across the outline: hidden whole", 0,
-       {gmNode(1001, 1, 9.7, 5, 0), gmNode(1003, 0, 10.3, 5, 0)}, 2,
+      {"shorter than the minimum length across the outline: hidden whole",
+       0,
+       {gmNode(1001, 1, 9.7, 5, 0), gmNode(1003, 0, 10.3, 5, 0)},
+       2,
        "1001/98 (9.7,5,0); 1003/0 (10.3,5,0)"},
-      {"shorter than the minimum length, outside and in front: untouched", 0,
-       {gmNode(1001, 1, 10.2, 5, 20), gmNode(1003, 0, 10.8, 5, 20)}, 0, "1021/7 (0,0,0)"},
-      {"type 95 is never compared", 0,
-       {gmNode(1001, 95, 2, 5, 0), gmNode(1003, 0, 8, 5, 0)}, 2, "1001/95 (2,5,0); 1003/0 (8,5,0)"},
+      {"shorter than the minimum length, outside and in front: untouched",
+       0,
+       {gmNode(1001, 1, 10.2, 5, 20), gmNode(1003, 0, 10.8, 5, 20)},
+       0,
+       "1021/7 (0,0,0)"},
+      {"type 95 is never compared",
+       0,
+       {gmNode(1001, 95, 2, 5, 0), gmNode(1003, 0, 8, 5, 0)},
+       2,
+       "1001/95 (2,5,0); 1003/0 (8,5,0)"},
   };
   for (const Row &r : rows) {
     load(r.nodes);
@@ -300,8 +340,8 @@ TEST_F(GmHide, PlanAndObliqueEyesAgreeOnceMovedBack) {
 TEST_F(GmHide, SelfHideDriverWithTwoRemovedOwners) {
   load({gmNode(98, 1), gmNode(1001, 1, 0, 0, 10), gmNode(1002, 1, 10, 0, 10),
         gmNode(1002, 1, 10, 10, 10), gmNode(1002, 1, 0, 10, 10), gmNode(1003, 0, 0, 0, 10),
-        gmNode(98, 2), gmNode(1001, 1, -5, 5, 0), gmNode(1003, 0, 15, 5, 0),
-        gmNode(98, 3), gmNode(1001, 2, -5, 3, 0), gmNode(1003, 0, 15, 3, 0)});
+        gmNode(98, 2), gmNode(1001, 1, -5, 5, 0), gmNode(1003, 0, 15, 5, 0), gmNode(98, 3),
+        gmNode(1001, 2, -5, 3, 0), gmNode(1003, 0, 15, 3, 0)});
   gm_model shadow = {};
   const gm_node owner1 = gmNode(98, 1), owner2 = gmNode(98, 2);
   gm_model_append_node(&shadow, &owner1);
@@ -310,11 +350,12 @@ TEST_F(GmHide, SelfHideDriverWithTwoRemovedOwners) {
   square(&shadow, -20);
   const gm_eyeinfo eye = plan();
   EXPECT_EQ(0, gm_model_selfhide_edgepic(&src, &shadow, &eye, &out, 2, 98, 16));
-  EXPECT_EQ("1001/98 (0,3,0); 1003/0 (10,3,0); "
-            "1001/1 (0,0,10); 1002/1 (10,0,10); 1002/1 (10,10,10); 1002/1 (0,10,10); "
-            "1003/0 (0,0,10); 1001/1 (-5,5,0); 1003/0 (0,5,0); 1001/1 (10,5,0); "
-            "1003/0 (15,5,0); 1001/2 (-5,3,0); 1003/0 (0,3,0); 1001/2 (10,3,0); 1003/0 (15,3,0)",
-            gmModelTextRounded(out));
+  EXPECT_EQ(
+      "1001/98 (0,3,0); 1003/0 (10,3,0); "
+      "1001/1 (0,0,10); 1002/1 (10,0,10); 1002/1 (10,10,10); 1002/1 (0,10,10); "
+      "1003/0 (0,0,10); 1001/1 (-5,5,0); 1003/0 (0,5,0); 1001/1 (10,5,0); "
+      "1003/0 (15,5,0); 1001/2 (-5,3,0); 1003/0 (0,3,0); 1001/2 (10,3,0); 1003/0 (15,3,0)",
+      gmModelTextRounded(out));
   gm_model_release(&shadow);
 }
 

@@ -21,8 +21,7 @@ double lengthOf(const gm_point& v) {
 
 // Plan unit direction and plan length of a -> b (length 0 and u (1, 0)
 // when the square is at most 1e-10).
-double planDirection(const gm_point& a, const gm_point& b, double* ux,
-                     double* uy) {
+double planDirection(const gm_point& a, const gm_point& b, double* ux, double* uy) {
   const double dx = b.x - a.x, dy = b.y - a.y;
   const double s = dx * dx + dy * dy;
   if (s <= 1e-10) {
@@ -40,15 +39,13 @@ double planDirection(const gm_point& a, const gm_point& b, double* ux,
 
 // ---- lines ----
 
-int gm_line_p_nearest_to_p(const gm_point* p, const gm_vector* d,
-                           const gm_point* q, gm_point* x) {
+int gm_line_p_nearest_to_p(const gm_point* p, const gm_vector* d, const gm_point* q, gm_point* x) {
   *x = addScaled(*p, *d, dot(sub(*q, *p), *d));
   return 0;
 }
 
-int gm_line_p_at_dist_from_line(const gm_point* p, const gm_vector* d,
-                                const gm_point* q, const gm_vector* e,
-                                double a, gm_point* x) {
+int gm_line_p_at_dist_from_line(const gm_point* p, const gm_vector* d, const gm_point* q,
+                                const gm_vector* e, double a, gm_point* x) {
   const double t0 = tol();
   const double c = std::fabs(dot(*d, *e));
   if (c > kCosDeg01) {
@@ -89,21 +86,18 @@ int gm_line_p_at_dist_from_line(const gm_point* p, const gm_vector* d,
   return 0;
 }
 
-int gm_line_p_nearest_to_line(const gm_point* p, const gm_vector* d,
-                              const gm_point* q, const gm_vector* e,
-                              gm_point* x) {
+int gm_line_p_nearest_to_line(const gm_point* p, const gm_vector* d, const gm_point* q,
+                              const gm_vector* e, gm_point* x) {
   return gm_line_p_at_dist_from_line(p, d, q, e, 0.0, x);
 }
 
-int gm_line_tube_intersection(const gm_point* p, const gm_vector* d,
-                              const gm_point* q, const gm_vector* e,
-                              double diameter, gm_point* x) {
+int gm_line_tube_intersection(const gm_point* p, const gm_vector* d, const gm_point* q,
+                              const gm_vector* e, double diameter, gm_point* x) {
   return gm_line_p_at_dist_from_line(p, d, q, e, diameter / 2, x);
 }
 
-int gm_line_plane_intersection(const gm_point* p, const gm_vector* d,
-                               const gm_point* q, const gm_vector* n,
-                               gm_point* x) {
+int gm_line_plane_intersection(const gm_point* p, const gm_vector* d, const gm_point* q,
+                               const gm_vector* n, gm_point* x) {
   double c = dot(*n, *d);
   if (c > 1) c = 1;
   if (c < -1) c = -1;
@@ -115,8 +109,8 @@ int gm_line_plane_intersection(const gm_point* p, const gm_vector* d,
   return 0;
 }
 
-int gm_line_p_at_dist_from_nearest(const gm_point* p, const gm_vector* d,
-                                   const gm_point* q, double a, gm_point* x) {
+int gm_line_p_at_dist_from_nearest(const gm_point* p, const gm_vector* d, const gm_point* q,
+                                   double a, gm_point* x) {
   gm_vector w;
   const double dist = gm_unitvector_build(q, p, &w);
   gm_vector dir = *d;
@@ -131,9 +125,8 @@ int gm_line_p_at_dist_from_nearest(const gm_point* p, const gm_vector* d,
   return 0;
 }
 
-int gm_line_intersection_xy(const gm_point* p, const gm_vector* d,
-                            const gm_point* q, const gm_vector* e,
-                            gm_point* x) {
+int gm_line_intersection_xy(const gm_point* p, const gm_vector* d, const gm_point* q,
+                            const gm_vector* e, gm_point* x) {
   const gm_point p2 = addScaled(*p, *d, 1000.0);
   const gm_point q2 = addScaled(*q, *e, 1000.0);
   return gm_lineseg_intersection_xy_ex(p, &p2, q, &q2, x, 0, nullptr, nullptr) == -1 ? -1 : 0;
@@ -162,9 +155,8 @@ bool onFace(const BoxFace& f, const gm_point& x) {
 
 }  // namespace
 
-int gm_line_box_intersection(const gm_point* p, const gm_vector* d,
-                             const gm_point* o, const gm_vector* x_axis,
-                             const gm_vector* z_axis, double sx, double sy,
+int gm_line_box_intersection(const gm_point* p, const gm_vector* d, const gm_point* o,
+                             const gm_vector* x_axis, const gm_vector* z_axis, double sx, double sy,
                              double sz, gm_point* x) {
   const gm_vector& X = *x_axis;
   const gm_vector& Z = *z_axis;
@@ -176,9 +168,8 @@ int gm_line_box_intersection(const gm_point* p, const gm_vector* d,
   const gm_point cs = addScaled(addScaled(cp, Y, -sy), Z, -sz);
   const gm_vector mX = scale(X, -1), mY = scale(Y, -1), mZ = scale(Z, -1);
   const BoxFace faces[6] = {
-      {X, Y, Z, sy, sz, cp, cs},  {mX, Y, Z, sy, sz, cr, cq},
-      {Y, X, Z, sx, sz, cp, cq},  {mY, X, Z, sx, sz, cr, cs},
-      {Z, X, Y, sx, sy, cp, cr},  {mZ, X, Y, sx, sy, cs, cq},
+      {X, Y, Z, sy, sz, cp, cs},  {mX, Y, Z, sy, sz, cr, cq}, {Y, X, Z, sx, sz, cp, cq},
+      {mY, X, Z, sx, sz, cr, cs}, {Z, X, Y, sx, sy, cp, cr},  {mZ, X, Y, sx, sy, cs, cq},
   };
 
   gm_vector g;
@@ -202,8 +193,7 @@ int gm_line_box_intersection(const gm_point* p, const gm_vector* d,
   for (int k = 0; k < 3; ++k) {
     const int f = gm_vector_angle(&g, axes[k]) < kHalfPi ? plusFace[k] : plusFace[k] + 1;
     const BoxFace& face = faces[f];
-    if (gm_line_plane_intersection(p, d, &face.corner1, &face.normal, &cross[f]) != 0)
-      continue;
+    if (gm_line_plane_intersection(p, d, &face.corner1, &face.normal, &cross[f]) != 0) continue;
     dist[f] = gm_distance(p, &cross[f]);
     if (!onFace(face, cross[f])) continue;
     if (k == 0 || result == 0 || dist[f] < dist[result - 1]) {
@@ -230,8 +220,8 @@ int gm_line_box_intersection(const gm_point* p, const gm_vector* d,
 namespace {
 
 // Plan length h of ab (its square when that is at most 1e-7) and height v.
-bool slopeLimits(const gm_point& a, const gm_point& b, double angle, double* h,
-                 double* v, double* t) {
+bool slopeLimits(const gm_point& a, const gm_point& b, double angle, double* h, double* v,
+                 double* t) {
   if (angle < 0 || angle > 1.539380400258997) return false;
   const double s = dist2Xy(a, b);
   *h = s <= 1e-7 ? s : std::sqrt(s);
@@ -248,15 +238,14 @@ int gm_lineseg_is_vertical(const gm_point* a, const gm_point* b, double angle) {
   return h <= v * t ? 1 : 0;
 }
 
-int gm_lineseg_is_horizontal(const gm_point* a, const gm_point* b,
-                             double angle) {
+int gm_lineseg_is_horizontal(const gm_point* a, const gm_point* b, double angle) {
   double h, v, t;
   if (!slopeLimits(*a, *b, angle, &h, &v, &t)) return 0;
   return v <= h * t ? 1 : 0;
 }
 
-int gm_lineseg_p_nearest_to_p(const gm_point* a, const gm_point* b,
-                              const gm_point* q, gm_point* x) {
+int gm_lineseg_p_nearest_to_p(const gm_point* a, const gm_point* b, const gm_point* q,
+                              gm_point* x) {
   const gm_point ab = sub(*b, *a);
   const double len = lengthOf(ab);
   if (len < 1e-5) {  // fixed: independent of the kernel tolerance
@@ -277,9 +266,8 @@ int gm_lineseg_p_nearest_to_p(const gm_point* a, const gm_point* b,
   return 0;
 }
 
-int gm_lineseg_p_nearest_to_line(const gm_point* a, const gm_point* b,
-                                 const gm_point* q, const gm_vector* e,
-                                 gm_point* x) {
+int gm_lineseg_p_nearest_to_line(const gm_point* a, const gm_point* b, const gm_point* q,
+                                 const gm_vector* e, gm_point* x) {
   gm_vector u;
   const double len = gm_unitvector_build(a, b, &u);
   if (len < tol()) {
@@ -308,9 +296,8 @@ int gm_lineseg_p_nearest_to_line(const gm_point* a, const gm_point* b,
   return 1;
 }
 
-int gm_lineseg_p_nearest_to_lineseg(const gm_point* a, const gm_point* b,
-                                    const gm_point* c, const gm_point* d,
-                                    gm_point* x) {
+int gm_lineseg_p_nearest_to_lineseg(const gm_point* a, const gm_point* b, const gm_point* c,
+                                    const gm_point* d, gm_point* x) {
   const double t0 = tol();
   if (lengthOf(sub(*b, *a)) < t0) {
     *x = *a;
@@ -355,15 +342,13 @@ int gm_lineseg_p_nearest_to_lineseg(const gm_point* a, const gm_point* b,
   return 0;
 }
 
-int gm_lineseg_intersection_xy(const gm_point* a, const gm_point* b,
-                               const gm_point* c, const gm_point* d,
-                               gm_point* x) {
+int gm_lineseg_intersection_xy(const gm_point* a, const gm_point* b, const gm_point* c,
+                               const gm_point* d, gm_point* x) {
   return gm_lineseg_intersection_xy_ex(a, b, c, d, x, 0, nullptr, nullptr);
 }
 
-int gm_lineseg_intersection_xy_ex(const gm_point* a, const gm_point* b,
-                                  const gm_point* c, const gm_point* d,
-                                  gm_point* x, int flag, short* end_ab,
+int gm_lineseg_intersection_xy_ex(const gm_point* a, const gm_point* b, const gm_point* c,
+                                  const gm_point* d, gm_point* x, int flag, short* end_ab,
                                   short* end_cd) {
   const double t0 = tol();
   if (end_ab) *end_ab = 0;
@@ -424,8 +409,7 @@ int gm_lineseg_intersection_xy_ex(const gm_point* a, const gm_point* b,
   return code;
 }
 
-int gm_lineseg_p_position_xy(const gm_point* a, const gm_point* b,
-                             const gm_point* p) {
+int gm_lineseg_p_position_xy(const gm_point* a, const gm_point* b, const gm_point* p) {
   const double t0 = tol(), t2 = tol2();
   if (dist2Xy(*p, *a) <= t2) return 2;
   if (dist2Xy(*p, *b) <= t2) return 3;
@@ -438,9 +422,8 @@ int gm_lineseg_p_position_xy(const gm_point* a, const gm_point* b,
   return dist2Xy(*p, foot) <= t2 ? 1 : 0;
 }
 
-int gm_dirseg_contains_p_xy(const gm_point* s, const gm_point* /*unused*/,
-                            const gm_point* p, const gm_vector* v,
-                            double len) {
+int gm_dirseg_contains_p_xy(const gm_point* s, const gm_point* /*unused*/, const gm_point* p,
+                            const gm_vector* v, double len) {
   const double t0 = tol();
   const double wx = p->x - s->x, wy = p->y - s->y;
   const double k = std::fabs(v->x * wy - v->y * wx);

@@ -22,8 +22,7 @@ double gm_vector_get_len(const gm_vector* v) {
   return s < 1e-8 ? 0.0 : std::sqrt(s);
 }
 
-double gm_distance_p_line(const gm_point* p, const gm_point* q,
-                          const gm_vector* d) {
+double gm_distance_p_line(const gm_point* p, const gm_point* q, const gm_vector* d) {
   const gm_point qp = sub(*p, *q);
   const double len = std::sqrt(dot(qp, qp));
   if (len < 1e-10) return 0;
@@ -33,8 +32,7 @@ double gm_distance_p_line(const gm_point* p, const gm_point* q,
   return len * std::sqrt(s2);
 }
 
-double gm_distance_p_line_xy(const gm_point* p, const gm_point* q,
-                             const gm_vector* d) {
+double gm_distance_p_line_xy(const gm_point* p, const gm_point* q, const gm_vector* d) {
   const gm_point origin = make(0, 0, 0);
   const double dl = std::sqrt(d->x * d->x + d->y * d->y);
   if (gm_lineseg_is_vertical(&origin, d, angleTol()) || dl == 0) return gm_distance_xy(p, q);
@@ -48,15 +46,13 @@ double gm_distance_p_line_xy(const gm_point* p, const gm_point* q,
   return len * std::sqrt(s2);
 }
 
-double gm_distance_p_lineseg(const gm_point* p, const gm_point* a,
-                             const gm_point* b) {
+double gm_distance_p_lineseg(const gm_point* p, const gm_point* a, const gm_point* b) {
   gm_point x;
   gm_lineseg_p_nearest_to_p(a, b, p, &x);
   return gm_distance(p, &x);
 }
 
-double gm_distance_p_lineseg_xy(const gm_point* p, const gm_point* a,
-                                const gm_point* b) {
+double gm_distance_p_lineseg_xy(const gm_point* p, const gm_point* a, const gm_point* b) {
   const double dx = b->x - a->x, dy = b->y - a->y;
   const double s = dx * dx + dy * dy;
   const double len = s <= 1e-10 ? 0.0 : std::sqrt(s);
@@ -72,25 +68,23 @@ double gm_distance_p_lineseg_xy(const gm_point* p, const gm_point* a,
   return gm_distance_xy(p, &nearest);
 }
 
-double gm_distance_p_plane(const gm_point* p, const gm_point* q,
-                           const gm_vector* n) {
+double gm_distance_p_plane(const gm_point* p, const gm_point* q, const gm_vector* n) {
   return std::fabs(gm_signed_distance_p_plane(p, q, n));
 }
 
-double gm_signed_distance_p_plane(const gm_point* p, const gm_point* q,
-                                  const gm_vector* n) {
+double gm_signed_distance_p_plane(const gm_point* p, const gm_point* q, const gm_vector* n) {
   return dot(sub(*p, *q), *n);
 }
 
-double gm_distance_lineseg_line(const gm_point* a, const gm_point* b,
-                                const gm_point* q, const gm_vector* e) {
+double gm_distance_lineseg_line(const gm_point* a, const gm_point* b, const gm_point* q,
+                                const gm_vector* e) {
   gm_point n;
   gm_lineseg_p_nearest_to_line(a, b, q, e, &n);
   return gm_distance_p_line(&n, q, e);
 }
 
-double gm_distance_lineseg_lineseg(const gm_point* a, const gm_point* b,
-                                   const gm_point* c, const gm_point* d) {
+double gm_distance_lineseg_lineseg(const gm_point* a, const gm_point* b, const gm_point* c,
+                                   const gm_point* d) {
   gm_point n, m;
   gm_lineseg_p_nearest_to_lineseg(a, b, c, d, &n);
   gm_lineseg_p_nearest_to_p(c, d, &n, &m);

@@ -20,9 +20,7 @@ struct ViewFrame {
   bool used = false;
   gm_vector x, y, z;
 
-  gm_point in(const gm_point& p) const {
-    return used ? make(dot(p, x), dot(p, y), dot(p, z)) : p;
-  }
+  gm_point in(const gm_point& p) const { return used ? make(dot(p, x), dot(p, y), dot(p, z)) : p; }
   gm_point out(const gm_point& p) const {
     return used ? addScaled(addScaled(scale(x, p.x), y, p.y), z, p.z) : p;
   }
@@ -66,8 +64,7 @@ gm_point nodePoint(const gm_node& n) { return make(n.x, n.y, n.z); }
 
 // Walks one element starting at node i; returns the index after it and
 // clears *go when the search is over.
-int walkElement(const gm_model& m, int i, const ViewFrame& view, Search& s,
-                bool* go) {
+int walkElement(const gm_model& m, int i, const ViewFrame& view, Search& s, bool* go) {
   const gm_node* nodes = m.nodes;
   const int count = m.count;
   const int kind = nodes[i].kind;
@@ -99,8 +96,8 @@ int walkElement(const gm_model& m, int i, const ViewFrame& view, Search& s,
     const gm_vector major = view.in(nodePoint(nodes[i + 2]));
     const gm_node& angles = nodes[i + 3];
     gm_point pts[40];
-    const int np = gm_poly_ellipse_nmax(&c, &n, &major, angles.x, angles.y, angles.z,
-                                        kDefaultStep, pts, 40);
+    const int np =
+        gm_poly_ellipse_nmax(&c, &n, &major, angles.x, angles.y, angles.z, kDefaultStep, pts, 40);
     *go = s.chords(pts, np, false);
     return i + 4;
   }
@@ -109,8 +106,7 @@ int walkElement(const gm_model& m, int i, const ViewFrame& view, Search& s,
 
 }  // namespace
 
-int gm_edgepic_nearest_intersection_xy(const gm_model* model,
-                                       const gm_point* a, const gm_point* b,
+int gm_edgepic_nearest_intersection_xy(const gm_model* model, const gm_point* a, const gm_point* b,
                                        const gm_vector* v, gm_point* x) {
   ViewFrame view;
   gm_vector dir = *v;

@@ -12,17 +12,15 @@
 // set, a non-zero code returns at once, x is not cleared first and its z is
 // not written. end_ab / end_cd (may be null) receive 1 or 2 when x lies at
 // the start or the end of ab, or within tol of c or d.
-int gm_lineseg_intersection_xy_ex(const gm_point* a, const gm_point* b,
-                                  const gm_point* c, const gm_point* d,
-                                  gm_point* x, int flag, short* end_ab,
+int gm_lineseg_intersection_xy_ex(const gm_point* a, const gm_point* b, const gm_point* c,
+                                  const gm_point* d, gm_point* x, int flag, short* end_ab,
                                   short* end_cd);
 
 // Plan position of p against segment ab: 2 at a, 3 at b, 1 on the segment,
 // 0 elsewhere (all within tol).
-int gm_lineseg_p_position_xy(const gm_point* a, const gm_point* b,
-                             const gm_point* p);
+int gm_lineseg_p_position_xy(const gm_point* a, const gm_point* b, const gm_point* p);
 
 // 1 when p lies in plan within tol of the segment from s to s + len * v (v a
 // unit plan direction), else 0. The second point is not read.
-int gm_dirseg_contains_p_xy(const gm_point* s, const gm_point* unused,
-                            const gm_point* p, const gm_vector* v, double len);
+int gm_dirseg_contains_p_xy(const gm_point* s, const gm_point* unused, const gm_point* p,
+                            const gm_vector* v, double len);

@@ -107,8 +107,8 @@ TEST_F(GmLines, PlanIntersectionOfLines) {
   EXPECT_EQ(gm_line_intersection_xy(&p, &rising, &behind, &kY, &x), 0);
   EXPECT_TRUE(PointNear(x, Pt(-5, 0, -5), 1e-9));  // behind p it descends
   const gm_point side = Pt(0, 3, 0);
-  EXPECT_EQ(gm_line_intersection_xy(&p, &kX, &side, &kX, &x), -1);    // parallel
-  EXPECT_EQ(gm_line_intersection_xy(&p, &kZ, &side, &kX, &x), -1);    // vertical
+  EXPECT_EQ(gm_line_intersection_xy(&p, &kX, &side, &kX, &x), -1);  // parallel
+  EXPECT_EQ(gm_line_intersection_xy(&p, &kZ, &side, &kX, &x), -1);  // vertical
 }
 
 TEST_F(GmLines, BoxEntry) {
@@ -144,11 +144,14 @@ TEST_F(GmLines, VerticalAndHorizontalSegments) {
     double angle;
     int vertical, horizontal;
   } cases[] = {
-      {{0, 0, 5}, 0, 1, 0},          {{0.01, 0, 5}, 0.1 * kDeg, 0, 0},
-      {{0.01, 0, 5}, 0.2 * kDeg, 1, 0}, {{5, 0, 0.01}, 0.2 * kDeg, 0, 1},
-      {{5, 0, 0}, 0, 0, 1},          {{0, 0, 5}, -0.1, 0, 0},   // negative angle
-      {{0, 0, 5}, 1.54, 0, 0},       // above 88.2 degrees
-      {{1e-4, 0, 5}, 1e-8, 1, 0},    // tiny plan length: its square (1e-8) counts
+      {{0, 0, 5}, 0, 1, 0},
+      {{0.01, 0, 5}, 0.1 * kDeg, 0, 0},
+      {{0.01, 0, 5}, 0.2 * kDeg, 1, 0},
+      {{5, 0, 0.01}, 0.2 * kDeg, 0, 1},
+      {{5, 0, 0}, 0, 0, 1},
+      {{0, 0, 5}, -0.1, 0, 0},     // negative angle
+      {{0, 0, 5}, 1.54, 0, 0},     // above 88.2 degrees
+      {{1e-4, 0, 5}, 1e-8, 1, 0},  // tiny plan length: its square (1e-8) counts
   };
   const gm_point a = Pt(0, 0, 0);
   for (const Case& c : cases) {
@@ -164,7 +167,9 @@ TEST_F(GmLines, SegmentPointNearestToAPoint) {
     int code;
     gm_point x;
   } cases[] = {
-      {{2, 3, 1}, 0, {2, 0, 0}}, {{-1, 1, 0}, 1, {0, 0, 0}}, {{6, -1, 0}, 2, {4, 0, 0}},
+      {{2, 3, 1}, 0, {2, 0, 0}},
+      {{-1, 1, 0}, 1, {0, 0, 0}},
+      {{6, -1, 0}, 2, {4, 0, 0}},
   };
   for (const Case& c : cases) {
     gm_point x;
@@ -249,7 +254,14 @@ TEST_F(GmLines, PlanCrossingOfSegments) {
       {"cd wholly on one side", {1, 1, 0}, {1, 2, 0}, 2, {1, 0, 2}, 0, 0},
       {"overlapping on one line", {1, 0, 0}, {3, 0, 0}, -1, {0, 0, 0}, 0, 0},
       {"cd a point", {1, 1, 0}, {1, 1 + 1e-6, 0}, -1, {0, 0, 0}, 0, 0},
-      {"parallel under a zero tolerance: no division by zero", {1, 1, 0}, {3, 1, 0}, -1, {0, 0, 0}, 0, 0, 0},
+      {"parallel under a zero tolerance: no division by zero",
+       {1, 1, 0},
+       {3, 1, 0},
+       -1,
+       {0, 0, 0},
+       0,
+       0,
+       0},
   };
   for (const Case& c : cases) {
     setPointTolerance(c.pointTol);
@@ -290,9 +302,11 @@ TEST_F(GmLines, PlanPositionOnASegment) {
     gm_point p;
     int code;
   } cases[] = {
-      {{0, 5e-6, 0}, 2}, {{4, 0, -3}, 3}, {{2, 5e-6, 9}, 1}, {{2, 1e-4, 0}, 0}, {{5, 0, 5}, 0}, {{-1, 0, 5}, 0},
+      {{0, 5e-6, 0}, 2}, {{4, 0, -3}, 3}, {{2, 5e-6, 9}, 1},
+      {{2, 1e-4, 0}, 0}, {{5, 0, 5}, 0},  {{-1, 0, 5}, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(gm_lineseg_p_position_xy(&a, &b, &c.p), c.code) << gmPointText(c.p);
+  for (const Case& c : cases)
+    EXPECT_EQ(gm_lineseg_p_position_xy(&a, &b, &c.p), c.code) << gmPointText(c.p);
   const gm_point p = Pt(1e-6, 0, 0);
   EXPECT_EQ(gm_lineseg_p_position_xy(&a, &p, &b), 0);  // segment shorter than tol
 }
@@ -303,18 +317,20 @@ TEST_F(GmLines, DirectedSegmentContainsPoint) {
     gm_point p;
     int inside;
   } cases[] = {
-      {{2, 5e-6, 0}, 1}, {{2, 2e-5, 0}, 0}, {{-6e-6, 0, 0}, 1}, {{4 + 6e-6, 5e-6, 0}, 1},
-      {{4 + 9e-6, 9e-6, 0}, 0},  // beyond the end and across: outside the rounded end
+      {{2, 5e-6, 0}, 1},        {{2, 2e-5, 0}, 0},        {{-6e-6, 0, 0}, 1},
+      {{4 + 6e-6, 5e-6, 0}, 1}, {{4 + 9e-6, 9e-6, 0}, 0},  // beyond the end and across: outside the
+                                                           // rounded end
       {{5, 0, 0}, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(gm_dirseg_contains_p_xy(&s, nullptr, &c.p, &kX, 4), c.inside) << gmPointText(c.p);
+  for (const Case& c : cases)
+    EXPECT_EQ(gm_dirseg_contains_p_xy(&s, nullptr, &c.p, &kX, 4), c.inside) << gmPointText(c.p);
 }
 
 TEST_F(GmLines, Distances) {
   const gm_point a = Pt(0, 0, 0), b = Pt(4, 0, 0), p = Pt(2, 3, 4);
   EXPECT_DOUBLE_EQ(gm_distance(&a, &p), std::sqrt(29.0));
   const gm_point nearPoint = Pt(5e-6, 5e-6, 0);
-  EXPECT_EQ(gm_distance(&a, &nearPoint), 0);      // square at most 1e-10
+  EXPECT_EQ(gm_distance(&a, &nearPoint), 0);  // square at most 1e-10
   EXPECT_EQ(gm_distance_xy(&a, &nearPoint), 0);
   EXPECT_DOUBLE_EQ(gm_distance_xy(&a, &p), std::sqrt(13.0));
   const gm_vector v = Pt(3, 4, 12), tiny = Pt(5e-5, 0, 0);
@@ -325,7 +341,8 @@ TEST_F(GmLines, Distances) {
   EXPECT_EQ(gm_distance_p_line(&b, &a, &kX), 0);
   const gm_vector slanted = Pt(std::sqrt(0.5), 0, std::sqrt(0.5));
   EXPECT_NEAR(gm_distance_p_line_xy(&p, &a, &slanted), 3, 1e-12);  // plan trace is the x axis
-  EXPECT_NEAR(gm_distance_p_line_xy(&p, &b, &kZ), std::sqrt(13.0), 1e-12);  // vertical: to q in plan
+  EXPECT_NEAR(gm_distance_p_line_xy(&p, &b, &kZ), std::sqrt(13.0),
+              1e-12);  // vertical: to q in plan
 
   EXPECT_DOUBLE_EQ(gm_distance_p_lineseg(&p, &a, &b), 5);
   const gm_point past = Pt(7, 4, 0);
@@ -415,7 +432,8 @@ TEST_F(GmLines, StrokeTakesTheCrossingNearestToItsStart) {
   ASSERT_EQ(gm_edgepic_nearest_intersection_xy(&model, &a2, &b, &kDown, &x), 0);
   EXPECT_TRUE(PointNear(x, Pt(3, 0, 0), 1e-12));
   const gm_point a3 = Pt(1, 0.25, 0), b3 = Pt(-1, 0.25, 0);
-  ASSERT_EQ(gm_edgepic_nearest_intersection_xy(&model, &a3, &b3, &kDown, &x), -1);  // inside the ellipse
+  ASSERT_EQ(gm_edgepic_nearest_intersection_xy(&model, &a3, &b3, &kDown, &x),
+            -1);  // inside the ellipse
   const gm_point b4 = Pt(1, 3, 0);
   ASSERT_EQ(gm_edgepic_nearest_intersection_xy(&model, &a3, &b4, &kDown, &x), 0);
   // On the ellipse's 16-gon: the chord from t = 45 to t = 67.5 degrees.
@@ -458,7 +476,8 @@ TEST_F(GmLines, StrokeRefusals) {
   const gm_point a = Pt(-1, 0, 0), b = Pt(1, 0, 0), shortB = Pt(-1, 0, 5);
   gm_point x = Pt(9, 9, 9);
   EXPECT_EQ(gm_edgepic_nearest_intersection_xy(&empty, &a, &b, &kDown, &x), -1);
-  EXPECT_EQ(gm_edgepic_nearest_intersection_xy(&model, &a, &shortB, &kDown, &x), -1);  // no plan length
+  EXPECT_EQ(gm_edgepic_nearest_intersection_xy(&model, &a, &shortB, &kDown, &x),
+            -1);  // no plan length
   // A circle run cut off at the end of the model is passed over.
   m.nodes.push_back(gmNode(1021, 1, 0, 0, 0));
   model = m.model();

@@ -23,7 +23,6 @@ const int kMeshLastRowHidden = 0x04;
 const int kMeshSeamsHidden = 0x18;
 const int kMeshRowsClosed = 0x40;
 
-
 int meshKind(int i, int total) {
   return i == 0 ? GM_MESH_FIRST : i == total - 1 ? GM_MESH_LAST : GM_MESH_MIDDLE;
 }
@@ -82,8 +81,8 @@ int gm_mesh_polygon(gm_model *out, const gm_point *p, const gm_point *q, int c, 
   return r;
 }
 
-int gm_surface_polygon(gm_model *out, short type, const gm_vector *normal,
-                       const gm_point *centre, const gm_point *points, int count) {
+int gm_surface_polygon(gm_model *out, short type, const gm_vector *normal, const gm_point *centre,
+                       const gm_point *points, int count) {
   if (type != 5 && type != 6) return -1;
   if (!normal || !centre || (!points && count != 0)) return -1;
   const int n = std::abs(count);
@@ -96,8 +95,8 @@ int gm_surface_polygon(gm_model *out, short type, const gm_vector *normal,
   return r;
 }
 
-int gm_surface_quad(gm_model *out, const gm_vector *normal, const gm_point *p0,
-                    const gm_point *p1, const gm_point *p2, const gm_point *p3) {
+int gm_surface_quad(gm_model *out, const gm_vector *normal, const gm_point *p0, const gm_point *p1,
+                    const gm_point *p2, const gm_point *p3) {
   if (!normal || !p0 || !p1 || !p2 || !p3) return -1;
   gm_model_prealloc(out, 6);
   gmAppend(out, GM_SURFACE, 3, 2, 2, 0);
@@ -130,8 +129,8 @@ int gm_mesh_facemodel(const gm_model *src, int *index, gm_model *out, int header
   for (int r = 0; r + 1 < M; ++r) {
     for (int k = 0; k + 1 < N; ++k) {
       const int a = header + r * N + k, b = a + 1, d = a + N, e = d + 1;
-      const gm_point pa = gmNodePoint(src->nodes[a]), pb = gmNodePoint(src->nodes[b]), pd = gmNodePoint(src->nodes[d]),
-                     pe = gmNodePoint(src->nodes[e]);
+      const gm_point pa = gmNodePoint(src->nodes[a]), pb = gmNodePoint(src->nodes[b]),
+                     pd = gmNodePoint(src->nodes[d]), pe = gmNodePoint(src->nodes[e]);
       const short upper = r == 0 ? L : inner, right = k == N - 2 ? L : inner,
                   lower = r == M - 2 ? L : inner, left = k == 0 ? L : inner;
       if (dist2(pa, pb) < tol2()) {
@@ -226,10 +225,8 @@ int gm_mesh_surfacemodel(const gm_model *src, int *index, gm_model *out, int hea
       const bool hasU = towards(*src, p, up, &U), hasD = towards(*src, p, down, &D),
                  hasL = towards(*src, p, left, &Lt), hasR = towards(*src, p, right, &R);
       gm_vector upper, lower;
-      const bool hasUpper =
-          hasU && sideNormal(hasU, hasL, hasR, cross(U, Lt), cross(R, U), &upper);
-      const bool hasLower =
-          hasD && sideNormal(hasL, hasD, hasR, cross(Lt, D), cross(D, R), &lower);
+      const bool hasUpper = hasU && sideNormal(hasU, hasL, hasR, cross(U, Lt), cross(R, U), &upper);
+      const bool hasLower = hasD && sideNormal(hasL, hasD, hasR, cross(Lt, D), cross(D, R), &lower);
       if (hasUpper && hasLower)
         normal = unit(add(upper, lower));
       else if (hasUpper)

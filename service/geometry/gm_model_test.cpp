@@ -270,7 +270,7 @@ TEST_F(GmModel, PointLists) {
   p[1] = gm_point{4, 5, 6};
   p = gm_poly_realloc(p, 1000);
   ASSERT_NE(p, nullptr);
-  EXPECT_EQ(gmPointText(p[1]), "(4,5,6)");  // kept across the resize
+  EXPECT_EQ(gmPointText(p[1]), "(4,5,6)");    // kept across the resize
   EXPECT_EQ(gm_poly_realloc(p, 0), nullptr);  // frees
   gm_point *q = gm_poly_realloc(nullptr, 3);  // allocates
   ASSERT_NE(q, nullptr);
@@ -295,25 +295,23 @@ TEST_F(GmModel, PointRingHasAHundredSlots) {
   for (int i = 2; i <= 100; ++i) slots.push_back(gm_vector_t(i, 0, 0));
   for (size_t i = 1; i < slots.size(); ++i) EXPECT_NE(slots[i], first);
   EXPECT_EQ(gmPointText(*first), "(1,2,3)");  // valid for 100 calls
-  EXPECT_EQ(gm_point_t(7, 8, 9), first);       // the 101st call
+  EXPECT_EQ(gm_point_t(7, 8, 9), first);      // the 101st call
   EXPECT_EQ(gmPointText(*first), "(7,8,9)");
 }
 
 TEST_F(GmModel, NodeKindCatalogue) {
-  const GmNodeRole P = GM_ROLE_POINT, D = GM_ROLE_DIRECTION, V = GM_ROLE_VALUE,
-                   S = GM_ROLE_SPECIAL;
+  const GmNodeRole P = GM_ROLE_POINT, D = GM_ROLE_DIRECTION, V = GM_ROLE_VALUE, S = GM_ROLE_SPECIAL;
   struct Case {
     int kind;
     GmNodeRole role;
   } cases[] = {
-      {98, V},   {99, P},   {501, P},  {502, D},  {505, P},  {1001, P}, {1003, P},
-      {1011, S}, {1014, S}, {1021, S}, {1023, S}, {1031, P}, {1032, D}, {1033, V},
-      {1034, V}, {1041, P}, {1043, D}, {1046, V}, {1048, D}, {1101, P}, {1191, P},
-      {1929, P}, {1930, D}, {1949, D}, {1970, V}, {1971, P}, {1973, D}, {1980, P},
-      {1982, D}, {1983, V}, {1990, V}, {1995, V}, {1996, V}, {2001, P}, {2003, P},
-      {2004, D}, {2011, P}, {2012, D}, {2013, V}, {2070, V}, {2071, P}, {2074, P},
-      {2501, P}, {2503, D}, {2504, V}, {2581, P}, {2582, V}, {2611, V}, {2615, V},
-      {2616, D}, {2620, D}, {3001, P}, {3004, V}, {3011, V}, {3012, D}, {3013, P},
+      {98, V},   {99, P},   {501, P},  {502, D},  {505, P},  {1001, P}, {1003, P}, {1011, S},
+      {1014, S}, {1021, S}, {1023, S}, {1031, P}, {1032, D}, {1033, V}, {1034, V}, {1041, P},
+      {1043, D}, {1046, V}, {1048, D}, {1101, P}, {1191, P}, {1929, P}, {1930, D}, {1949, D},
+      {1970, V}, {1971, P}, {1973, D}, {1980, P}, {1982, D}, {1983, V}, {1990, V}, {1995, V},
+      {1996, V}, {2001, P}, {2003, P}, {2004, D}, {2011, P}, {2012, D}, {2013, V}, {2070, V},
+      {2071, P}, {2074, P}, {2501, P}, {2503, D}, {2504, V}, {2581, P}, {2582, V}, {2611, V},
+      {2615, V}, {2616, D}, {2620, D}, {3001, P}, {3004, V}, {3011, V}, {3012, D}, {3013, P},
       {0, V},    {2100, V}, {-7, V},
   };
   for (const Case &c : cases) EXPECT_EQ(gmNodeRole(c.kind), c.role) << c.kind;

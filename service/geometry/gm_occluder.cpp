@@ -69,7 +69,8 @@ gm_vector turnedStrictly(const gm_vector &n, const gm_vector &reference) {
 
 gm_vector faceNormal3p(const gm_point &p1, const gm_point &p2, const gm_point &p3) {
   gm_vector u, v, n;
-  if (gm_unitvector_build(&p1, &p2, &u) < gm_equpoint_tolerance()) gm_unitvector_build(&p1, &p3, &u);
+  if (gm_unitvector_build(&p1, &p2, &u) < gm_equpoint_tolerance())
+    gm_unitvector_build(&p1, &p3, &u);
   gm_unitvector_build(&p2, &p3, &v);
   gm_vector_crossproduct_normalized(&u, &v, &n);
   return n;
@@ -114,8 +115,8 @@ int gm_shadow_face_points(gm_model *shadow, const gm_point *points, int n) {
   return finishVertices(w, shadow);
 }
 
-int gm_shadow_face_3p(gm_model *shadow, const gm_point *p1, const gm_point *p2,
-                      const gm_point *p3, const gm_point *p4, const gm_vector *reference) {
+int gm_shadow_face_3p(gm_model *shadow, const gm_point *p1, const gm_point *p2, const gm_point *p3,
+                      const gm_point *p4, const gm_vector *reference) {
   if (!p1 || !p2 || !p3 || !reference) return kBadArgument;
   const gm_vector n = turnedAgainst(faceNormal3p(*p1, *p2, *p3), *reference);
   const gm_point corners[4] = {*p1, *p2, *p3, p4 ? *p4 : *p1};

@@ -50,14 +50,15 @@ TEST_F(GmOccluder, FacesAsNodeDumps) {
            "505/0 (0,0,0); 505/0 (0,0,0); 505/0 (0,1,0); 505/0 (1,0,0)"},
       {"band of two quadrilaterals, normals turned to the viewer",
        [](gm_model *m) {
-         const gm_point a[3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, b[3] = {{0, 1, 0}, {1, 1, 0}, {2, 1, 0}};
+         const gm_point a[3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}},
+                        b[3] = {{0, 1, 0}, {1, 1, 0}, {2, 1, 0}};
          return gm_shadow_face_poly(m, a, b, 3, nullptr, &kDown);
        },
        0,
        "501/0 (0,0,0); 502/0 (0,0,1); " + kHead +
            "505/0 (0,0,0); 505/0 (0,1,0); 505/0 (1,1,0); 505/0 (1,0,0); "
-           "501/0 (1,0,0); 502/0 (0,0,1); " + kHead +
-           "505/0 (1,0,0); 505/0 (1,1,0); 505/0 (2,1,0); 505/0 (2,0,0)"},
+           "501/0 (1,0,0); 502/0 (0,0,1); " +
+           kHead + "505/0 (1,0,0); 505/0 (1,1,0); 505/0 (2,1,0); 505/0 (2,0,0)"},
       {"band with a given normal: used unturned",
        [](gm_model *m) {
          const gm_point a[2] = {{0, 0, 0}, {1, 0, 0}}, b[2] = {{0, 1, 0}, {1, 1, 0}};
@@ -77,8 +78,7 @@ TEST_F(GmOccluder, FacesAsNodeDumps) {
        "501/10 (0,0,0); 502/0 (0,0,-1); " + kHead +
            "505/0 (-1,0,0); 505/0 (0,-1,0); 505/0 (1,0,0); 505/0 (0,1,0)"},
       {"quarter arc: the chord closes it",
-       [](gm_model *m) { return gm_shadow_arc(m, &kO, &kUp, &kA, &kC, &kDown, GM_PI / 4, 0); },
-       0,
+       [](gm_model *m) { return gm_shadow_arc(m, &kO, &kUp, &kA, &kC, &kDown, GM_PI / 4, 0); }, 0,
        "501/2 (0,0,0); 502/0 (0,0,1); " + kHead +
            "505/0 (1,0,0); 505/0 (0.707106781,0.707106781,0); 505/0 (0,1,0)"},
       {"arc starting on its centre: fewer than 3 points, nothing",

@@ -32,7 +32,9 @@ int gm_poly_midpoint(gm_model *model, const gm_point *p, short linetype) {
   return p ? gmAppend(model, GM_POLY_POINT, linetype, *p) : -1;
 }
 
-int gm_poly_endpoint(gm_model *model, const gm_point *p) { return gm_poly_endpoint_flags(model, p, 0); }
+int gm_poly_endpoint(gm_model *model, const gm_point *p) {
+  return gm_poly_endpoint_flags(model, p, 0);
+}
 
 int gm_poly_endpoint_flags(gm_model *model, const gm_point *p, short flags) {
   return p ? gmAppend(model, GM_POLY_END, flags, *p) : -1;
@@ -70,9 +72,8 @@ int gm_circle(gm_model *model, short linetype, const gm_point *centre, const gm_
   return gmAppend(model, GM_CIRCLE_RADIUS, 0, r, 0, 0);
 }
 
-int gm_ellipse_ex(gm_model *model, short linetype, const gm_point *centre,
-                  const gm_vector *normal, const gm_vector *major, double start, double end,
-                  double ratio, short flags) {
+int gm_ellipse_ex(gm_model *model, short linetype, const gm_point *centre, const gm_vector *normal,
+                  const gm_vector *major, double start, double end, double ratio, short flags) {
   if (!model || !centre || !normal || !major) return -1;
   if (!(std::fabs(start - end) > angleTol())) return -1;
   if (!(std::sqrt(dot(*major, *major)) > tol())) return -1;
@@ -121,8 +122,6 @@ int gm_arc_3p(gm_model *model, short linetype, const gm_point *centre, const gm_
 // ---- run transforms ----
 
 namespace {
-
-
 
 gm_point mapPoint(const gm_cs *cs, int direction, const gm_point &p) {
   gm_point out;

@@ -18,7 +18,8 @@ const gm_vector kZ = {0, 0, 1}, kZ2 = {0, 0, 2};
 
 TEST_F(GmPicture, ConstructorsAsNodeDumps) {
   gmExpectWrites({
-      {"start point", [](gm_model *m) { return gm_poly_startpoint(m, &kA, 3); }, 0, "1001/3 (1,2,3)"},
+      {"start point", [](gm_model *m) { return gm_poly_startpoint(m, &kA, 3); }, 0,
+       "1001/3 (1,2,3)"},
       {"mid point", [](gm_model *m) { return gm_poly_midpoint(m, &kA, 4); }, 0, "1002/4 (1,2,3)"},
       {"end point", [](gm_model *m) { return gm_poly_endpoint(m, &kA); }, 0, "1003/0 (1,2,3)"},
       {"end point with the fill flag",
@@ -51,8 +52,7 @@ TEST_F(GmPicture, ConstructorsAsNodeDumps) {
       {"circle: the normal at length 1",
        [](gm_model *m) { return gm_circle(m, 7, &kA, &kZ2, 1.5); }, 0,
        "1021/7 (1,2,3); 1022/0 (0,0,1); 1023/0 (1.5,0,0)"},
-      {"circle of radius tol", [](gm_model *m) { return gm_circle(m, 7, &kA, &kZ, 1e-5); }, -1,
-       ""},
+      {"circle of radius tol", [](gm_model *m) { return gm_circle(m, 7, &kA, &kZ, 1e-5); }, -1, ""},
       {"ellipse with flags",
        [](gm_model *m) {
          const gm_vector major = {2, 0, 0};
@@ -89,8 +89,7 @@ TEST_F(GmPicture, ConstructorsAsNodeDumps) {
          return gm_arc_ex(m, 9, &c, &kZ, &s, &e, 1);
        },
        0, "1011/9 (0,0,4); 1012/1 (0,0,1); 1013/0 (0,1,0); 1014/0 (0,1.570796327,1)"},
-      {"arc from its centre",
-       [](gm_model *m) { return gm_arc(m, 9, &kO, &kZ, &kO, &kD); }, -1, ""},
+      {"arc from its centre", [](gm_model *m) { return gm_arc(m, 9, &kO, &kZ, &kO, &kD); }, -1, ""},
       {"arc ending in its start direction",
        [](gm_model *m) {
          const gm_point e = {3, 0, 0};

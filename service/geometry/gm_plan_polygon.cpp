@@ -256,7 +256,8 @@ int gm_poly_edgepoints_xy(const gm_point *pts, int n, double width, gm_point *ou
     gm_point left = pts[i], right = pts[i];
     if (width >= tol()) {
       if (i == 0 || i == n - 1) {
-        const gm_vector ln = i == 0 ? leftNormal(pts[0], pts[1]) : leftNormal(pts[n - 2], pts[n - 1]);
+        const gm_vector ln =
+            i == 0 ? leftNormal(pts[0], pts[1]) : leftNormal(pts[n - 2], pts[n - 1]);
         left = movedXy(pts[i], ln, half);
         right = movedXy(pts[i], ln, -half);
       } else {

@@ -56,7 +56,8 @@ TEST_F(GmPlanPolyModel, MalformedFaces) {
   EXPECT_EQ(gm_polymodel_remove_dummy_faces_xy(&src), -1);
   EXPECT_EQ(gmModelText(src), before);
   // Unclosed.
-  load({gmNode(2001, 0, 0, 0), gmNode(2002, 0, 1, 0), gmNode(2002, 0, 1, 1), gmNode(2002, 0, 0, 1)});
+  load(
+      {gmNode(2001, 0, 0, 0), gmNode(2002, 0, 1, 0), gmNode(2002, 0, 1, 1), gmNode(2002, 0, 0, 1)});
   EXPECT_EQ(gm_polymodel_area_xy(&src), -1.0);
   const gm_point seg[2] = {{0, 0, 0}, {1, 0, 0}};
   EXPECT_EQ(gm_polymodel_remove_faces_in_border_xy(&src, seg, 2), -1);
@@ -115,8 +116,8 @@ TEST_F(GmPlanPolyModel, RemoveDummyFaces) {
   addRun({{0, 0, 0}, {0, 0, 0}, {1, 1, 0}});             // first two points coincide
   addRun({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}});  // all on a line
   addRun({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});             // stays
-  nodes.push_back(gmNode(1021, 0, 9, 9, 9));              // dropped
-  addRun({{0, 0, 0}, {1, 0, 0}});                         // two points
+  nodes.push_back(gmNode(1021, 0, 9, 9, 9));             // dropped
+  addRun({{0, 0, 0}, {1, 0, 0}});                        // two points
   loadRuns();
   EXPECT_EQ(gm_polymodel_remove_dummy_faces_xy(&src), 0);
   EXPECT_EQ(gmModelText(src), "2001/4 (0,0,0); 2002/4 (1,0,0); 2003/4 (1,1,0)");

@@ -31,9 +31,8 @@ const char kListMemory[] = "gmArray out of memory (1)";
 
 // The lowest angle at an ear's first corner, falling pass by pass while no
 // ear is found: 30, 15, 5, 1, 0.1, 0.01, 0.001 degree.
-const double kEarAngles[] = {0.5235987755982984,    0.2617993877991492,
-                             0.08726646259971639,   0.017453292519943278,
-                             0.0017453292519943278, 0.00017453292519943278,
+const double kEarAngles[] = {0.5235987755982984,    0.2617993877991492,    0.08726646259971639,
+                             0.017453292519943278,  0.0017453292519943278, 0.00017453292519943278,
                              1.7453292519943278e-05};
 const int kEarAngleCount = sizeof kEarAngles / sizeof kEarAngles[0];
 const double kDeg30 = 0.5235987755982984;
@@ -172,7 +171,8 @@ bool edgesCross(const gm_point *pts, int n) {
       if (i == 0 && j == n - 1) continue;  // the closing edge meets edge 0
       const gm_point &c = pts[j], &d = pts[(j + 1) % n];
       const gm_vector ucd = unitFromTo(c, d);
-      if (gm_distance_p_line_xy(&c, &a, &uab) <= eps || gm_distance_p_line_xy(&d, &a, &uab) <= eps ||
+      if (gm_distance_p_line_xy(&c, &a, &uab) <= eps ||
+          gm_distance_p_line_xy(&d, &a, &uab) <= eps ||
           gm_distance_p_line_xy(&a, &c, &ucd) <= eps || gm_distance_p_line_xy(&b, &c, &ucd) <= eps)
         continue;
       gm_point x;
@@ -213,8 +213,7 @@ int clipEars(Ring &r, gm_model *model, short attr) {
 
 }  // namespace
 
-int gm_pface_triangles_xy(gm_model *model, const gm_point *poly, int n, short attr,
-                          double height) {
+int gm_pface_triangles_xy(gm_model *model, const gm_point *poly, int n, short attr, double height) {
   if (!model) return kTooFewPoints;
   gm_model_release(model);
   if (!poly || n < 3) return kTooFewPoints;
@@ -290,8 +289,11 @@ int appendPart(gm_model *out, const gm_point *pts, int n, int polyface, short at
   if (gm_model_prealloc(out, n) != 0) return -2;
   if (!polyface) return gm_poly(out, attr, pts, n);
   for (int i = 0; i < n; ++i)
-    gmAppend(out, i == 0 ? GM_PFACE_FIRST : i == n - 1 ? GM_PFACE_LAST : GM_PFACE_MIDDLE, attr,
-             pts[i]);
+    gmAppend(out,
+             i == 0       ? GM_PFACE_FIRST
+             : i == n - 1 ? GM_PFACE_LAST
+                          : GM_PFACE_MIDDLE,
+             attr, pts[i]);
   return 0;
 }
 

@@ -40,11 +40,17 @@ TEST_F(GmPlanTriangles, RepeatsAreDroppedAndHeightsSet) {
     double height;
     std::string dump;
   } cases[] = {
-      {"three points keep their z", {{0, 0, 1}, {1, 0, 2}, {0, 1, 3}}, 7,
+      {"three points keep their z",
+       {{0, 0, 1}, {1, 0, 2}, {0, 1, 3}},
+       7,
        "2001/3 (0,0,1); 2002/3 (1,0,2); 2003/3 (0,1,3)"},
-      {"four points, the last repeating the first", {{0, 0, 1}, {1, 0, 2}, {0, 1, 3}, {0, 0, 1}}, 7,
+      {"four points, the last repeating the first",
+       {{0, 0, 1}, {1, 0, 2}, {0, 1, 3}, {0, 0, 1}},
+       7,
        "2001/3 (0,0,7); 2002/3 (1,0,7); 2003/3 (0,1,7)"},
-      {"consecutive repeats", {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {0, 1, 0}}, 2,
+      {"consecutive repeats",
+       {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+       2,
        "2001/3 (0,0,2); 2002/3 (1,0,2); 2003/3 (0,1,2)"},
   };
   for (const Case &c : cases) {
@@ -85,7 +91,8 @@ TEST_F(GmPlanTriangles, FailureCodes) {
     int code;
   } cases[] = {
       {"bow-tie", {{0, 0, 0}, {1, 1, 0}, {1, 0, 0}, {0, 1, 0}}, -2},
-      {"spike straight back", {{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {6, 2, 0}, {5, 2, 0}, {0, 2, 0}},
+      {"spike straight back",
+       {{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {6, 2, 0}, {5, 2, 0}, {0, 2, 0}},
        -3},
       {"two points", {{0, 0, 0}, {1, 0, 0}}, -1},
       {"two distinct points", {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {0, 0, 0}}, -1},

@@ -192,8 +192,8 @@ int gm_poly_union_xy(const gm_point *a, int na, const gm_point *b, int nb, gm_po
   for (; i < na; ++i) {
     gm_point x;
     int code, f;
-    const int found = gm_poly_next_crossing_xy(&a[i], &a[nextIndex(i, na)], pb.pts, nb, 1, &x,
-                                               &code, &f);
+    const int found =
+        gm_poly_next_crossing_xy(&a[i], &a[nextIndex(i, na)], pb.pts, nb, 1, &x, &code, &f);
     if (found < 0) break;
     if (found == 0) continue;
     outline.add(x);

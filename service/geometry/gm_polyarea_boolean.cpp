@@ -157,13 +157,15 @@ void gm_polyarea_select_edges(const gm_polyarea_contour &c, gm_polyarea_edge_lis
       if (joined == otherEdges.end()) {
         if (!sides) sides.reset(new GmPolyareaSides(other));
         cls = sides->chordClass(s, e);
-      }
-      else cls = joined->second == 1 ? 1 : 2;
+      } else
+        cls = joined->second == 1 ? 1 : 2;
     }
     const gm_polyarea_edge edge{&s, &e, static_cast<unsigned char>(sourceTag),
                                 static_cast<unsigned char>(cls)};
-    if (cls == wantedClass) keep->push_back(edge);
-    else if (cls == 1) shared->push_back(edge);
+    if (cls == wantedClass)
+      keep->push_back(edge);
+    else if (cls == 1)
+      shared->push_back(edge);
   }
 }
 
@@ -172,7 +174,8 @@ void gm_polyarea_pair_shared_edges(gm_polyarea_edge_list *keep, gm_polyarea_edge
   std::unordered_map<unsigned long long, std::vector<size_t>> waiting[2];
   const gm_polyarea_edge_list &list = *shared;
   for (size_t i = 0; i < list.size(); ++i)
-    waiting[list[i].source == 1 ? 0 : 1][directedKey(list[i].from->id, list[i].to->id)].push_back(i);
+    waiting[list[i].source == 1 ? 0 : 1][directedKey(list[i].from->id, list[i].to->id)].push_back(
+        i);
   std::vector<bool> taken(list.size(), false);
   for (size_t i = 0; i < list.size(); ++i) {
     if (taken[i]) continue;

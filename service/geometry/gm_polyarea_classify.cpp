@@ -43,8 +43,10 @@ GmPolyareaSides::GmPolyareaSides(const gm_polyarea_contour &o)
     : o_(o), orientation_(orientationOf(o)), edges_(GmPolyareaGrid::ofEdges(o)) {
   for (int i = 0; i < o.count(); ++i) {
     auto it = vertexOfId_.find(o.v[i].id);
-    if (it == vertexOfId_.end()) vertexOfId_[o.v[i].id] = i;
-    else it->second = -1;
+    if (it == vertexOfId_.end())
+      vertexOfId_[o.v[i].id] = i;
+    else
+      it->second = -1;
   }
 }
 
@@ -74,8 +76,8 @@ int GmPolyareaSides::sideAt(const gm_polyarea_vertex &x, const gm_polyarea_verte
   const double tol = gm_equangle_tolerance_rad();
   if (sameDirection(d, out, tol) || sameDirection(d, back, tol)) return -1;
   // Counter-clockwise rings have their inside to the left of each edge.
-  const bool inside = orientation_ == -1 ? sweep(out, d) < sweep(out, back)
-                                           : sweep(back, d) < sweep(back, out);
+  const bool inside =
+      orientation_ == -1 ? sweep(out, d) < sweep(out, back) : sweep(back, d) < sweep(back, out);
   return inside ? 2 : 0;
 }
 

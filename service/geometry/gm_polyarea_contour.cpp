@@ -142,8 +142,8 @@ int gm_polyarea_contour_load_points(gm_polyarea_contour *c, const gm_point *pts,
 
 int gm_polyarea_contour_load(gm_polyarea_contour *c, const CGmPointArray &points, int *counter) {
   static_assert(sizeof(CGmPoint) == sizeof(gm_point), "a point list holds gm_point records");
-  return gm_polyarea_contour_load_points(
-      c, reinterpret_cast<const gm_point *>(points.arrayPtr()), points.length(), counter);
+  return gm_polyarea_contour_load_points(c, reinterpret_cast<const gm_point *>(points.arrayPtr()),
+                                         points.length(), counter);
 }
 
 void gm_polyarea_contour_cleanup(gm_polyarea_contour *c) {

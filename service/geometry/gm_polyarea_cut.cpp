@@ -135,11 +135,16 @@ bool gm_polyarea_contours_intersect(gm_polyarea_contour *a, gm_polyarea_contour 
           const bool atP = squaredPlan(P, xx, xy) <= tol2;
           const bool atQ = !atP && squaredPlan(Q, xx, xy) <= tol2;
           int id;
-          if (atStart) id = s.id;
-          else if (atEnd) id = e.id;
-          else if (atP) id = P.id;
-          else if (atQ) id = Q.id;
-          else id = (*counter)++;
+          if (atStart)
+            id = s.id;
+          else if (atEnd)
+            id = e.id;
+          else if (atP)
+            id = P.id;
+          else if (atQ)
+            id = Q.id;
+          else
+            id = (*counter)++;
           const gm_polyarea_vertex x{id, xx, xy, 0.0, 1};
           if (!atStart && !atEnd) {  // the a edge now ends at the crossing
             a->simple = false;

@@ -69,8 +69,8 @@ bool gm_polyarea_write_triangle(const gm_polyarea_contour &t, gm_model *model, s
   return true;
 }
 
-bool gm_polyarea_write_triangles(const gm_polyarea_contour_list &list, gm_model *model,
-                                 short attr, double z) {
+bool gm_polyarea_write_triangles(const gm_polyarea_contour_list &list, gm_model *model, short attr,
+                                 double z) {
   for (const gm_polyarea_contour &t : list) gm_polyarea_write_triangle(t, model, attr, z);
   return true;
 }
@@ -102,8 +102,10 @@ bool gm_polyarea_write_polyfaces(const gm_polyarea_contour_list &list, gm_model 
     for (int j = 0; j < m; ++j) {
       const int id = c.v[j].id, nextId = c.v[(j + 1) % m].id;
       short attr;
-      if (nextId == id + 1 || (id == n - 1 && nextId == 0)) attr = edgeAttr;
-      else attr = nextId > id ? innerAttr : kInvisible;
+      if (nextId == id + 1 || (id == n - 1 && nextId == 0))
+        attr = edgeAttr;
+      else
+        attr = nextId > id ? innerAttr : kInvisible;
       if (j == m - 1) {
         appendNode(model, kLastCorner, attr, c.v[j], z);
       } else if (quads && corners == 3) {

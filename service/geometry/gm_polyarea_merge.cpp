@@ -17,8 +17,8 @@ int growArea(gm_polyarea_contour *c, gm_polyarea_contour_list *h, gm_polyarea_ar
     for (size_t i = 0; i < l->size();) {
       gm_polyarea_area_list u;
       const gm_polyarea_area &other = (*l)[i];
-      int rc = gm_polyarea_boolean(&u, *c, other.border, GM_POLYAREA_UNION,
-                                   GM_POLYAREA_APART_EMPTY, counter, -1);
+      int rc = gm_polyarea_boolean(&u, *c, other.border, GM_POLYAREA_UNION, GM_POLYAREA_APART_EMPTY,
+                                   counter, -1);
       if (rc != 0) return rc;
       if (u.size() != 1) {
         ++i;
@@ -78,8 +78,10 @@ int gm_polyarea_merge(gm_polyarea_area_list *result, gm_polyarea_area_list l, in
     rc = gm_polyarea_normalize(&pieces, c, -1);
     if (rc != 0) return rc;
     if (!h.empty()) {
-      if (pieces.size() == 1) pieces[0].holes.insert(pieces[0].holes.end(), h.begin(), h.end());
-      else gm_polyarea_assign_holes(&pieces, &h);
+      if (pieces.size() == 1)
+        pieces[0].holes.insert(pieces[0].holes.end(), h.begin(), h.end());
+      else
+        gm_polyarea_assign_holes(&pieces, &h);
     }
     result->insert(result->end(), pieces.begin(), pieces.end());
   }

@@ -114,8 +114,7 @@ const BooleanCase kBooleanCases[] = {
     {"two-point operand", {{0, 0}, {1, 0}}, kUnit, 2, 0, 1, "-"},
 };
 
-class GmPolyAreaBoolean : public GmKernelTest,
-                          public ::testing::WithParamInterface<BooleanCase> {};
+class GmPolyAreaBoolean : public GmKernelTest, public ::testing::WithParamInterface<BooleanCase> {};
 
 TEST_P(GmPolyAreaBoolean, GivesTheExpectedAreas) {
   const BooleanCase &c = GetParam();
@@ -355,14 +354,19 @@ TEST_F(GmPolyArea, AreaOperationsWithHoles) {
   for (const AreaCase &c : areaCases()) {
     CGmPolyAreaArray r;
     CGmPolyAreaArray::retValue rc;
-    if (c.type == 1) rc = r.intersectionOf(c.a, c.b, 0);
-    else if (c.type == 2) rc = r.unionOf(c.a, c.b, 0);
-    else rc = r.differenceOf(c.a, c.b, 0);
+    if (c.type == 1)
+      rc = r.intersectionOf(c.a, c.b, 0);
+    else if (c.type == 2)
+      rc = r.unionOf(c.a, c.b, 0);
+    else
+      rc = r.differenceOf(c.a, c.b, 0);
     EXPECT_EQ(CGmPolyAreaArray::retOk, rc) << c.name;
     EXPECT_EQ(c.expected, summary(r)) << c.name;
     if (c.type == 3) continue;
-    if (c.type == 1) r.intersectionOf(c.b, c.a, 0);
-    else r.unionOf(c.b, c.a, 0);
+    if (c.type == 1)
+      r.intersectionOf(c.b, c.a, 0);
+    else
+      r.unionOf(c.b, c.a, 0);
     EXPECT_EQ(c.expected, summary(r)) << c.name << " swapped";
   }
 }

@@ -50,9 +50,19 @@ bool onSegment(const Side &side, const gm_polyarea_vertex &p) {
 class EarTest {
  public:
   EarTest(const gm_polyarea_contour &w, int ia, int ib, int ic, double threshold)
-      : w_(w), ia_(ia), ib_(ib), ic_(ic), a_(w.v[ia]), b_(w.v[ib]), c_(w.v[ic]),
-        s_(threshold), tol_(gm_equpoint_tolerance()), ab_(sideOf(a_, b_)), bc_(sideOf(b_, c_)),
-        ca_(sideOf(c_, a_)), ac_(sideOf(a_, c_)) {}
+      : w_(w),
+        ia_(ia),
+        ib_(ib),
+        ic_(ic),
+        a_(w.v[ia]),
+        b_(w.v[ib]),
+        c_(w.v[ic]),
+        s_(threshold),
+        tol_(gm_equpoint_tolerance()),
+        ab_(sideOf(a_, b_)),
+        bc_(sideOf(b_, c_)),
+        ca_(sideOf(c_, a_)),
+        ac_(sideOf(a_, c_)) {}
 
   Verdict run(const std::vector<gm_polyarea_vertex> &tips) const {
     if (a_.id == b_.id || b_.id == c_.id || a_.id == c_.id) return kFail;

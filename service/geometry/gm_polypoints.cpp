@@ -20,19 +20,15 @@ using namespace gm_curve;
 namespace {
 
 // The point at angle t of the circle or ellipse C + cos t U + sin t V.
-gm_point pointAt(const gm_point& c, const gm_point& u, const gm_point& v,
-                 double t) {
+gm_point pointAt(const gm_point& c, const gm_point& u, const gm_point& v, double t) {
   const double ct = std::cos(t), st = std::sin(t);
-  return make(c.x + ct * u.x + st * v.x, c.y + ct * u.y + st * v.y,
-              c.z + ct * u.z + st * v.z);
+  return make(c.x + ct * u.x + st * v.x, c.y + ct * u.y + st * v.y, c.z + ct * u.z + st * v.z);
 }
 
 // A quarter point from the 22.5-degree table: C + c U + s V.
-gm_point tablePoint(const gm_point& c, const gm_point& u, const gm_point& v,
-                    int k) {
+gm_point tablePoint(const gm_point& c, const gm_point& u, const gm_point& v, int k) {
   const double tc = kTableCos[k], ts = kTableSin[k];
-  return make(c.x + tc * u.x + ts * v.x, c.y + tc * u.y + ts * v.y,
-              c.z + tc * u.z + ts * v.z);
+  return make(c.x + tc * u.x + ts * v.x, c.y + tc * u.y + ts * v.y, c.z + tc * u.z + ts * v.z);
 }
 
 // The mirror image of p across the axis along the other direction: p with
@@ -43,8 +39,7 @@ gm_point mirror(const gm_point& p, const gm_point& w, double f) {
 
 // Nine points of a half turn from C + U through C + V to the end. The first
 // and last points are the caller's; the inner ones come from the table.
-void writeHalfFromTable(const gm_point& c, const gm_point& u,
-                        const gm_point& v, gm_point* out) {
+void writeHalfFromTable(const gm_point& c, const gm_point& u, const gm_point& v, gm_point* out) {
   out[4] = add(c, v);
   for (int k = 0; k < 3; ++k) {
     out[k + 1] = tablePoint(c, u, v, k);
@@ -64,8 +59,7 @@ double arcSweep(const gm_vector& u, const gm_vector& v, const gm_vector& w) {
 }
 
 // The second semi-axis of an ellipse: unit(N x A) scaled to |A| * ratio.
-gm_vector ellipseMinor(const gm_vector& normal, const gm_vector& major,
-                       double ratio) {
+gm_vector ellipseMinor(const gm_vector& normal, const gm_vector& major, double ratio) {
   const double len2 = dot(major, major);
   const double len = len2 < 1e-8 ? 0.0 : std::sqrt(len2);
   gm_vector v;
@@ -82,8 +76,7 @@ void gm_poly_copy(gm_point* dst, const gm_point* src, int n) {
   std::memmove(dst, src, sizeof(gm_point) * static_cast<size_t>(n));
 }
 
-void gm_poly_bounding_box(const gm_point* pts, int n, gm_point* min,
-                          gm_point* max) {
+void gm_poly_bounding_box(const gm_point* pts, int n, gm_point* min, gm_point* max) {
   if (n <= 0) {
     *min = make(0, 0, 0);
     *max = make(0, 0, 0);
@@ -102,8 +95,7 @@ void gm_poly_bounding_box(const gm_point* pts, int n, gm_point* min,
   }
 }
 
-void gm_poly_circle_xy(const gm_point* centre, double r, gm_point* out,
-                       int n) {
+void gm_poly_circle_xy(const gm_point* centre, double r, gm_point* out, int n) {
   if (n <= 0) return;
   const double step = kTwoPi / n;
   double t = 0;
@@ -144,9 +136,8 @@ void gm_poly_circle(const gm_point* centre, double r, const gm_vector* normal,
   for (int i = 0; i < n; ++i, t += step) out[i] = pointAt(c, U, V, t);
 }
 
-int gm_poly_arc(const gm_point* centre, const gm_vector* normal,
-                const gm_point* start, const gm_point* end, double step,
-                gm_point* out) {
+int gm_poly_arc(const gm_point* centre, const gm_vector* normal, const gm_point* start,
+                const gm_point* end, double step, gm_point* out) {
   if (step <= kDeg01) step = kDefaultStep;
   gm_vector u, v, w;
   const double r = gm_unitvector_build(centre, start, &u);
@@ -181,15 +172,13 @@ int gm_poly_arc(const gm_point* centre, const gm_vector* normal,
   const double delta = alpha <= step ? alpha : alpha / std::ceil(alpha / step - 0.01);
   int count = 0;
   out[count++] = *start;
-  for (double t = delta; t < alpha - delta / 2; t += delta)
-    out[count++] = pointAt(c, U, V, t);
+  for (double t = delta; t < alpha - delta / 2; t += delta) out[count++] = pointAt(c, U, V, t);
   out[count++] = *end;
   return count;
 }
 
-int gm_poly_arc_3p(const gm_point* centre, const gm_point* start,
-                   const gm_point* middle, const gm_point* end, double step,
-                   gm_point* out) {
+int gm_poly_arc_3p(const gm_point* centre, const gm_point* start, const gm_point* middle,
+                   const gm_point* end, double step, gm_point* out) {
   gm_point c;
   gm_vector n;
   if (gm_arc_solve_3p(centre, start, middle, end, &c, &n) != 0) {
@@ -200,9 +189,8 @@ int gm_poly_arc_3p(const gm_point* centre, const gm_point* start,
   return gm_poly_arc(&c, &n, start, end, step, out);
 }
 
-void gm_poly_arc_n(const gm_point* centre, const gm_vector* normal,
-                   const gm_point* start, const gm_point* end, int n,
-                   gm_point* out) {
+void gm_poly_arc_n(const gm_point* centre, const gm_vector* normal, const gm_point* start,
+                   const gm_point* end, int n, gm_point* out) {
   if (n <= 0) return;
   gm_vector u, v, w;
   const double r = gm_unitvector_build(centre, start, &u);
@@ -221,9 +209,9 @@ void gm_poly_arc_n(const gm_point* centre, const gm_vector* normal,
   for (int k = 1; k <= n - 2; ++k, t += delta) out[k] = pointAt(*centre, U, V, t);
 }
 
-int gm_poly_ellipse_nmax(const gm_point* centre, const gm_vector* normal,
-                         const gm_vector* major, double start, double end,
-                         double ratio, double step, gm_point* out, int nmax) {
+int gm_poly_ellipse_nmax(const gm_point* centre, const gm_vector* normal, const gm_vector* major,
+                         double start, double end, double ratio, double step, gm_point* out,
+                         int nmax) {
   if (nmax < 3) return 0;
   if (step < kDeg01) step = kDefaultStep;
   end = raiseEnd(start, end);
@@ -257,16 +245,13 @@ int gm_poly_ellipse_nmax(const gm_point* centre, const gm_vector* normal,
   return count;
 }
 
-int gm_poly_ellipse(const gm_point* centre, const gm_vector* normal,
-                    const gm_vector* major, double start, double end,
-                    double ratio, double step, gm_point* out) {
-  return gm_poly_ellipse_nmax(centre, normal, major, start, end, ratio, step,
-                              out, 64);
+int gm_poly_ellipse(const gm_point* centre, const gm_vector* normal, const gm_vector* major,
+                    double start, double end, double ratio, double step, gm_point* out) {
+  return gm_poly_ellipse_nmax(centre, normal, major, start, end, ratio, step, out, 64);
 }
 
-void gm_poly_ellipse_n(const gm_point* centre, const gm_vector* normal,
-                       const gm_vector* major, double start, double end,
-                       double ratio, int n, gm_point* out) {
+void gm_poly_ellipse_n(const gm_point* centre, const gm_vector* normal, const gm_vector* major,
+                       double start, double end, double ratio, int n, gm_point* out) {
   if (n <= 0) return;
   end = raiseEnd(start, end);
   const gm_vector B = ellipseMinor(*normal, *major, ratio);

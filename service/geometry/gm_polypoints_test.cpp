@@ -14,7 +14,6 @@ namespace {
 
 class GmPolyPoints : public GmKernelTest {};
 
-
 // Plan angle of p about the origin, 0 to 2 pi.
 double planAngle(const gm_point& p) {
   const double a = std::atan2(p.y, p.x);
@@ -101,7 +100,8 @@ TEST_F(GmPolyPoints, ArcByStep) {
     const double sweep = c.endDeg == 0 ? 360 : c.endDeg;
     for (int i = 1; i < n - 1; ++i) {
       EXPECT_NEAR(std::hypot(out[i].x, out[i].y), 1, 1e-12) << c.what;
-      EXPECT_NEAR(planAngle(out[i]), i * sweep / (n - 1) * kFullPi / 180, 1e-9) << c.what << " " << i;
+      EXPECT_NEAR(planAngle(out[i]), i * sweep / (n - 1) * kFullPi / 180, 1e-9)
+          << c.what << " " << i;
     }
   }
 }
@@ -144,7 +144,8 @@ TEST_F(GmPolyPoints, ArcWithNPoints) {
   EXPECT_TRUE(PointNear(p[0], start, 0));
   EXPECT_TRUE(PointNear(p[4], end, 0));
   for (int k = 1; k < 4; ++k)
-    EXPECT_TRUE(PointNear(p[k], Pt(2 * std::cos(k * 22.5 * kDeg), 2 * std::sin(k * 22.5 * kDeg), 0), 1e-12));
+    EXPECT_TRUE(PointNear(p[k], Pt(2 * std::cos(k * 22.5 * kDeg), 2 * std::sin(k * 22.5 * kDeg), 0),
+                          1e-12));
 
   const gm_point onCentre = Pt(0, 0, 1e-6);
   gm_poly_arc_n(&kOrigin, &kZ, &onCentre, &end, 5, p);
@@ -193,10 +194,12 @@ gm_point ellipseAt(double t) { return Pt(2 * std::cos(t), std::sin(t), 0); }
 TEST_F(GmPolyPoints, FullEllipseByStepAndByMaximum) {
   gm_point p[64];
   ASSERT_EQ(gm_poly_ellipse(&kOrigin, &kZ, &kMajor, 0, 0, 0.5, kDefaultStep, p), 17);
-  for (int i = 0; i < 17; ++i) EXPECT_TRUE(PointNear(p[i], ellipseAt(i * 2 * kFullPi / 16), 1e-12)) << i;
+  for (int i = 0; i < 17; ++i)
+    EXPECT_TRUE(PointNear(p[i], ellipseAt(i * 2 * kFullPi / 16), 1e-12)) << i;
 
   ASSERT_EQ(gm_poly_ellipse_nmax(&kOrigin, &kZ, &kMajor, 0, 0, 0.5, kDefaultStep, p, 10), 10);
-  for (int i = 0; i < 10; ++i) EXPECT_TRUE(PointNear(p[i], ellipseAt(i * 2 * kFullPi / 9), 1e-12)) << i;
+  for (int i = 0; i < 10; ++i)
+    EXPECT_TRUE(PointNear(p[i], ellipseAt(i * 2 * kFullPi / 9), 1e-12)) << i;
 }
 
 TEST_F(GmPolyPoints, EllipseHalfAndQuarterAtTheDefaultStep) {
@@ -205,14 +208,15 @@ TEST_F(GmPolyPoints, EllipseHalfAndQuarterAtTheDefaultStep) {
     int nmax;
     int count;
   } cases[] = {
-      {kPi, 64, 9}, {kPi, 9, 9}, {kPi, 8, 0},  // a table half needs 9 points
-      {kHalfPi, 5, 5}, {kHalfPi, 4, 0},        // a table quarter needs 5
-      {1.0, 2, 0},                             // never fewer than 3
+      {kPi, 64, 9},    {kPi, 9, 9},     {kPi, 8, 0},  // a table half needs 9 points
+      {kHalfPi, 5, 5}, {kHalfPi, 4, 0},               // a table quarter needs 5
+      {1.0, 2, 0},                                    // never fewer than 3
   };
   for (const Case& c : cases) {
     gm_point p[64];
     p[0] = Pt(7, 7, 7);
-    const int n = gm_poly_ellipse_nmax(&kOrigin, &kZ, &kMajor, 0, c.end, 0.5, kDefaultStep, p, c.nmax);
+    const int n =
+        gm_poly_ellipse_nmax(&kOrigin, &kZ, &kMajor, 0, c.end, 0.5, kDefaultStep, p, c.nmax);
     ASSERT_EQ(n, c.count) << c.end << " " << c.nmax;
     if (n == 0) {
       EXPECT_TRUE(PointNear(p[0], Pt(7, 7, 7), 0));  // nothing written
@@ -228,7 +232,8 @@ TEST_F(GmPolyPoints, EllipseHalfAndQuarterAtTheDefaultStep) {
 TEST_F(GmPolyPoints, EllipseWithNPointsEndsExactlyAtTheEndAngle) {
   gm_point p[5];
   gm_poly_ellipse_n(&kOrigin, &kZ, &kMajor, 0.5, 0.5 + kPi, 0.5, 5, p);
-  for (int i = 0; i < 5; ++i) EXPECT_TRUE(PointNear(p[i], ellipseAt(0.5 + i * kPi / 4), 1e-12)) << i;
+  for (int i = 0; i < 5; ++i)
+    EXPECT_TRUE(PointNear(p[i], ellipseAt(0.5 + i * kPi / 4), 1e-12)) << i;
   EXPECT_EQ(p[4].x, 2 * std::cos(0.5 + kPi));
 
   // An end not beyond the start is raised by a full turn.
@@ -295,7 +300,7 @@ TEST_F(GmPolyPoints, DegenerateInputNeverGivesNonNumbers) {
 
   gm_poly_circle(&kOrigin, 1, &zero, nullptr, p, 16);  // no normal
   EXPECT_TRUE(AllFinite(p, 16));
-  gm_poly_circle(&kOrigin, 0, &kZ, &zero, p, 7);       // zero radius and direction
+  gm_poly_circle(&kOrigin, 0, &kZ, &zero, p, 7);  // zero radius and direction
   EXPECT_TRUE(AllFinite(p, 7));
   int n = gm_poly_arc(&kOrigin, &zero, &a, &b, kDefaultStep, p);  // no normal
   EXPECT_TRUE(AllFinite(p, n));

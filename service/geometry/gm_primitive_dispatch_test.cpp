@@ -20,7 +20,9 @@ TEST_F(GmPrimitiveDispatch, SegmentCountFromTheBuilderFlags) {
   }
 }
 
-int count(const gm_model *, int *, gm_model *out, short segments, int) { return out->count + segments; }
+int count(const gm_model *, int *, gm_model *out, short segments, int) {
+  return out->count + segments;
+}
 
 TEST_F(GmPrimitiveDispatch, EntriesAreFoundByTheirHeaderKind) {
   static const GmPrimitiveOps first = {2591, 3, nullptr, count, nullptr, nullptr, nullptr};

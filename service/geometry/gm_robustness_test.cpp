@@ -66,44 +66,62 @@ class Draw {
 
   // Offsets around the equal-point tolerance and far below it.
   double tiny() {
-    static const double pool[] = {0, 1e-300, 1e-160, 1e-12, 1e-9, 1e-7, 4e-6, 9.9e-6, 1e-5, 1.1e-5, 2e-5};
+    static const double pool[] = {0,    1e-300, 1e-160, 1e-12,  1e-9, 1e-7,
+                                  4e-6, 9.9e-6, 1e-5,   1.1e-5, 2e-5};
     return sign() * pick(pool);
   }
 
   // A coordinate.
   double coord() {
     switch (below(10)) {
-      case 0: return 0;
-      case 1: return sign() * 1e12;
-      case 2: return sign() * uniform(1e11, 1e12);
-      case 3: return tiny();
-      default: return uniform(-10, 10);
+      case 0:
+        return 0;
+      case 1:
+        return sign() * 1e12;
+      case 2:
+        return sign() * uniform(1e11, 1e12);
+      case 3:
+        return tiny();
+      default:
+        return uniform(-10, 10);
     }
   }
 
   // A radius, distance or length: zero, negative, tiny, ordinary or huge.
   double length() {
     switch (below(8)) {
-      case 0: return 0;
-      case 1: return -uniform(0, 10);
-      case 2: return std::fabs(tiny());
-      case 3: return sign() * 1e12;
-      default: return uniform(0, 10);
+      case 0:
+        return 0;
+      case 1:
+        return -uniform(0, 10);
+      case 2:
+        return std::fabs(tiny());
+      case 3:
+        return sign() * 1e12;
+      default:
+        return uniform(0, 10);
     }
   }
 
   // An angle near the kernel's thresholds or far outside one turn.
   double angle() {
-    static const double special[] = {0,         kHalfPi,  kPi,       kTwoPi,        kThreeHalfPi,
-                                     kDeg01,    kDeg05,   kDeg1795,  kDeg1799,      kDefaultStep,
-                                     kPi - kDeg05, kHalfPi + kDeg01, kTwoPi + kDeg01, 1e-7, 3 * kPi};
+    static const double special[] = {
+        0,        kHalfPi,  kPi,          kTwoPi,       kThreeHalfPi,     kDeg01,          kDeg05,
+        kDeg1795, kDeg1799, kDefaultStep, kPi - kDeg05, kHalfPi + kDeg01, kTwoPi + kDeg01, 1e-7,
+        3 * kPi};
     switch (below(8)) {
-      case 0: return sign() * pick(special);
-      case 1: return sign() * pick(special) + tiny() * 1e-3;
-      case 2: return sign() * uniform(1e5, 1e12);
-      case 3: return sign() * 1e12;
-      case 4: return uniform(-1000, 1000);
-      default: return uniform(-20, 20);
+      case 0:
+        return sign() * pick(special);
+      case 1:
+        return sign() * pick(special) + tiny() * 1e-3;
+      case 2:
+        return sign() * uniform(1e5, 1e12);
+      case 3:
+        return sign() * 1e12;
+      case 4:
+        return uniform(-1000, 1000);
+      default:
+        return uniform(-20, 20);
     }
   }
 
@@ -112,10 +130,14 @@ class Draw {
   // p itself, p nudged by tiny offsets, or a point of its own.
   gm_point nearby(const gm_point& p) {
     switch (below(4)) {
-      case 0: return p;
-      case 1: return Pt(p.x + tiny(), p.y + tiny(), p.z + tiny());
-      case 2: return Pt(p.x + uniform(-1, 1), p.y + uniform(-1, 1), p.z + uniform(-1, 1));
-      default: return point();
+      case 0:
+        return p;
+      case 1:
+        return Pt(p.x + tiny(), p.y + tiny(), p.z + tiny());
+      case 2:
+        return Pt(p.x + uniform(-1, 1), p.y + uniform(-1, 1), p.z + uniform(-1, 1));
+      default:
+        return point();
     }
   }
 
@@ -146,9 +168,11 @@ class Draw {
   // A direction the line functions accept: unit, sometimes zero.
   gm_vector unit() {
     switch (below(10)) {
-      case 0: return Pt(0, 0, 0);
+      case 0:
+        return Pt(0, 0, 0);
       case 1:
-      case 2: return axis();
+      case 2:
+        return axis();
       case 3: {  // within rounding of an axis
         gm_vector v = axis();
         v.x += 1e-13;
@@ -156,18 +180,24 @@ class Draw {
         gm_vector_normalize(&v);
         return v;
       }
-      default: return unitRandom();
+      default:
+        return unitRandom();
     }
   }
 
   // Any vector: zero, tiny, unit, ordinary or huge.
   gm_vector vec() {
     switch (below(8)) {
-      case 0: return Pt(0, 0, 0);
-      case 1: return Pt(tiny(), tiny(), tiny());
-      case 2: return scale(unitRandom(), sign() * 1e12);
-      case 3: return axis();
-      default: return Pt(uniform(-10, 10), uniform(-10, 10), uniform(-10, 10));
+      case 0:
+        return Pt(0, 0, 0);
+      case 1:
+        return Pt(tiny(), tiny(), tiny());
+      case 2:
+        return scale(unitRandom(), sign() * 1e12);
+      case 3:
+        return axis();
+      default:
+        return Pt(uniform(-10, 10), uniform(-10, 10), uniform(-10, 10));
     }
   }
 
@@ -176,15 +206,22 @@ class Draw {
   gm_vector relatedTo(const gm_vector& v, bool unitLength) {
     gm_vector r;
     switch (below(6)) {
-      case 0: r = v; break;
-      case 1: r = scale(v, -1); break;
-      case 2: r = Pt(v.x + tiny() * 1e-3, v.y + tiny() * 1e-3, v.z + tiny() * 1e-3); break;
+      case 0:
+        r = v;
+        break;
+      case 1:
+        r = scale(v, -1);
+        break;
+      case 2:
+        r = Pt(v.x + tiny() * 1e-3, v.y + tiny() * 1e-3, v.z + tiny() * 1e-3);
+        break;
       case 3: {
         const gm_vector o = unitRandom();
         gm_vector_crossproduct(&v, &o, &r);
         break;
       }
-      default: return unitLength ? unit() : vec();
+      default:
+        return unitLength ? unit() : vec();
     }
     if (unitLength)
       gm_vector_normalize(&r);
@@ -196,10 +233,14 @@ class Draw {
   // A count around the small limits and up to cap.
   int count(int cap) {
     switch (below(6)) {
-      case 0: return -below(3) - 1;
-      case 1: return below(4);
-      case 2: return cap;
-      default: return below(cap + 1);
+      case 0:
+        return -below(3) - 1;
+      case 1:
+        return below(4);
+      case 2:
+        return cap;
+      default:
+        return below(cap + 1);
     }
   }
 
@@ -286,8 +327,9 @@ int arcRoom(double step) {
 }
 
 double drawStep(Draw& d) {
-  static const double pool[] = {0, -1, kDefaultStep, kDefaultStep + kDeg05 * 0.99,
-                                kDeg01, kDeg01 * 1.0001, 0.01, kHalfPi, kPi, 10, 1e12};
+  static const double pool[] = {
+      0,   -1, kDefaultStep, kDefaultStep + kDeg05 * 0.99, kDeg01, kDeg01 * 1.0001, 0.01, kHalfPi,
+      kPi, 10, 1e12};
   return d.chance(70) ? d.pick(pool) : d.uniform(0.002, 2);
 }
 
@@ -413,8 +455,8 @@ TEST_F(GmRobust, CoordinateSystemsAndEyes) {
     const gm_cs a = drawSystem(d), b = drawSystem(d);
     const gm_point p = d.point();
     const gm_vector v = d.vec(), up = d.relatedTo(v, false);
-    const std::string in = "#" + std::to_string(i) + " a " + csText(a) + " b " + csText(b) +
-                           pts({p, v, up});
+    const std::string in =
+        "#" + std::to_string(i) + " a " + csText(a) + " b " + csText(b) + pts({p, v, up});
     gm_cs out;
     gm_point o;
 
@@ -472,19 +514,17 @@ void sweepLinesAndSegments(uint64_t seed, int rounds) {
     const double dist = d.length(), ang = d.chance(50) ? d.angle() : d.tiny();
     const double sx = d.length(), sy = d.length(), sz = d.length();
     const std::string in = "#" + std::to_string(i) + " " + pts({p, q, a, b, c, e, u, w}) +
-                           num(dist) + " " + num(ang) + " box " + num(sx) + "," + num(sy) +
-                           "," + num(sz);
+                           num(dist) + " " + num(ang) + " box " + num(sx) + "," + num(sy) + "," +
+                           num(sz);
     gm_point x;
 
     ASSERT_EQ(gm_line_p_nearest_to_p(&p, &u, &q, &x), 0) << in;
     ASSERT_TRUE(finite(x)) << in;
-    ASSERT_TRUE(oneOf(gm_line_p_at_dist_from_line(&p, &u, &q, &w, dist, &x), {0, 1, -1, -2}))
-        << in;
+    ASSERT_TRUE(oneOf(gm_line_p_at_dist_from_line(&p, &u, &q, &w, dist, &x), {0, 1, -1, -2})) << in;
     ASSERT_TRUE(finite(x)) << in;
     ASSERT_TRUE(oneOf(gm_line_p_nearest_to_line(&p, &u, &q, &w, &x), {0, -1})) << in;
     ASSERT_TRUE(finite(x)) << in;
-    ASSERT_TRUE(oneOf(gm_line_tube_intersection(&p, &u, &q, &w, dist, &x), {0, 1, -1, -2}))
-        << in;
+    ASSERT_TRUE(oneOf(gm_line_tube_intersection(&p, &u, &q, &w, dist, &x), {0, 1, -1, -2})) << in;
     ASSERT_TRUE(finite(x)) << in;
     ASSERT_TRUE(oneOf(gm_line_plane_intersection(&p, &u, &q, &w, &x), {0, -1})) << in;
     ASSERT_TRUE(finite(x)) << in;
@@ -602,8 +642,8 @@ void sweepSnapping(uint64_t seed, int rounds) {
     const gm_model m = drawPicture(d, nodes);
     const gm_point q = d.point();
     const gm_vector r = d.chance(50) ? d.unit() : d.vec(), a = d.vec(), b = d.relatedTo(a, false);
-    const std::string in = "#" + std::to_string(i) + " " + gmModelText(m) + " pick " +
-                           pts({q, r, a, b});
+    const std::string in =
+        "#" + std::to_string(i) + " " + gmModelText(m) + " pick " + pts({q, r, a, b});
     gm_point x = Pt(0, 0, 0);
     gm_vector dir = Pt(1, 0, 0);
     const gm_vector* pick = d.chance(30) ? nullptr : &r;
@@ -650,7 +690,9 @@ void appendRun(Draw& d, std::vector<gm_node>& nodes) {
     gm_point p = d.point();
     const int vertices = d.below(5) + 1;
     for (int k = 0; k < vertices; ++k) {
-      const short kk = k == 0 ? GM_PFACE_FIRST : k == vertices - 1 && d.chance(80) ? GM_PFACE_LAST : GM_PFACE_MIDDLE;
+      const short kk = k == 0                              ? GM_PFACE_FIRST
+                       : k == vertices - 1 && d.chance(80) ? GM_PFACE_LAST
+                                                           : GM_PFACE_MIDDLE;
       nodes.push_back(gmNode(kk, 1, p.x, p.y, p.z));
       p = d.partner(p);
     }
@@ -693,7 +735,8 @@ void sweepRunHandlers(uint64_t seed, int rounds) {
         short flags = 0;
         index = at;
         const int ok = gm_curve_points(&src, &index, step, &list, &n, &flags);
-        ASSERT_TRUE(index > at && (ok ? n >= 2 && list : n == 0 && !list)) << in << " points at " << at;
+        ASSERT_TRUE(index > at && (ok ? n >= 2 && list : n == 0 && !list))
+            << in << " points at " << at;
         for (int k = 0; k < n; ++k) ASSERT_TRUE(finite(list[k])) << in << " points at " << at;
         gm_poly_release(list);
       } else if (kind == GM_ELLIPSE) {
@@ -756,8 +799,8 @@ void sweepDimensionTexts(uint64_t seed, int rounds) {
   Draw d(seed);
   for (int i = 0; i < rounds; ++i) {
     const gm_point p1 = d.point(), p2 = d.partner(p1);
-    const gm_vector n = d.chance(30) ? d.relatedTo(Pt(p2.x - p1.x, p2.y - p1.y, p2.z - p1.z), false)
-                                     : d.vec();
+    const gm_vector n =
+        d.chance(30) ? d.relatedTo(Pt(p2.x - p1.x, p2.y - p1.y, p2.z - p1.z), false) : d.vec();
     const double h = d.length(), w = d.length(), a = d.length();
     const short flags = static_cast<short>(d.below(64));
     const double minimum = d.chance(50) ? 1e-5 : d.length();
@@ -872,7 +915,8 @@ void sweepEllipses(uint64_t seed, int rounds) {
 void sweepCirclesAndArcs(uint64_t seed, int rounds) {
   Draw d(seed);
   for (int i = 0; i < rounds; ++i) {
-    const gm_point c = d.point(), s = d.partner(c), e = d.chance(30) ? d.onLine(c, s) : d.partner(s);
+    const gm_point c = d.point(), s = d.partner(c),
+                   e = d.chance(30) ? d.onLine(c, s) : d.partner(s);
     const gm_point m = d.chance(30) ? d.onLine(s, e) : d.partner(s);
     const gm_vector n = d.chance(70) ? d.unit() : d.vec(), first = d.relatedTo(n, false);
     const double r = d.length(), step = drawStep(d);
@@ -939,7 +983,8 @@ void sweepEllipseLists(uint64_t seed, int rounds) {
                            std::to_string(nmax);
     {
       Buffer out(nmax);
-      const int got = gm_poly_ellipse_nmax(&c, &n, &major, start, end, ratio, step, out.data(), nmax);
+      const int got =
+          gm_poly_ellipse_nmax(&c, &n, &major, start, end, ratio, step, out.data(), nmax);
       ASSERT_TRUE(got >= 0 && got <= (nmax > 0 ? nmax : 0)) << in << " gives " << got;
       ASSERT_TRUE(out.finiteUpTo(got) && out.untouchedFrom(got) && out.guardIntact()) << in;
     }
@@ -960,8 +1005,8 @@ void sweepEllipseLists(uint64_t seed, int rounds) {
 // ---- models ----
 
 gm_node drawNode(Draw& d) {
-  static const short kinds[] = {0,    -1,   98,   99,   501,  505,  1001, 1002, 1003,
-                                1011, 1014, 1021, 1023, 1990, 1990, 1990, 1991, 1992,
+  static const short kinds[] = {0,    -1,   98,   99,   501,  505,  1001, 1002,  1003,
+                                1011, 1014, 1021, 1023, 1990, 1990, 1990, 1991,  1992,
                                 1993, 1995, 1995, 1996, 2001, 2611, 2615, 32767, -32768};
   static const short attrs[] = {0, 0, 1, 2, 4, 8, -1, 0x200, 32767};
   return gmNode(d.pick(kinds), d.pick(attrs), d.coord(), d.coord(), d.coord());
@@ -993,10 +1038,18 @@ TEST_F(GmRobust, ModelOperations) {
                              " count " + std::to_string(m.count);
       int rc = 0;
       switch (op) {
-        case 0: rc = gm_model_append_node(&m, &node); break;
-        case 1: rc = gm_model_insert_node(&m, index, &node); break;
-        case 2: rc = gm_model_update_node(&m, index, &node); break;
-        case 3: rc = gm_model_delete_node(&m, index); break;
+        case 0:
+          rc = gm_model_append_node(&m, &node);
+          break;
+        case 1:
+          rc = gm_model_insert_node(&m, index, &node);
+          break;
+        case 2:
+          rc = gm_model_update_node(&m, index, &node);
+          break;
+        case 3:
+          rc = gm_model_delete_node(&m, index);
+          break;
         case 4: {
           gm_node got;
           rc = gm_model_get_node(&m, index, &got);
@@ -1010,8 +1063,12 @@ TEST_F(GmRobust, ModelOperations) {
           rc = gm_model_prealloc(&m, d.pick(sizes));
           break;
         }
-        case 6: rc = m.count < 200 ? gm_model_append_model(&m, d.chance(50) ? &m : &other) : 0; break;
-        case 7: rc = gm_model_append_node(&other, &node); break;
+        case 6:
+          rc = m.count < 200 ? gm_model_append_model(&m, d.chance(50) ? &m : &other) : 0;
+          break;
+        case 7:
+          rc = gm_model_append_node(&other, &node);
+          break;
         case 8: {
           const int before = m.count;
           gm_model_optimize_order(&m);
@@ -1089,8 +1146,8 @@ TEST_F(GmRobust, ToleranceRecordsRoundTrip) {
     gm_tolerances out;
     ASSERT_EQ(gm_tolerances_get(&out), 0);
     ASSERT_TRUE(out.equpoint == in.equpoint && out.equangle == in.equangle &&
-                out.planeside == in.planeside && out.shadow == in.shadow &&
-                out.reserved[0] == 0 && out.reserved[3] == 0)
+                out.planeside == in.planeside && out.shadow == in.shadow && out.reserved[0] == 0 &&
+                out.reserved[3] == 0)
         << "#" << i;
     ASSERT_EQ(gm_equpoint_tolerance(), in.equpoint);
     ASSERT_EQ(gm_equangle_tolerance_rad(), in.equangle);

@@ -19,7 +19,7 @@ struct gm_settings {
   double equPoint2;      // its square
   double equAngle;       // equal-angle tolerance, radians
   double equAngleCos;
-  double equAngleSin;    // computed as cos(pi/2 - angle)
+  double equAngleSin;  // computed as cos(pi/2 - angle)
   double planeSide;
   double planeSide2;
   double shadowMargin;

@@ -33,7 +33,7 @@ TEST_F(GmSettings, Defaults) {
   const gm_settings &k = gmSettings();
   EXPECT_EQ(k.warningMode, 0);
   EXPECT_NE(k.warningCallback, nullptr);  // the fixture's
-  Gm::initRuvekModule();  // the fixture's callback is gone again
+  Gm::initRuvekModule();                  // the fixture's callback is gone again
   EXPECT_EQ(k.warningCallback, nullptr);
   EXPECT_EQ(k.equPoint2, 1e-10);
   EXPECT_DOUBLE_EQ(k.equAngleCos, 0.9999984769132877);

@@ -18,9 +18,9 @@ using namespace gm_curve;
 
 namespace {
 
-const double kZero2 = 1e-10;               // distances whose square is at most this are 0
-const double kRoundTolerance = 0.01;       // an ellipse this close to round snaps onto the curve
-const double kRoundRatio = 0.999;          // quadrants: a ratio of at least this is a circle
+const double kZero2 = 1e-10;                // distances whose square is at most this are 0
+const double kRoundTolerance = 0.01;        // an ellipse this close to round snaps onto the curve
+const double kRoundRatio = 0.999;           // quadrants: a ratio of at least this is a circle
 const double kDeg10 = 0.17453292519943278;  // a reference direction must leave the normal
 const double kDeg170 = 2.9670597283903573;  // by 10 degrees either way
 const int kCircleSides = 16;
@@ -339,9 +339,8 @@ int gm_edgepic_nearest_centerpoint(const gm_model *model, const gm_point *q, con
   return best.found() ? 0 : -1;
 }
 
-int gm_edgepic_nearest_quadrantpoint(const gm_model *model, const gm_point *q,
-                                     const gm_vector *r, const gm_vector *a, const gm_vector *b,
-                                     gm_point *out) {
+int gm_edgepic_nearest_quadrantpoint(const gm_model *model, const gm_point *q, const gm_vector *r,
+                                     const gm_vector *a, const gm_vector *b, gm_point *out) {
   if (!out) return -1;
   *out = make(0, 0, 0);
   if (!q || !r || !a || !b || !usable(model)) return -1;

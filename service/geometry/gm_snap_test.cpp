@@ -30,9 +30,9 @@ class GmSnap : public GmKernelTest {
   void polyline(std::initializer_list<gm_point> pts) {
     int i = 0;
     for (const gm_point &p : pts) {
-      const short kind = i == 0 ? GM_POLY_START
-                                : i + 1 == static_cast<int>(pts.size()) ? GM_POLY_END
-                                                                        : GM_POLY_POINT;
+      const short kind = i == 0                                  ? GM_POLY_START
+                         : i + 1 == static_cast<int>(pts.size()) ? GM_POLY_END
+                                                                 : GM_POLY_POINT;
       add(kind, p);
       ++i;
     }
@@ -250,10 +250,8 @@ TEST_F(GmSnap, NearestAmongElements) {
   struct Case {
     gm_point q, point, dir;
   } cases[] = {
-      {{5, -1, 9}, {5, 0, 0}, {1, 0, 0}},
-      {{5, 1.2, 9}, {5, 2, 0}, {1, 0, 0}},
-      {{11, 8, 9}, {10, 8, 0}, {0, 1, 0}},
-      {{94, 0, 9}, {95, 0, 0}, {0, -1, 0}},
+      {{5, -1, 9}, {5, 0, 0}, {1, 0, 0}},   {{5, 1.2, 9}, {5, 2, 0}, {1, 0, 0}},
+      {{11, 8, 9}, {10, 8, 0}, {0, 1, 0}},  {{94, 0, 9}, {95, 0, 0}, {0, -1, 0}},
       {{0, 36, 9}, {0, 34, 0}, {-1, 0, 0}},
   };
   for (const Case &c : cases) {
@@ -273,8 +271,7 @@ TEST_F(GmSnap, EndPoints) {
   } cases[] = {
       {{10.2, 0.3, 4}, {10, 0, 0}, {-1, 0, 0}},  // a 1003 end: towards the previous point
       {{5.2, -0.3, 4}, {5, 0, 0}, {1, 0, 0}},    // inner points and starts: towards the next
-      {{-1, 0, 4}, {0, 0, 0}, {1, 0, 0}},
-      {{19, 1, 4}, {20, 0, 0}, {0, 1, 0}},
+      {{-1, 0, 4}, {0, 0, 0}, {1, 0, 0}},       {{19, 1, 4}, {20, 0, 0}, {0, 1, 0}},
       {{22, 9, 4}, {20, 7, 0}, {0, -1, 0}},
   };
   for (const Case &c : cases) {
@@ -323,10 +320,10 @@ TEST_F(GmSnap, QuadrantPoints) {
       {"reference within 10 degrees of the normal", true, kZ, 2, 0, 0, 0, nearZ,
        "(0,2,0) (0,-2,0)"},
       {"full flat ellipse", false, kZ, 2, 0, kTwoPi, 0.5, kX, "(2,0,0) (-2,0,0) (0,1,0) (0,-1,0)"},
-      {"round elliptic arc 0 to pi/2: the axis direction counts as 2 pi", false, kZ, 2, 0,
-       kHalfPi, 1, kX, "(0,2,0)"},
-      {"flat elliptic arc 0 to pi/2: the axis angle comes back to 0", false, kZ, 2, 0, kHalfPi,
-       0.5, kX, "(2,0,0) (0,1,0)"},
+      {"round elliptic arc 0 to pi/2: the axis direction counts as 2 pi", false, kZ, 2, 0, kHalfPi,
+       1, kX, "(0,2,0)"},
+      {"flat elliptic arc 0 to pi/2: the axis angle comes back to 0", false, kZ, 2, 0, kHalfPi, 0.5,
+       kX, "(2,0,0) (0,1,0)"},
       {"round arc through angle 0", false, kZ, 2, 3 * kHalfPi, kHalfPi, 1, kX,
        "(2,0,0) (0,2,0) (0,-2,0)"},
       {"arc ending half a degree short of pi", false, kZ, 2, 0, kPi - 0.4 * deg, 1, kX,

@@ -18,7 +18,7 @@
 // compile several test files as one unit, so each name is defined once).
 const gm_vector kX = {1, 0, 0}, kY = {0, 1, 0}, kZ = {0, 0, 1};
 const gm_point kOrigin = {0, 0, 0};
-const double kDeg = gm_curve::kPi / 180;   // with the kernel's own pi
+const double kDeg = gm_curve::kPi / 180;  // with the kernel's own pi
 const double kFullPi = 3.14159265358979323846;
 
 // "2501/0 (1,2,3)": kind/attr (x,y,z), numbers in %.15g, -0 shown as 0.

@@ -28,7 +28,9 @@ gm_node node(int kind, int attr, double x, double y, double z) {
   return n;
 }
 
-gm_node vectorNode(int kind, int attr, const gm_vector &v) { return node(kind, attr, v.x, v.y, v.z); }
+gm_node vectorNode(int kind, int attr, const gm_vector &v) {
+  return node(kind, attr, v.x, v.y, v.z);
+}
 
 // A node whose data area holds the first `limit` bytes of text and a zero.
 gm_node textNode(int kind, int attr, const char *text, size_t limit) {
@@ -43,9 +45,8 @@ gm_node textNode(int kind, int attr, const char *text, size_t limit) {
 class Utf8Copy {
  public:
   explicit Utf8Copy(const wchar_t *text) {
-    const int size = text[0] ? WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr,
-                                                   nullptr)
-                             : 0;
+    const int size =
+        text[0] ? WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr) : 0;
     if (size < 0) return;
     const size_t bytes = static_cast<size_t>(size) + 10;
     m_text = static_cast<char *>(gm_realloc_mem(nullptr, bytes));
@@ -92,9 +93,9 @@ int gm_text(gm_model *model, const gm_point *position, const gm_vector *directio
 }
 
 int gm_textline_ex(int codePageFlag, gm_model *model, const gm_point *point,
-                   const gm_vector *direction, const gm_vector *normal, double width,
-                   double height, const char *text, int style1, int style2, int style3,
-                   const char *font, int red, int green, int blue, int alignment) {
+                   const gm_vector *direction, const gm_vector *normal, double width, double height,
+                   const char *text, int style1, int style2, int style3, const char *font, int red,
+                   int green, int blue, int alignment) {
   if (!model || !point || !direction || !text || !font) return -1;
   const size_t n = strlen(text);
   if (n > kMaxTextBytes) return -1;
@@ -111,8 +112,7 @@ int gm_textline_ex(int codePageFlag, gm_model *model, const gm_point *point,
   gm_vector_set_len(&up, height);
 
   const gm_node head[] = {
-      vectorNode(GM_TEXTLINE_POS, style1, *point),
-      vectorNode(GM_TEXTLINE_DIR, style2, dir),
+      vectorNode(GM_TEXTLINE_POS, style1, *point), vectorNode(GM_TEXTLINE_DIR, style2, dir),
       vectorNode(GM_TEXTLINE_UP, style3, up),
       node(GM_TEXTLINE_RGB, codePageFlag, red & 0xFF, green & 0xFF, blue & 0xFF),
       textNode(GM_TEXTLINE_FONT, alignment, font, kFontBytes)};

@@ -18,6 +18,6 @@ void gmNodeDataRead(const gm_node &node, void *bytes);
 // (flag 1, UTF-8 text): appends 1041 to 1045 and the 1046 nodes. 0; nothing
 // appended for an empty text; -1 for a text longer than 32767 bytes.
 int gm_textline_ex(int codePageFlag, gm_model *model, const gm_point *point,
-                   const gm_vector *direction, const gm_vector *normal, double width,
-                   double height, const char *text, int style1, int style2, int style3,
-                   const char *font, int red, int green, int blue, int alignment);
+                   const gm_vector *direction, const gm_vector *normal, double width, double height,
+                   const char *text, int style1, int style2, int style3, const char *font, int red,
+                   int green, int blue, int alignment);

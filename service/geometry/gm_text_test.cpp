@@ -29,7 +29,6 @@ class GmText : public GmKernelTest {
   gm_model m = {};
 };
 
-
 // The bytes of a node's data area up to the first zero.
 std::string dataText(const gm_node &n) {
   char area[kGmNodeDataBytes + 1] = {};
@@ -70,8 +69,8 @@ TEST_F(GmText, TextLineNodeRun) {
   ASSERT_EQ(gm_textline(&m, &at, &dir, nullptr, 4, 2, "Talvo", 1, 0, 1, "Arial", 300, 128, -1), 0);
   ASSERT_EQ(m.count, 6);
   EXPECT_EQ(gmNodeText(m.nodes[0]), "1041/1 (1,2,3)");
-  EXPECT_EQ(gmNodeText(m.nodes[1]), "1042/0 (4,0,0)");   // length = width
-  EXPECT_EQ(gmNodeText(m.nodes[2]), "1043/1 (0,2,0)");   // +z x direction, length = height
+  EXPECT_EQ(gmNodeText(m.nodes[1]), "1042/0 (4,0,0)");       // length = width
+  EXPECT_EQ(gmNodeText(m.nodes[2]), "1043/1 (0,2,0)");       // +z x direction, length = height
   EXPECT_EQ(gmNodeText(m.nodes[3]), "1044/0 (44,128,255)");  // low 8 bits, ANSI
   EXPECT_EQ(m.nodes[4].kind, GM_TEXTLINE_FONT);
   EXPECT_EQ(m.nodes[4].attr, 0);  // alignment 0
@@ -108,8 +107,8 @@ TEST_F(GmText, TextLineSizesAndPieces) {
   };
   for (const Case &c : cases) {
     gm_model_release(&m);
-    ASSERT_EQ(gm_textline(&m, &kOrigin, &kX, c.normal, c.width, c.height, c.text.c_str(), 0, 0,
-                          0, c.font.c_str(), 0, 0, 0),
+    ASSERT_EQ(gm_textline(&m, &kOrigin, &kX, c.normal, c.width, c.height, c.text.c_str(), 0, 0, 0,
+                          c.font.c_str(), 0, 0, 0),
               c.result)
         << c.what;
     EXPECT_EQ(kinds(), c.kinds) << c.what;
@@ -136,8 +135,7 @@ TEST_F(GmText, TextLineTooLongForTheSixteenBitLength) {
   gm_model_release(&m);
   for (size_t length : {32768u, 65536u, 65537u}) {
     const std::string text(length, 'a');
-    EXPECT_EQ(gm_textline(&m, &kOrigin, &kX, nullptr, 1, 1, text.c_str(), 0, 0, 0, "", 0, 0, 0),
-              -1)
+    EXPECT_EQ(gm_textline(&m, &kOrigin, &kX, nullptr, 1, 1, text.c_str(), 0, 0, 0, "", 0, 0, 0), -1)
         << length;
     const std::wstring wide(length, L'a');
     EXPECT_EQ(gm_wtextline(&m, &kOrigin, &kX, nullptr, 1, 1, wide.c_str(), 0, 0, 0, L"", 0, 0, 0),
@@ -215,7 +213,7 @@ TEST_F(GmText, ReadingStopsAtTheBufferAndTheRun) {
   ASSERT_EQ(gm_wtext_buf(&m, L"abcdefghijklmnopqrstuvwxy"), 0);  // nodes 0..2
   ASSERT_EQ(gm_wtext_buf(&m, L"second"), 0);                     // node 3
   const gm_node colour = gmNode(GM_COLOR, 0, 1, 2, 3);
-  ASSERT_EQ(gm_model_append_node(&m, &colour), 0);               // node 4
+  ASSERT_EQ(gm_model_append_node(&m, &colour), 0);  // node 4
 
   struct Case {
     const char *what;
@@ -291,12 +289,11 @@ TEST_F(GmText, UpsideDownDirections) {
     gm_vector d;
     int result;
   } cases[] = {
-      {{-1, 0, 0}, 1},     {{0.05, -1, 0}, 1}, {{0, 0, 1}, 0},    {{1, 0, 0}, 0},
-      {{0, 1, 0}, 0},      {{-0.05, 1, 0}, 0}, {{-1, -0.1, 0}, 1}, {{1, -0.1, 5}, 0},
-      {{-2, 0, -9}, 1},    {{1e-11, 0, 1}, 0},
+      {{-1, 0, 0}, 1},  {{0.05, -1, 0}, 1}, {{0, 0, 1}, 0},     {{1, 0, 0}, 0},
+      {{0, 1, 0}, 0},   {{-0.05, 1, 0}, 0}, {{-1, -0.1, 0}, 1}, {{1, -0.1, 5}, 0},
+      {{-2, 0, -9}, 1}, {{1e-11, 0, 1}, 0},
   };
-  for (const Case &c : cases)
-    EXPECT_EQ(gm_text_is_upside_down(&c.d), c.result) << gmPointText(c.d);
+  for (const Case &c : cases) EXPECT_EQ(gm_text_is_upside_down(&c.d), c.result) << gmPointText(c.d);
 }
 
 TEST_F(GmText, HorizontalAlignmentSwap) {
@@ -314,16 +311,16 @@ TEST_F(GmText, UpsideDownTurnableLinesAreTurnedOver) {
   const struct {
     const gm_vector *dir;
     int alignment;
-  } lines[] = {{&left, GM_ALIGN_TURNABLE | GM_ALIGN_RIGHT}, {&left, 0}, {&right, GM_ALIGN_TURNABLE}};
+  } lines[] = {
+      {&left, GM_ALIGN_TURNABLE | GM_ALIGN_RIGHT}, {&left, 0}, {&right, GM_ALIGN_TURNABLE}};
   for (const auto &l : lines)
-    ASSERT_EQ(gm_wtextline_a(&m, &at, l.dir, nullptr, 4, 2, L"t", 0, 0, 0, L"", 0, 0, 0,
-                             l.alignment),
-              0);
+    ASSERT_EQ(
+        gm_wtextline_a(&m, &at, l.dir, nullptr, 4, 2, L"t", 0, 0, 0, L"", 0, 0, 0, l.alignment), 0);
   gm_model_swap_textlines(&m);
   const char *expected[][3] = {
-      {"1041/0 (7,8,9)", "1042/0 (4,0,0)", "1043/0 (0,2,0)"},     // turned over
-      {"1041/0 (7,8,9)", "1042/0 (-4,0,0)", "1043/0 (0,-2,0)"},   // not turnable
-      {"1041/0 (7,8,9)", "1042/0 (4,0,0)", "1043/0 (0,2,0)"},     // reads well
+      {"1041/0 (7,8,9)", "1042/0 (4,0,0)", "1043/0 (0,2,0)"},    // turned over
+      {"1041/0 (7,8,9)", "1042/0 (-4,0,0)", "1043/0 (0,-2,0)"},  // not turnable
+      {"1041/0 (7,8,9)", "1042/0 (4,0,0)", "1043/0 (0,2,0)"},    // reads well
   };
   for (int i = 0; i < 3; ++i) {
     for (int k = 0; k < 3; ++k) EXPECT_EQ(gmNodeText(m.nodes[6 * i + k]), expected[i][k]) << i;

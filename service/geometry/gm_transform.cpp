@@ -73,8 +73,7 @@ gm_vector mirrorVector(const gm_vector &v, const gm_point &P, const gm_vector &n
 // Normals that must stay consistent with the mirrored in-plane vectors of
 // their run: reflected, then reversed.
 bool isRunNormal(int kind) {
-  return kind == GM_ELLIPSE_NORMAL || kind == 2022 || kind == 2032 || kind == 2042 ||
-         kind == 2062;
+  return kind == GM_ELLIPSE_NORMAL || kind == 2022 || kind == 2032 || kind == 2042 || kind == 2062;
 }
 
 const int kArcFaceNormal = 2042;

@@ -89,14 +89,15 @@ TEST_F(GmTransform, TransformsAsNodeDumps) {
        "501/2 (1,2,3); 502/0 (0,0,1); 503/0 (1,1,1); 504/0 (2,2,2); 505/0 (3,4,5)"},
       {"scale a circle by 2", kCircle, scale(2, 2, 2),
        "1021/1 (4,0,0); 1022/0 (0,0,1); 1023/0 (4,0,0)"},
-      {"scale a circle unequally: it stays a circle of the smaller factor", kCircle,
-       scale(3, 2, 1), "1021/1 (6,0,0); 1022/0 (0,0,1); 1023/0 (4,0,0)"},
+      {"scale a circle unequally: it stays a circle of the smaller factor", kCircle, scale(3, 2, 1),
+       "1021/1 (6,0,0); 1022/0 (0,0,1); 1023/0 (4,0,0)"},
       {"scale an ellipse along its major axis: the ratio follows", kEllipse, scale(2, 1, 1),
        "1011/1 (4,0,0); 1012/0 (0,0,1); 1013/0 (2,0,0); 1014/0 (0,3,0.25)"},
       {"scale an arc face: the whole run to its routine", kArcFace, scale(2, 3, 4),
        "2041/5 (2,6,12); 2042/7 (0,0,1); 2043/0 (1,0,0); 2044/0 (0,1,0); 2045/77 (4,5,6)"},
       {"scale a cut arc face: no routine, nothing changed",
-       {kArcFace[0], kArcFace[1], kArcFace[2]}, scale(2, 2, 2),
+       {kArcFace[0], kArcFace[1], kArcFace[2]},
+       scale(2, 2, 2),
        "2041/5 (1,2,3); 2042/7 (0,0,1); 2043/0 (1,0,0)"},
       {"scale an occluder: unchanged", kOccluder, scale(2, 2, 2),
        "501/2 (1,2,3); 502/0 (0,0,1); 503/0 (1,1,1); 504/0 (2,2,2); 505/0 (3,4,5)"},
@@ -108,7 +109,8 @@ TEST_F(GmTransform, TransformsAsNodeDumps) {
        "1045/3 (5,5,5)"},
       {"scale a skin: its header stays, its polyline profile is scaled",
        {gmNode(2611, 2, 1, 1, 1), gmNode(1001, 0, 1, 0, 0), gmNode(1003, 0, 0, 1, 0)},
-       scale(2, 2, 2), "2611/2 (1,1,1); 1001/0 (2,0,0); 1003/0 (0,2,0)"},
+       scale(2, 2, 2),
+       "2611/2 (1,1,1); 1001/0 (2,0,0); 1003/0 (0,2,0)"},
       {"into and out of a system: an occluder stays", kOccluder,
        [](gm_model *m) {
          const gm_point o = {5, 5, 5};
@@ -139,13 +141,27 @@ TEST_F(GmTransform, TransformsAsNodeDumps) {
 }
 
 TEST_F(GmTransform, RoundTripThroughACoordinateSystem) {
-  const std::vector<gm_node> model = {
-      gmNode(1001, 1, 1, 2, 3), gmNode(1002, 1, -4, 5, 6), gmNode(1003, 0, 7, -8, 9),
-      kCircle[0], kCircle[1], kCircle[2], kEllipse[0], kEllipse[1], kEllipse[2], kEllipse[3],
-      gmNode(2004, 0, 0, 0, 1), gmNode(2001, 1, 0, 0, 0), gmNode(2002, 1, 1, 0, 0),
-      gmNode(2003, 1, 1, 1, 0), gmNode(1031, 0, 3, 3, 3), gmNode(1032, 0, 1, 0, 0),
-      gmNode(1033, 0, 9, 9, 9), gmNode(2501, 0, 1, 1, 1), gmNode(2502, 0, 0, 0, 1),
-      gmNode(2503, 0, 1, 0, 0), gmNode(2504, 0, 2, 3, 4)};
+  const std::vector<gm_node> model = {gmNode(1001, 1, 1, 2, 3),
+                                      gmNode(1002, 1, -4, 5, 6),
+                                      gmNode(1003, 0, 7, -8, 9),
+                                      kCircle[0],
+                                      kCircle[1],
+                                      kCircle[2],
+                                      kEllipse[0],
+                                      kEllipse[1],
+                                      kEllipse[2],
+                                      kEllipse[3],
+                                      gmNode(2004, 0, 0, 0, 1),
+                                      gmNode(2001, 1, 0, 0, 0),
+                                      gmNode(2002, 1, 1, 0, 0),
+                                      gmNode(2003, 1, 1, 1, 0),
+                                      gmNode(1031, 0, 3, 3, 3),
+                                      gmNode(1032, 0, 1, 0, 0),
+                                      gmNode(1033, 0, 9, 9, 9),
+                                      gmNode(2501, 0, 1, 1, 1),
+                                      gmNode(2502, 0, 0, 0, 1),
+                                      gmNode(2503, 0, 1, 0, 0),
+                                      gmNode(2504, 0, 2, 3, 4)};
   load(model);
   const std::string before = gmModelTextRounded(src);
   const gm_point o = {10, -20, 30};

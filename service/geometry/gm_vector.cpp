@@ -11,9 +11,9 @@
 
 namespace {
 
-const double kZeroLen2 = 1e-10;       // a vector counts as zero below this
-const double kSetLenMin2 = 1e-20;     // gm_vector_set_len refuses below this
-const double kCrossMin2 = 1e-8;       // a cross product stays raw below this
+const double kZeroLen2 = 1e-10;    // a vector counts as zero below this
+const double kSetLenMin2 = 1e-20;  // gm_vector_set_len refuses below this
+const double kCrossMin2 = 1e-8;    // a cross product stays raw below this
 const double kAxisSnap = 0.999999999999;
 const double kDefaultNormalSwitch = 0.99;
 const double kTiltLimit = 1.539380400258997;  // 88.2 degrees

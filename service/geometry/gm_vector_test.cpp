@@ -16,12 +16,11 @@ TEST_F(GmVector, UnitVectorBuild) {
     const char *unit;
     double dist;
   } cases[] = {
-      {{1, 2, 3}, {1, 2, 3}, "(1,0,0)", 0},             // coincident points
-      {{1, 2, 3}, {1, 2, 3 + 1e-6}, "(1,0,0)", 0},      // closer than 1e-5
-      {{0, 0, 0}, {0, 0, 5}, "(0,0,1)", 5},             // exactly the axis
-      {{0, 0, 0}, {0, -3, 0}, "(0,-1,0)", 3},
-      {{0, 0, 0}, {3, 4, 0}, "(0.6,0.8,0)", 5},
-      {{0, 0, 0}, {1e-13, 0, 1}, "(0,0,1)", 1},         // snapped onto z
+      {{1, 2, 3}, {1, 2, 3}, "(1,0,0)", 0},         // coincident points
+      {{1, 2, 3}, {1, 2, 3 + 1e-6}, "(1,0,0)", 0},  // closer than 1e-5
+      {{0, 0, 0}, {0, 0, 5}, "(0,0,1)", 5},         // exactly the axis
+      {{0, 0, 0}, {0, -3, 0}, "(0,-1,0)", 3},      {{0, 0, 0}, {3, 4, 0}, "(0.6,0.8,0)", 5},
+      {{0, 0, 0}, {1e-13, 0, 1}, "(0,0,1)", 1},  // snapped onto z
   };
   for (const Case &c : cases) {
     gm_vector u;
@@ -37,9 +36,9 @@ TEST_F(GmVector, UnitVectorBuildXyIgnoresHeight) {
     const char *unit;
     double dist;
   } cases[] = {
-      {{0, 0, 0}, {0, 0, 7}, "(1,0,0)", 0},       // vertical: no plan direction
+      {{0, 0, 0}, {0, 0, 7}, "(1,0,0)", 0},  // vertical: no plan direction
       {{1, 1, 5}, {4, 5, -2}, "(0.6,0.8,0)", 5},
-      {{0, 0, 0}, {-2, 1e-13, 9}, "(-1,0,0)", 2}, // snapped onto -x
+      {{0, 0, 0}, {-2, 1e-13, 9}, "(-1,0,0)", 2},  // snapped onto -x
   };
   for (const Case &c : cases) {
     gm_vector u{9, 9, 9};
@@ -84,7 +83,7 @@ TEST_F(GmVector, Angles) {
     gm_vector a, b;
     double angle;
   } cases[] = {
-      {V(0, 0, 0), V(1, 0, 0), 0},             // zero vector: 0, not pi/2
+      {V(0, 0, 0), V(1, 0, 0), 0},  // zero vector: 0, not pi/2
       {V(1, 0, 0), V(0, 0, 0), 0},
       {V(1, 0, 0), V(-1, 0, 0), 3.14159265358979},
       {V(2, 0, 0), V(5, 0, 0), 0},
@@ -127,10 +126,8 @@ TEST_F(GmVector, ToleranceTests) {
     int parallel, perpendicular, against;
   } cases[] = {
       {V(1, 0, 0), V(-1, 0, 0), 1, 0, 1},  // opposite counts as parallel
-      {V(1, 0, 0), V(1, 0, 0), 1, 0, 0},
-      {V(1, 0, 0), V(5, 0.004, 0), 1, 0, 0},
-      {V(1, 0, 0), V(5, 0.006, 0), 0, 0, 0},
-      {V(1, 0, 0), V(0.0005, 1, 0), 0, 1, 0},
+      {V(1, 0, 0), V(1, 0, 0), 1, 0, 0},     {V(1, 0, 0), V(5, 0.004, 0), 1, 0, 0},
+      {V(1, 0, 0), V(5, 0.006, 0), 0, 0, 0}, {V(1, 0, 0), V(0.0005, 1, 0), 0, 1, 0},
       {V(1, 0, 0), V(0.002, 1, 0), 0, 0, 0},
   };
   for (const Case &c : cases) {
@@ -147,15 +144,11 @@ TEST_F(GmVector, VerticalAndHorizontal) {
     double tol;
     int vertical, horizontal;
   } cases[] = {
-      {V(0, 0, 1), 0.01, 1, 0},
-      {V(0, 0, 1), 1.6, 0, 0},      // tolerance beyond 88.2 degrees: always 0
-      {V(1, 0, 0), 1.6, 0, 0},
-      {V(1, 0, 0), -0.1, 0, 0},
-      {V(1, 0, 0), 0.0, 0, 1},
-      {V(0.005, 0, 1), 0.01, 1, 0},
-      {V(0.02, 0, 1), 0.01, 0, 0},
-      {V(1, 1, 0.001), 0.01, 0, 1},
-      {V(0, 0, 0), 0.01, 1, 1},     // no tilt either way
+      {V(0, 0, 1), 0.01, 1, 0},     {V(0, 0, 1), 1.6, 0, 0},  // tolerance beyond 88.2 degrees:
+                                                              // always 0
+      {V(1, 0, 0), 1.6, 0, 0},      {V(1, 0, 0), -0.1, 0, 0},    {V(1, 0, 0), 0.0, 0, 1},
+      {V(0.005, 0, 1), 0.01, 1, 0}, {V(0.02, 0, 1), 0.01, 0, 0}, {V(1, 1, 0.001), 0.01, 0, 1},
+      {V(0, 0, 0), 0.01, 1, 1},  // no tilt either way
   };
   for (const Case &c : cases) {
     EXPECT_EQ(gm_vector_is_vertical(&c.v, c.tol), c.vertical) << gmPointText(c.v) << c.tol;
@@ -271,9 +264,9 @@ TEST_F(GmVector, MovePoints) {
     const char *out;
     double pointTol = 1e-5;
   } towards[] = {
-      {{1, 1, 1 + 5e-6}, 3, "(1,1,1)"},   // target closer than the tolerance
+      {{1, 1, 1 + 5e-6}, 3, "(1,1,1)"},  // target closer than the tolerance
       {{1, 1, 11}, 3, "(1,1,4)"},
-      {{1, 1, 11}, -2, "(1,1,-1)"},       // negative moves away
+      {{1, 1, 11}, -2, "(1,1,-1)"},  // negative moves away
       {{4, 5, 1}, 10, "(7,9,1)"},
       {{1, 1, 1}, 3, "(1,1,1)", 0},  // coincident under a zero tolerance: no division by zero
   };

@@ -23,7 +23,9 @@ const int kIdGrowth = 50;
 // ---- coordinate system ----
 
 qm_coordinate_system* cs(qm_object* o) { return reinterpret_cast<qm_coordinate_system*>(o); }
-const qm_coordinate_system* cs(const qm_object* o) { return reinterpret_cast<const qm_coordinate_system*>(o); }
+const qm_coordinate_system* cs(const qm_object* o) {
+  return reinterpret_cast<const qm_coordinate_system*>(o);
+}
 
 void csRead(qm_object* o, qbhandle db, qbrecbuf rec) {
   qm_coordinate_system* c = cs(o);
@@ -36,7 +38,8 @@ void csRead(qm_object* o, qbhandle db, qbrecbuf rec) {
   qm_read_direction_attr(db, rec, 1462, &p);
   c->y_direction = p;
   const short attrs[3] = {1514, 1515, 1516};
-  for (int i = 0; i < 3; ++i) qm_read_text_attr(db, rec, attrs[i], c->angle_texts[i], QM_ANGLE_TEXT);
+  for (int i = 0; i < 3; ++i)
+    qm_read_text_attr(db, rec, attrs[i], c->angle_texts[i], QM_ANGLE_TEXT);
 }
 
 // A numeric, set entry of the value table by name.
@@ -77,7 +80,9 @@ int csEvaluate(HWND, qm_object* o, const qm_value_table* table) {
 // ---- coordinate plane ----
 
 qm_coordinate_plane* plane(qm_object* o) { return reinterpret_cast<qm_coordinate_plane*>(o); }
-const qm_coordinate_plane* plane(const qm_object* o) { return reinterpret_cast<const qm_coordinate_plane*>(o); }
+const qm_coordinate_plane* plane(const qm_object* o) {
+  return reinterpret_cast<const qm_coordinate_plane*>(o);
+}
 
 void planeFree(qm_object* o) {
   std::free(plane(o)->pinned);
@@ -94,8 +99,11 @@ void planeCopy(qm_object* dest, const qm_object* source) {
   dest->picture = picture;
   d->pinned = nullptr;
   if (s->pinned && s->pinned_count > 0) {
-    d->pinned = static_cast<qm_pinned_point*>(std::malloc(sizeof(qm_pinned_point) * static_cast<size_t>(s->pinned_count)));
-    if (d->pinned) std::memcpy(d->pinned, s->pinned, sizeof(qm_pinned_point) * static_cast<size_t>(s->pinned_count));
+    d->pinned = static_cast<qm_pinned_point*>(
+        std::malloc(sizeof(qm_pinned_point) * static_cast<size_t>(s->pinned_count)));
+    if (d->pinned)
+      std::memcpy(d->pinned, s->pinned,
+                  sizeof(qm_pinned_point) * static_cast<size_t>(s->pinned_count));
   }
   d->pinned_count = d->pinned ? s->pinned_count : 0;
 }
@@ -108,7 +116,8 @@ void readPinned(qm_coordinate_plane* p, qbhandle db, qbrecbuf rec) {
   int* ids = static_cast<int*>(qbcopyatt(db, rec, 1202, &idCount, nullptr, 0));
   short* indexes = static_cast<short*>(qbcopyatt(db, rec, 1102, &indexCount, nullptr, 0));
   if (ids && indexes && idCount > 0 && idCount == indexCount) {
-    p->pinned = static_cast<qm_pinned_point*>(std::calloc(static_cast<size_t>(idCount), sizeof(qm_pinned_point)));
+    p->pinned = static_cast<qm_pinned_point*>(
+        std::calloc(static_cast<size_t>(idCount), sizeof(qm_pinned_point)));
     if (p->pinned) {
       for (int i = 0; i < idCount; ++i) {
         std::memcpy(&p->pinned[i].object_id, ids + i, sizeof(int));
@@ -212,7 +221,8 @@ int qm_coordplane_locate(const qm_object* o, gm_point* point, gm_vector* normal)
       }
       break;
     }
-    if (result == 0) base = {base.x + distance * n.x, base.y + distance * n.y, base.z + distance * n.z};
+    if (result == 0)
+      base = {base.x + distance * n.x, base.y + distance * n.y, base.z + distance * n.z};
   }
   if (result != 0) {
     base = {0, 0, 0};

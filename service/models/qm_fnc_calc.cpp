@@ -20,7 +20,7 @@ struct Entry {
 };
 
 class Calculation {
-public:
+ public:
   Calculation(HWND owner, const qm_value_table* table) : owner_(owner), table_(table) {}
 
   // 0, -1 (reported), or -2 for a symbol bound outside the table.
@@ -61,7 +61,7 @@ public:
     return 0;
   }
 
-private:
+ private:
   int fail(const char* message) {
     qm_fnc_report(owner_, message, "");
     return -1;

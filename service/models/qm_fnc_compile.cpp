@@ -42,7 +42,7 @@ bool readNumber(const char* token, double* out) {
 }
 
 class Compiler {
-public:
+ public:
   Compiler(qm_formula_slot* formula, const char* original)
       : formula_(formula), original_(original) {}
 
@@ -96,7 +96,7 @@ public:
     return -1;
   }
 
-private:
+ private:
   int syntaxError() { return fail("Syntax error"); }
 
   qm_formula_slot* formula_;

@@ -41,9 +41,15 @@ int numbers(HWND owner, const qm_fnc_value& l, int op, const qm_fnc_value& r,
     }
     double x = 0;
     switch (op) {
-      case QM_FNC_PLUS: x = a + b; break;
-      case QM_FNC_MINUS: x = a - b; break;
-      case QM_FNC_TIMES: x = a * b; break;
+      case QM_FNC_PLUS:
+        x = a + b;
+        break;
+      case QM_FNC_MINUS:
+        x = a - b;
+        break;
+      case QM_FNC_TIMES:
+        x = a * b;
+        break;
       case QM_FNC_DIVIDE:
       case QM_FNC_WHOLE_DIVIDE:
         if (std::fabs(b) < kDivisorZero) {
@@ -52,7 +58,9 @@ int numbers(HWND owner, const qm_fnc_value& l, int op, const qm_fnc_value& r,
         }
         x = op == QM_FNC_DIVIDE ? a / b : std::floor(a / b);
         break;
-      default: x = power(a, b); break;
+      default:
+        x = power(a, b);
+        break;
     }
     *result = qm_fnc_number(x);
     return 0;
@@ -61,15 +69,32 @@ int numbers(HWND owner, const qm_fnc_value& l, int op, const qm_fnc_value& r,
   const double la = l.set ? a : 0;
   const double rb = r.set ? b : 0;
   switch (op) {
-    case QM_FNC_AND: *result = defined(truth(la) && truth(rb)); return 0;
-    case QM_FNC_OR: *result = defined(truth(la) || truth(rb)); return 0;
-    case QM_FNC_LESS: *result = defined(la < rb - kZero); return 0;
-    case QM_FNC_LESS_EQUAL: *result = defined(la <= rb + kZero); return 0;
-    case QM_FNC_GREATER: *result = defined(la > rb + kZero); return 0;
-    case QM_FNC_GREATER_EQUAL: *result = defined(la >= rb - kZero); return 0;
-    case QM_FNC_EQUAL: *result = defined(std::fabs(la - rb) < kZero); return 0;
-    case QM_FNC_NOT_EQUAL: *result = defined(std::fabs(la - rb) > kZero); return 0;
-    default: return -1;  // not an operator
+    case QM_FNC_AND:
+      *result = defined(truth(la) && truth(rb));
+      return 0;
+    case QM_FNC_OR:
+      *result = defined(truth(la) || truth(rb));
+      return 0;
+    case QM_FNC_LESS:
+      *result = defined(la < rb - kZero);
+      return 0;
+    case QM_FNC_LESS_EQUAL:
+      *result = defined(la <= rb + kZero);
+      return 0;
+    case QM_FNC_GREATER:
+      *result = defined(la > rb + kZero);
+      return 0;
+    case QM_FNC_GREATER_EQUAL:
+      *result = defined(la >= rb - kZero);
+      return 0;
+    case QM_FNC_EQUAL:
+      *result = defined(std::fabs(la - rb) < kZero);
+      return 0;
+    case QM_FNC_NOT_EQUAL:
+      *result = defined(std::fabs(la - rb) > kZero);
+      return 0;
+    default:
+      return -1;  // not an operator
   }
 }
 
@@ -78,14 +103,30 @@ int texts(HWND owner, const qm_fnc_value& l, int op, const qm_fnc_value& r, qm_f
   const bool rs = r.set != 0;
   const int c = ls && rs ? qm_fnc_compare_nocase(l.v.text, r.v.text) : 0;
   switch (op) {
-    case QM_FNC_AND: *result = defined(ls && rs && *l.v.text && *r.v.text); return 0;
-    case QM_FNC_OR: *result = defined((ls && *l.v.text) || (rs && *r.v.text)); return 0;
-    case QM_FNC_LESS: *result = defined((!ls && rs) || (ls && rs && c < 0)); return 0;
-    case QM_FNC_LESS_EQUAL: *result = defined((!ls && rs) || (ls && rs && c <= 0)); return 0;
-    case QM_FNC_GREATER: *result = defined((ls && !rs) || (ls && rs && c > 0)); return 0;
-    case QM_FNC_GREATER_EQUAL: *result = defined((ls && !rs) || (ls && rs && c >= 0)); return 0;
-    case QM_FNC_EQUAL: *result = defined((!ls && !rs) || (ls && rs && c == 0)); return 0;
-    case QM_FNC_NOT_EQUAL: *result = defined(ls != rs || (ls && rs && c != 0)); return 0;
+    case QM_FNC_AND:
+      *result = defined(ls && rs && *l.v.text && *r.v.text);
+      return 0;
+    case QM_FNC_OR:
+      *result = defined((ls && *l.v.text) || (rs && *r.v.text));
+      return 0;
+    case QM_FNC_LESS:
+      *result = defined((!ls && rs) || (ls && rs && c < 0));
+      return 0;
+    case QM_FNC_LESS_EQUAL:
+      *result = defined((!ls && rs) || (ls && rs && c <= 0));
+      return 0;
+    case QM_FNC_GREATER:
+      *result = defined((ls && !rs) || (ls && rs && c > 0));
+      return 0;
+    case QM_FNC_GREATER_EQUAL:
+      *result = defined((ls && !rs) || (ls && rs && c >= 0));
+      return 0;
+    case QM_FNC_EQUAL:
+      *result = defined((!ls && !rs) || (ls && rs && c == 0));
+      return 0;
+    case QM_FNC_NOT_EQUAL:
+      *result = defined(ls != rs || (ls && rs && c != 0));
+      return 0;
     default:
       if (isArithmetic(op)) {
         qm_fnc_report(owner, "Only comparing operators can", "be used with symbol variables");
@@ -136,15 +177,32 @@ int qm_fnc_apply_function(HWND owner, int function, qm_fnc_value* x) {
   const double a = x->v.number;  // used whether defined or not
   double r = a;
   switch (function) {
-    case QM_FNC_SIN: r = std::sin(a * kDegToRad); break;
-    case QM_FNC_COS: r = std::cos(a * kDegToRad); break;
-    case QM_FNC_TAN: r = std::tan(a * kDegToRad); break;
-    case QM_FNC_ASN: r = a > 1 ? 90 : a < -1 ? 270 : std::asin(a) * kRadToDeg; break;
-    case QM_FNC_ACS: r = a > 1 ? 0 : a < -1 ? 180 : std::acos(a) * kRadToDeg; break;
-    case QM_FNC_ATN: r = std::atan(a) * kRadToDeg; break;
-    case QM_FNC_SQR: r = a <= kSqrZero ? 0 : std::sqrt(a); break;
-    case QM_FNC_INT: r = std::floor(a); break;
-    default: break;
+    case QM_FNC_SIN:
+      r = std::sin(a * kDegToRad);
+      break;
+    case QM_FNC_COS:
+      r = std::cos(a * kDegToRad);
+      break;
+    case QM_FNC_TAN:
+      r = std::tan(a * kDegToRad);
+      break;
+    case QM_FNC_ASN:
+      r = a > 1 ? 90 : a < -1 ? 270 : std::asin(a) * kRadToDeg;
+      break;
+    case QM_FNC_ACS:
+      r = a > 1 ? 0 : a < -1 ? 180 : std::acos(a) * kRadToDeg;
+      break;
+    case QM_FNC_ATN:
+      r = std::atan(a) * kRadToDeg;
+      break;
+    case QM_FNC_SQR:
+      r = a <= kSqrZero ? 0 : std::sqrt(a);
+      break;
+    case QM_FNC_INT:
+      r = std::floor(a);
+      break;
+    default:
+      break;
   }
   *x = qm_fnc_number(r);
   return 0;

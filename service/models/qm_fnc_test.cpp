@@ -64,14 +64,9 @@ const Case kArithmetic[] = {
 // The power's base: below 1e-6 gives 0, except that a negative base with a
 // whole-number exponent has its power.
 const Case kPower[] = {
-    {"(-2)^2", "0 4", ""},
-    {"(-2)^3", "0 -8", ""},
-    {"(0-3)^0", "0 1", ""},
-    {"(-2)^0.5", "0 0", ""},
-    {"(-0.0000001)^2", "0 0", ""},
-    {"0^2", "0 0", ""},
-    {"2^(0-1)", "0 0.5", ""},
-    {"4^0.5", "0 2", ""},
+    {"(-2)^2", "0 4", ""},    {"(-2)^3", "0 -8", ""},        {"(0-3)^0", "0 1", ""},
+    {"(-2)^0.5", "0 0", ""},  {"(-0.0000001)^2", "0 0", ""}, {"0^2", "0 0", ""},
+    {"2^(0-1)", "0 0.5", ""}, {"4^0.5", "0 2", ""},
 };
 
 // Functions take and give degrees.
@@ -145,7 +140,7 @@ TEST(QmFormulaCalc, MalformedFormulas) {
       {"\"OPEN", "-1 0", ""},  // a constant may lack its closing quote; a text result is -1
       {longFormula.c_str(), "0 200", ""},  // only 399 characters are read
       {manyTokens.c_str(), "0 199", ""},
-      {"2 *\t3\r\n", "0 6", ""},  // control characters separate tokens
+      {"2 *\t3\r\n", "0 6", ""},                            // control characters separate tokens
       {"2\xA0*3", "compile -1", "Erroneous symbol|2\xA0"},  // but only a blank ends a symbol
       {"1/0", "-1 0", "Devide by zero"},
       {"(1/0+2)", "-1 0", "Devide by zero"},
@@ -174,12 +169,12 @@ TEST(QmFormulaCalc, NamesAndTexts) {
       {"T", "-1 0", ""},  // a text result
       {"T & U", "0 0", ""},
       {"T | U", "0 1", ""},
-      {"P+1", "1 0", ""},  // undefined: no value
-      {"P=0", "0 1", ""},  // undefined numbers compare as 0
-      {"P/0", "1 0", ""},  // undefined before the divisor test
+      {"P+1", "1 0", ""},      // undefined: no value
+      {"P=0", "0 1", ""},      // undefined numbers compare as 0
+      {"P/0", "1 0", ""},      // undefined before the divisor test
       {"B ORDER", "0 1", ""},  // OR, then the name DER
       {"ORDER+1", "-1 0", "Calculation fnc - syntax error 2"},
-      {"A&B", "0 9", ""},   // one symbol
+      {"A&B", "0 9", ""},  // one symbol
       {"A & B", "0 0", ""},
       {"A AND 1", "0 1", ""},
       {"Q+1", "bind -1", "Unknown parameter|Q"},

@@ -14,11 +14,11 @@ struct Operator {
 // Longest spellings first, so "<=" wins over "<". AND and OR are printed
 // with blanks around them.
 const Operator kOperators[] = {
-    {"<=", QM_FNC_LESS_EQUAL, 20}, {"<>", QM_FNC_NOT_EQUAL, 20}, {">=", QM_FNC_GREATER_EQUAL, 20},
-    {"&", QM_FNC_AND, 10},         {"|", QM_FNC_OR, 10},         {"<", QM_FNC_LESS, 20},
-    {">", QM_FNC_GREATER, 20},     {"=", QM_FNC_EQUAL, 20},      {"+", QM_FNC_PLUS, 30},
-    {"-", QM_FNC_MINUS, 30},       {"*", QM_FNC_TIMES, 40},      {"/", QM_FNC_DIVIDE, 40},
-    {"\\", QM_FNC_WHOLE_DIVIDE, 40}, {"^", QM_FNC_POWER, 50},    {"(", QM_FNC_OPEN, 0},
+    {"<=", QM_FNC_LESS_EQUAL, 20},   {"<>", QM_FNC_NOT_EQUAL, 20}, {">=", QM_FNC_GREATER_EQUAL, 20},
+    {"&", QM_FNC_AND, 10},           {"|", QM_FNC_OR, 10},         {"<", QM_FNC_LESS, 20},
+    {">", QM_FNC_GREATER, 20},       {"=", QM_FNC_EQUAL, 20},      {"+", QM_FNC_PLUS, 30},
+    {"-", QM_FNC_MINUS, 30},         {"*", QM_FNC_TIMES, 40},      {"/", QM_FNC_DIVIDE, 40},
+    {"\\", QM_FNC_WHOLE_DIVIDE, 40}, {"^", QM_FNC_POWER, 50},      {"(", QM_FNC_OPEN, 0},
     {")", QM_FNC_CLOSE, 0},
 };
 

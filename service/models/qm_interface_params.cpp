@@ -26,8 +26,9 @@ int findParam(const pemlox_datatype* h, const char* name) {
 
 int findReadable(const pemlox_datatype* h, const char* name) {
   if (!name) return -1;
-  qm_value_table params = {static_cast<short>(h->params.count < h->values.count ? h->params.count : h->values.count),
-                           h->values.values};
+  qm_value_table params = {
+      static_cast<short>(h->params.count < h->values.count ? h->params.count : h->values.count),
+      h->values.values};
   int i = qm_param_find(&params, name);
   if (i >= 0) return i;
   for (int j = 0; j < h->variables.count; ++j) {
@@ -174,7 +175,9 @@ int qm_set_params_f(pemlox_datatype* h, const float* values, int n) {
 int qm_set_params_h(pemlox_datatype* h, const short* values, int n) {
   // The count is checked against the 40 slots and the definitions before
   // anything is converted.
-  if (!qm_model_valid(h) || n < 0 || n > QM_SET_PARAMS_H_MAX || n > h->params.count || (n > 0 && !values)) return -1;
+  if (!qm_model_valid(h) || n < 0 || n > QM_SET_PARAMS_H_MAX || n > h->params.count ||
+      (n > 0 && !values))
+    return -1;
   float converted[QM_SET_PARAMS_H_MAX];
   for (int i = 0; i < n; ++i) converted[i] = values[i];
   return qm_set_params_f(h, converted, n);

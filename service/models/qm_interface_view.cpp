@@ -83,9 +83,13 @@ int qm_get_plan_limits(pemlox_datatype* h, double* xmin, double* ymin, double* x
   return valid ? 0 : -1;
 }
 
-short qm_get_hiddenline_mode(pemlox_datatype* h) { return qm_model_valid(h) ? h->hidden_line_mode : -1; }
+short qm_get_hiddenline_mode(pemlox_datatype* h) {
+  return qm_model_valid(h) ? h->hidden_line_mode : -1;
+}
 
-int qm_create_pic(pemlox_datatype* h, gm_model* target) { return qm_create_pic_ex(h, target, 0, 0); }
+int qm_create_pic(pemlox_datatype* h, gm_model* target) {
+  return qm_create_pic_ex(h, target, 0, 0);
+}
 
 int qm_create_pic_ex(pemlox_datatype* h, gm_model* target, int texture_base, int bitmap_base) {
   if (!qm_model_valid(h) || !target) return -1;
@@ -128,8 +132,12 @@ int qm_set_connectionpoint_pen(pemlox_datatype* h, short pen) {
   return 0;
 }
 
-float qm_get_dimtxt_height(pemlox_datatype* h) { return qm_model_valid(h) ? h->dimtext_height * h->dim_scale : 0; }
-float qm_get_dimtxt_nominal_height(pemlox_datatype* h) { return qm_model_valid(h) ? h->dimtext_height : 0; }
+float qm_get_dimtxt_height(pemlox_datatype* h) {
+  return qm_model_valid(h) ? h->dimtext_height * h->dim_scale : 0;
+}
+float qm_get_dimtxt_nominal_height(pemlox_datatype* h) {
+  return qm_model_valid(h) ? h->dimtext_height : 0;
+}
 
 int qm_set_dimtxt_nominal_height(pemlox_datatype* h, float height) {
   if (!qm_model_valid(h)) return -1;
@@ -137,8 +145,12 @@ int qm_set_dimtxt_nominal_height(pemlox_datatype* h, float height) {
   return 0;
 }
 
-float qm_get_dimarrow_length(pemlox_datatype* h) { return qm_model_valid(h) ? h->dimarrow_length * h->dim_scale : 0; }
-float qm_get_dimarrow_nominal_length(pemlox_datatype* h) { return qm_model_valid(h) ? h->dimarrow_length : 0; }
+float qm_get_dimarrow_length(pemlox_datatype* h) {
+  return qm_model_valid(h) ? h->dimarrow_length * h->dim_scale : 0;
+}
+float qm_get_dimarrow_nominal_length(pemlox_datatype* h) {
+  return qm_model_valid(h) ? h->dimarrow_length : 0;
+}
 
 int qm_set_dimarrow_nominal_length(pemlox_datatype* h, float length) {
   if (!qm_model_valid(h)) return -1;
@@ -165,7 +177,8 @@ int qm_material_at(pemlox_datatype* h, int i, qm_material_record* out) {
   return 0;
 }
 
-int qm_material_set_color(pemlox_datatype* h, int number, unsigned char r, unsigned char g, unsigned char b) {
+int qm_material_set_color(pemlox_datatype* h, int number, unsigned char r, unsigned char g,
+                          unsigned char b) {
   qm_material* m = qm_model_valid(h) ? materialNumbered(h, number) : nullptr;
   if (!m) return -1;
   m->colour[0] = r, m->colour[1] = g, m->colour[2] = b;

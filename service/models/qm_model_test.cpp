@@ -32,7 +32,7 @@ TEST(QmModelRecord, NewRecordHasTheDefaults) {
   struct {
     int pen;
     const char* colour;
-  } pens[] = {{1, "255,0,0"},   {2, "0,255,0"},     {3, "0,0,255"},     {4, "0,0,0"},
+  } pens[] = {{1, "255,0,0"},    {2, "0,255,0"},      {3, "0,0,255"},     {4, "0,0,0"},
               {16, "255,0,255"}, {17, "192,192,192"}, {18, "64,128,128"}, {19, "128,128,0"},
               {20, "0,128,0"},   {21, "255,255,0"},   {22, "0,0,128"},    {23, "255,128,0"},
               {24, "0,128,0"},   {25, "0,0,255"},     {26, "255,0,0"},    {15, "0,0,0"}};
@@ -59,7 +59,8 @@ TEST(QmModelRecord, NewRecordHasTheDefaults) {
   EXPECT_EQ(static_cast<int>(sizeof(qm_material)), m->materials.item_size);
   EXPECT_EQ(static_cast<int>(sizeof(qm_variable)), m->variables.item_size);
   ASSERT_EQ(1, m->font_styles.count);
-  const qm_font_style* style = static_cast<const qm_font_style*>(qm_record_array_at(&m->font_styles, 0));
+  const qm_font_style* style =
+      static_cast<const qm_font_style*>(qm_record_array_at(&m->font_styles, 0));
   EXPECT_EQ(1, style->number);
   EXPECT_STREQ(L"Arial", style->face);
   EXPECT_STREQ(L"Arial", style->face2);
@@ -122,7 +123,7 @@ TEST(QmModelRecord, ResetEmptiesAllButThePens) {
   EXPECT_EQ(nullptr, m->values.values);
   EXPECT_EQ(0, m->lamp_count);
   EXPECT_EQ(0, m->size_index);
-  EXPECT_EQ(1.0f, m->dim_scale);                 // view defaults again
+  EXPECT_EQ(1.0f, m->dim_scale);                  // view defaults again
   EXPECT_EQ("255,99,0", rgb(m->pens[0].colour));  // pens as the stream left them
   EXPECT_EQ(1, m->pens[0].marker_formula.count);
   qm_release(m);
@@ -236,7 +237,8 @@ std::vector<unsigned char> bmpImage() {
 }
 
 TEST(QmTexturePng, WritesAPngFile) {
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / L"qm_texture_test.png";
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / L"qm_texture_test.png";
   std::filesystem::remove(path);
   std::vector<unsigned char> image = bmpImage();
   qm_material mat = {};

@@ -33,7 +33,9 @@ gm_point along(const gm_point& c, double a, const gm_vector& u, double b, const 
   return {c.x + a * u.x + b * v.x, c.y + a * u.y + b * v.y, c.z + a * u.z + b * v.z};
 }
 
-const qm_shape_frame* frameOf(const qm_object* o) { return reinterpret_cast<const qm_shape_frame*>(o); }
+const qm_shape_frame* frameOf(const qm_object* o) {
+  return reinterpret_cast<const qm_shape_frame*>(o);
+}
 
 // ---- arc ----
 
@@ -85,7 +87,9 @@ int circleRefpoints(const qm_object* o, gm_point* buffer) {
 int circleBuild(qm_object* o, gm_model* picture, pemlox_datatype*) {
   const gm_point c = frameOf(o)->position;
   const gm_vector axis = frameOf(o)->axis;
-  return gm_circle(picture, o->effective_pen, &c, &axis, qm_shape_value_at(o, kCircle, 0)) == 0 ? 0 : -1;
+  return gm_circle(picture, o->effective_pen, &c, &axis, qm_shape_value_at(o, kCircle, 0)) == 0
+             ? 0
+             : -1;
 }
 
 // ---- 3-point arc: placed by its three points, not by the frame ----
@@ -174,7 +178,8 @@ void arc3pOntoPlane(qm_object* o, int index, const gm_point* planePoint, const g
 }
 
 double distance(const gm_point& a, const gm_point& b) {
-  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
+                   (a.z - b.z) * (a.z - b.z));
 }
 
 int arc3pEvaluate(HWND owner, qm_object* o, const qm_value_table* table) {
@@ -187,7 +192,8 @@ int arc3pEvaluate(HWND owner, qm_object* o, const qm_value_table* table) {
   if (pen.count > 0 && qm_fnc_calc(owner, &pen, table, &v) >= 0 && v >= 1 && v <= 100) {
     o->effective_pen = static_cast<short>(std::floor(v + 0.5));
   }
-  if (distance(a->current[0], a->current[1]) < kMinSize || distance(a->current[1], a->current[2]) < kMinSize) {
+  if (distance(a->current[0], a->current[1]) < kMinSize ||
+      distance(a->current[1], a->current[2]) < kMinSize) {
     o->suppressed = 1;
   }
   return 0;

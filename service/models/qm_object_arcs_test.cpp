@@ -42,7 +42,12 @@ TEST(QmArcs, ArcFrameReferencePointsAndPicture) {
   QmStream s;
   s.header();
   s.add("AP", "000001").text(1501, "R").f32(1304, 10);
-  s.add("AR", "000002").point(1451, 1, 2, 3).f32(1306, 50).f32(1310, 90).text(1519, "R").i16(1104, 4);
+  s.add("AR", "000002")
+      .point(1451, 1, 2, 3)
+      .f32(1306, 50)
+      .f32(1310, 90)
+      .text(1519, "R")
+      .i16(1104, 4);
   Model model(s);
   ASSERT_NE(nullptr, model.m);
   qm_object* arc = model.object(2);

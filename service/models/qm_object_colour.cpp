@@ -15,7 +15,8 @@ const int kTransparencyProperty = 6;
 void qm_apply_material(gm_model* picture, pemlox_datatype* model, int number) {
   if (!picture || !model || number <= 0) return;
   for (int k = 0; k < model->materials.count; ++k) {
-    const qm_material* m = static_cast<const qm_material*>(qm_record_array_at(&model->materials, k));
+    const qm_material* m =
+        static_cast<const qm_material*>(qm_record_array_at(&model->materials, k));
     if (m->number != number) continue;
     if (m->image && model->material_mode == 0) {
       gm_texture_ref(picture, model->texture_base + k + 1, m->shininess, m->colour[0], m->colour[1],
@@ -23,7 +24,8 @@ void qm_apply_material(gm_model* picture, pemlox_datatype* model, int number) {
     } else {
       gm_surface_color_rgb(picture, m->shininess, m->colour[0], m->colour[1], m->colour[2]);
     }
-    if (m->transparency > 0) gm_material_prop(picture, kTransparencyProperty, m->transparency, 0, 0);
+    if (m->transparency > 0)
+      gm_material_prop(picture, kTransparencyProperty, m->transparency, 0, 0);
     return;  // the first material of that number
   }
 }

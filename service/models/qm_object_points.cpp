@@ -17,7 +17,9 @@ const double kMarkerShare = 0.01;     // of the plan width
 // ---- point ----
 
 qm_point_object* point(qm_object* o) { return reinterpret_cast<qm_point_object*>(o); }
-const qm_point_object* point(const qm_object* o) { return reinterpret_cast<const qm_point_object*>(o); }
+const qm_point_object* point(const qm_object* o) {
+  return reinterpret_cast<const qm_point_object*>(o);
+}
 
 void pointRead(qm_object* o, qbhandle db, qbrecbuf rec) {
   qm_read_common_attrs(o, db, rec, 0);
@@ -54,7 +56,8 @@ void cpRead(qm_object* o, qbhandle db, qbrecbuf rec) {
   if (c->connection_id == 0) c->connection_id = qm_read_short_attr(db, rec, 1101, 1);
   c->variant = qm_read_short_attr(db, rec, 1130, 0);
   gm_vector d;
-  if (!qm_read_point_attr(db, rec, 1461, &d) || !(std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) >= kShortDirection)) {
+  if (!qm_read_point_attr(db, rec, 1461, &d) ||
+      !(std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) >= kShortDirection)) {
     d = {1, 0, 0};
   }
   c->stored_direction = d;
@@ -96,7 +99,8 @@ int cpEvaluate(HWND owner, qm_object* o, const qm_value_table* table) {
   return result;
 }
 
-void marker(gm_model* picture, short pen, const gm_point& p, const gm_vector& u, double back, double ahead) {
+void marker(gm_model* picture, short pen, const gm_point& p, const gm_vector& u, double back,
+            double ahead) {
   const gm_point a = {p.x - back * u.x, p.y - back * u.y, p.z - back * u.z};
   const gm_point b = {p.x + ahead * u.x, p.y + ahead * u.y, p.z + ahead * u.z};
   gm_line(picture, pen, &a, &b);  // refuses ends that coincide

@@ -22,11 +22,11 @@ const struct {
   int code;
   int slots;
 } kTypes[] = {
-    {301, 5}, {302, 4}, {303, 6}, {304, 3}, {305, 4}, {306, 4}, {307, 4}, {308, 5}, {309, 5},
-    {310, 5}, {311, 8}, {312, 5}, {313, 5}, {314, 7}, {315, 1}, {316, 4}, {317, 4}, {318, 5},
-    {319, 2}, {320, 7}, {321, 5}, {322, 0}, {323, 6}, {324, 4}, {325, 1}, {326, 2}, {327, 4},
-    {328, 0}, {330, 0}, {331, 1}, {332, 5}, {340, 3}, {341, 3}, {342, 0}, {400, 5}, {401, 1},
-    {402, 0},
+    {301, 5}, {302, 4}, {303, 6}, {304, 3}, {305, 4}, {306, 4}, {307, 4}, {308, 5},
+    {309, 5}, {310, 5}, {311, 8}, {312, 5}, {313, 5}, {314, 7}, {315, 1}, {316, 4},
+    {317, 4}, {318, 5}, {319, 2}, {320, 7}, {321, 5}, {322, 0}, {323, 6}, {324, 4},
+    {325, 1}, {326, 2}, {327, 4}, {328, 0}, {330, 0}, {331, 1}, {332, 5}, {340, 3},
+    {341, 3}, {342, 0}, {400, 5}, {401, 1}, {402, 0},
 };
 
 std::string header(const qm_object* o) {
@@ -134,7 +134,9 @@ void testTranslate(qm_object* o, const gm_vector* v) {
   gm_point& p = reinterpret_cast<TestObject*>(o)->origin;
   p = {p.x + v->x, p.y + v->y, p.z + v->z};
 }
-unsigned short testFlags(const qm_object* o) { return reinterpret_cast<const TestObject*>(o)->flags; }
+unsigned short testFlags(const qm_object* o) {
+  return reinterpret_cast<const TestObject*>(o)->flags;
+}
 int testReferences(qm_object*, pemlox_datatype*) { return g_refTest; }
 void fillTestType(qm_handler_set* ops) {
   ops->record_size = sizeof(TestObject);
@@ -147,7 +149,7 @@ void fillTestType(qm_handler_set* ops) {
 
 // Gives the skin and position vector types the test operations while alive.
 class TestTypes {
-public:
+ public:
   TestTypes() {
     previousSkin_ = qm_object_type_set_fill(QM_TYPE_SKIN, fillTestType);
     previousVector_ = qm_object_type_set_fill(QM_TYPE_POSITION_VECTOR, fillTestType);
@@ -157,7 +159,7 @@ public:
     qm_object_type_set_fill(QM_TYPE_POSITION_VECTOR, previousVector_);
   }
 
-private:
+ private:
   qm_object_fill previousSkin_;
   qm_object_fill previousVector_;
 };
@@ -165,7 +167,7 @@ private:
 // A stream record in a database in memory, as the model reader hands it to
 // the types' read operations.
 class StreamRecord {
-public:
+ public:
   StreamRecord() {
     dict_ = ddq_createdatabase("*.*", 1024, 8, 1, 2, 6, 0);
     db = ddq_initfilew(dict_, nullptr, 2);
@@ -181,7 +183,7 @@ public:
   qbhandle db;
   qbrecbuf rec;
 
-private:
+ private:
   ddqhandle dict_;
 };
 
@@ -421,9 +423,8 @@ TEST(QmTransform, PerpendicularFollowsTheRollConvention) {
     double angle;
     const char* d;
   } cases[] = {
-      {{0, 0, 1}, 0, "(1,0,0)"},  {{1, 0, 0}, 0, "(0,0,1)"},
-      {{0, 0, 1}, 90, "(0,1,0)"}, {{1, 0, 0}, 90, "(0,-1,0)"},
-      {{0, 0, 5}, 0, "(1,0,0)"},
+      {{0, 0, 1}, 0, "(1,0,0)"},   {{1, 0, 0}, 0, "(0,0,1)"}, {{0, 0, 1}, 90, "(0,1,0)"},
+      {{1, 0, 0}, 90, "(0,-1,0)"}, {{0, 0, 5}, 0, "(1,0,0)"},
   };
   for (const auto& c : cases) {
     gm_vector d;
@@ -439,7 +440,8 @@ TEST(QmTransform, AxisRollKeepsTheRollDirection) {
   const struct {
     gm_vector axis;
     double roll;
-  } cases[] = {{{0, 0, 1}, 0}, {{0, 0, 1}, 30}, {{1, 0, 0}, 0}, {{1, 1, 0.5}, 45}, {{0, 1, 0}, -120}};
+  } cases[] = {
+      {{0, 0, 1}, 0}, {{0, 0, 1}, 30}, {{1, 0, 0}, 0}, {{1, 1, 0.5}, 45}, {{0, 1, 0}, -120}};
   for (const auto& c : cases) {
     gm_vector d;
     qm_perpendicular(&c.axis, c.roll, &d);

@@ -17,7 +17,9 @@ const double kMinStepAngle = 0.1;  // degrees
 
 qm_position_vector* asVector(qm_object* o) { return reinterpret_cast<qm_position_vector*>(o); }
 
-bool copiesAnchor(short kind) { return kind == QM_PV_COPY || kind == QM_PV_COPIES || kind == QM_PV_MIRROR; }
+bool copiesAnchor(short kind) {
+  return kind == QM_PV_COPY || kind == QM_PV_COPIES || kind == QM_PV_MIRROR;
+}
 
 void appendHiddenLineNode(const pemlox_datatype* m, gm_model* target) {
   const short value = m->hidden_line_mode == 0 ? 2 : m->hidden_line_mode == 1 ? 1 : 0;
@@ -52,7 +54,9 @@ void buildGeometry(pemlox_datatype* m) {
   for (qm_object* o = m->objects; o; o = o->next) {
     if (o->type == QM_TYPE_POSITION_VECTOR || o->type == QM_TYPE_COORDINATE_PLANE) continue;
     gm_model_reset(&o->picture);
-    if (o->member_mark || o->type == QM_TYPE_POINT || o->type == QM_TYPE_COORDINATE_SYSTEM || o->suppressed) continue;
+    if (o->member_mark || o->type == QM_TYPE_POINT || o->type == QM_TYPE_COORDINATE_SYSTEM ||
+        o->suppressed)
+      continue;
     const int opened = qm_open_picture_flags(o, &o->picture);
     qm_build_object_geometry(o, &o->picture, m);  // a failing build is ignored
     if (opened) qm_close_picture_flags(&o->picture);
@@ -170,8 +174,8 @@ void gatherPictures(pemlox_datatype* m) {
 
 }  // namespace
 
-int qm_build_picture(pemlox_datatype* m, gm_model* target, int optimize, int /*reserved*/, int texture_base,
-                     int bitmap_base) {
+int qm_build_picture(pemlox_datatype* m, gm_model* target, int optimize, int /*reserved*/,
+                     int texture_base, int bitmap_base) {
   m->texture_base = texture_base;
   m->bitmap_base = bitmap_base;
   appendHiddenLineNode(m, target);

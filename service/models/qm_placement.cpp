@@ -79,7 +79,8 @@ void erase(std::vector<qm_object*>& list, qm_object* o) {
 void applyVector(qm_position_vector* v) {
   gm_point anchorPoint = {0, 0, 0};
   if (v->anchor) qm_get_refpoint(v->anchor, v->anchor_index, &anchorPoint);
-  const gm_point goal = {anchorPoint.x + v->offset.x, anchorPoint.y + v->offset.y, anchorPoint.z + v->offset.z};
+  const gm_point goal = {anchorPoint.x + v->offset.x, anchorPoint.y + v->offset.y,
+                         anchorPoint.z + v->offset.z};
   if (v->kind == QM_PV_SET_POINT) {
     qm_set_refpoint(v->target, v->target_index, &goal);
   } else {
@@ -96,7 +97,9 @@ gm_vector cross(const gm_vector& a, const gm_vector& b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 double dot(const gm_vector& a, const gm_vector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-gm_point along(const gm_point& p, const gm_vector& d, double t) { return {p.x + d.x * t, p.y + d.y * t, p.z + d.z * t}; }
+gm_point along(const gm_point& p, const gm_vector& d, double t) {
+  return {p.x + d.x * t, p.y + d.y * t, p.z + d.z * t};
+}
 
 struct Plane {
   gm_point point;
@@ -159,7 +162,8 @@ void placeOnPlanes(qm_object* o, std::vector<Attachment>& attachments) {
     if (planes.size() == 3) {
       const double denom = dot(dir, planes[2].normal);
       if (std::fabs(denom) < 1e-9) continue;  // the third plane runs along the line
-      const gm_vector w = {planes[2].point.x - on.x, planes[2].point.y - on.y, planes[2].point.z - on.z};
+      const gm_vector w = {planes[2].point.x - on.x, planes[2].point.y - on.y,
+                           planes[2].point.z - on.z};
       target = along(on, dir, dot(w, planes[2].normal) / denom);
     } else {
       gm_point current;
@@ -260,7 +264,8 @@ void turnWithSystems(pemlox_datatype* m) {
     for (qm_object* o = m->objects; o; o = o->next) {
       if (o->type == QM_TYPE_POSITION_VECTOR) {
         qm_position_vector* v = asVector(o);
-        if ((v->kind == QM_PV_PLACE || v->kind == QM_PV_SET_POINT) && v->anchor_id == system->id && v->anchor)
+        if ((v->kind == QM_PV_PLACE || v->kind == QM_PV_SET_POINT) && v->anchor_id == system->id &&
+            v->anchor)
           turnOnce(v->target, from, to);
       } else if (o->type == QM_TYPE_COORDINATE_PLANE && chainReaches(asPlane(o), system)) {
         qm_coordinate_plane* p = asPlane(o);

@@ -81,7 +81,8 @@ int bind(HWND owner, qm_object* o, const qm_value_table* table) {
 }
 
 // An empty formula gives 0; only an evaluator error (negative) fails.
-bool offsetValue(HWND owner, const qm_formula_slot& field, const qm_value_table* table, double* out) {
+bool offsetValue(HWND owner, const qm_formula_slot& field, const qm_value_table* table,
+                 double* out) {
   *out = 0;
   if (field.count <= 0) return true;
   const qm_formula_slot slot = field;

@@ -66,9 +66,9 @@ TEST(QmPositionVectors, ReadingByKindAndReferences) {
   s.add("PO", "000001");
   s.add("PV", "000002").i16(1118, 2).i32(1202, 1).point(1461, 0, 1, 0).i16(1123, 1);
   s.add("PV", "000003").i16(1118, 5).i32(1201, 1).i32(1202, 1).point(1466, 0, 0, 2);
-  s.add("PV", "000004").i16(1118, 0).i32(1202, 1);   // no anchor: the origin
-  s.add("PV", "000005").i16(1118, 1).i32(1201, 1);   // no target: removed
-  s.add("PV", "000006").i16(1118, 0).i32(1201, 9).i32(1202, 1);  // no such anchor: removed
+  s.add("PV", "000004").i16(1118, 0).i32(1202, 1);                        // no anchor: the origin
+  s.add("PV", "000005").i16(1118, 1).i32(1201, 1);                        // no target: removed
+  s.add("PV", "000006").i16(1118, 0).i32(1201, 9).i32(1202, 1);           // no such anchor: removed
   s.add("PV", "000007").i16(1118, 3).i32(1202, 99).point(1461, 1, 1, 0);  // copies the anchor only
   QmMessages messages;
   short error = 0;
@@ -76,16 +76,19 @@ TEST(QmPositionVectors, ReadingByKindAndReferences) {
   ASSERT_NE(nullptr, m);
   EXPECT_EQ(nullptr, qm_find_object(m, 5));
   EXPECT_EQ(nullptr, qm_find_object(m, 6));
-  const qm_position_vector* copy = reinterpret_cast<const qm_position_vector*>(qm_find_object(m, 2));
+  const qm_position_vector* copy =
+      reinterpret_cast<const qm_position_vector*>(qm_find_object(m, 2));
   ASSERT_NE(nullptr, copy);
   EXPECT_EQ(0, copy->target_id);  // 1461 present: no target
   EXPECT_EQ(1, copy->copy_pass);
   EXPECT_EQ(1, copy->direction.y);
-  const qm_position_vector* turned = reinterpret_cast<const qm_position_vector*>(qm_find_object(m, 3));
+  const qm_position_vector* turned =
+      reinterpret_cast<const qm_position_vector*>(qm_find_object(m, 3));
   EXPECT_EQ(2, turned->direction.z);
   EXPECT_EQ(qm_find_object(m, 1), turned->anchor);
   EXPECT_EQ(qm_find_object(m, 1), turned->target);
-  const qm_position_vector* plain = reinterpret_cast<const qm_position_vector*>(qm_find_object(m, 4));
+  const qm_position_vector* plain =
+      reinterpret_cast<const qm_position_vector*>(qm_find_object(m, 4));
   EXPECT_EQ(nullptr, plain->anchor);
   EXPECT_EQ(1, plain->direction.z);
   EXPECT_NE(nullptr, qm_find_object(m, 7));

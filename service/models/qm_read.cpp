@@ -36,8 +36,8 @@ struct ClassKind {
 
 // The classes of model data; the object classes come from the type table.
 const ClassKind kDataClasses[] = {
-    {"AP", kParam}, {"PE", kPen},      {"MA", kMaterial}, {"VR", kVariable},
-    {"BD", kBlock}, {"QL", kLamp},     {"FS", kFontStyle},
+    {"AP", kParam}, {"PE", kPen},  {"MA", kMaterial},  {"VR", kVariable},
+    {"BD", kBlock}, {"QL", kLamp}, {"FS", kFontStyle},
 };
 
 int kindOf(const char* cls) {
@@ -100,7 +100,8 @@ RecordKey keyOf(qbhandle db, const KeyLayout& layout, qbrecbuf rec) {
   for (int i = 0; i < 2 && i < layout.classLength; ++i) key.cls[i] = cls[static_cast<size_t>(i)];
   if (key.cls[1] == ' ') key.cls[1] = '\0';
   if (key.cls[0] == ' ') key.cls[0] = '\0';
-  if (layout.classLength > 2 && cls[2] != ' ' && cls[2] != '\0') key.cls[0] = '\0';  // longer: no class of ours
+  if (layout.classLength > 2 && cls[2] != ' ' && cls[2] != '\0')
+    key.cls[0] = '\0';  // longer: no class of ours
   if (layout.numeric) {
     int32_t n = 0;
     std::memcpy(&n, object.data(), sizeof n);
@@ -117,7 +118,8 @@ void readHeaderTexts(pemlox_datatype* m, qbhandle db, qbrecbuf rec) {
     short utf8, ansi;
     wchar_t* out;
     int chars;
-  } texts[] = {{1505, 1501, m->name, 31}, {1506, 1502, m->description, 81}, {1507, 1503, m->author, 31}};
+  } texts[] = {
+      {1505, 1501, m->name, 31}, {1506, 1502, m->description, 81}, {1507, 1503, m->author, 31}};
   for (const auto& t : texts) {
     qm_read_wtext_attr(db, rec, t.utf8, t.out, t.chars, QM_CHARSET_UTF8);
     if (older && !t.out[0]) qm_read_wtext_attr(db, rec, t.ansi, t.out, t.chars, QM_CHARSET_1252);
@@ -147,7 +149,8 @@ void readHeader(pemlox_datatype* m, qbhandle db, qbrecbuf rec) {
   m->viewpoint[2] = view.z;
   const short limitAttrs[4] = {1321, 1322, 1323, 1324};
   const float limitDefaults[4] = {-1000, -1000, 1000, 1000};
-  for (int i = 0; i < 4; ++i) m->plan_limits[i] = qm_read_float_attr(db, rec, limitAttrs[i], limitDefaults[i]);
+  for (int i = 0; i < 4; ++i)
+    m->plan_limits[i] = qm_read_float_attr(db, rec, limitAttrs[i], limitDefaults[i]);
   readHeaderTexts(m, db, rec);
   m->view_modes = qm_read_short_attr(db, rec, 1132, 0);
   if (m->view_modes == 0) m->view_modes = 7;
@@ -194,15 +197,32 @@ void readObject(pemlox_datatype* m, qbhandle db, qbrecbuf rec, int type, int id)
 void readRecord(pemlox_datatype* m, qbhandle db, qbrecbuf rec, const RecordKey& key) {
   const int kind = key.cls[0] ? kindOf(key.cls) : 0;
   switch (kind) {
-    case 0: return;  // a class that is no part of a model
-    case kParam: qm_read_param(m, db, rec); return;
-    case kPen: qm_read_pen(m, db, rec, key.id); return;
-    case kMaterial: qm_read_material(m, db, rec, key.id); return;
-    case kVariable: qm_read_variable(m, db, rec, key.id); return;
-    case kBlock: qm_read_block(m, db, rec, key.id); return;
-    case kLamp: qm_read_lamp(m, db, rec, key.id); return;
-    case kFontStyle: qm_read_font_style(m, db, rec, key.id); return;
-    default: readObject(m, db, rec, kind, key.id); return;
+    case 0:
+      return;  // a class that is no part of a model
+    case kParam:
+      qm_read_param(m, db, rec);
+      return;
+    case kPen:
+      qm_read_pen(m, db, rec, key.id);
+      return;
+    case kMaterial:
+      qm_read_material(m, db, rec, key.id);
+      return;
+    case kVariable:
+      qm_read_variable(m, db, rec, key.id);
+      return;
+    case kBlock:
+      qm_read_block(m, db, rec, key.id);
+      return;
+    case kLamp:
+      qm_read_lamp(m, db, rec, key.id);
+      return;
+    case kFontStyle:
+      qm_read_font_style(m, db, rec, key.id);
+      return;
+    default:
+      readObject(m, db, rec, kind, key.id);
+      return;
   }
 }
 
@@ -218,7 +238,8 @@ void rewriteSkinFlags(pemlox_datatype* m) {
     if (o->type != QM_TYPE_SKIN) continue;
     qm_skin_fields* skin = reinterpret_cast<qm_skin_fields*>(o);
     unsigned short flags = skin->flags;
-    flags = (flags & 0x10) ? static_cast<unsigned short>(flags & ~0x10) : static_cast<unsigned short>(flags | 0x30);
+    flags = (flags & 0x10) ? static_cast<unsigned short>(flags & ~0x10)
+                           : static_cast<unsigned short>(flags | 0x30);
     skin->flags = static_cast<unsigned short>(flags | 0x08);
   }
 }
@@ -227,7 +248,8 @@ void numberBitmaps(pemlox_datatype* m) {
   if (!hasOwnFields(QM_TYPE_BITMAP_REFERENCE)) return;
   int number = 0;
   for (qm_object* o = m->objects; o; o = o->next) {
-    if (o->type == QM_TYPE_BITMAP_REFERENCE) reinterpret_cast<qm_bitmap_fields*>(o)->number = ++number;
+    if (o->type == QM_TYPE_BITMAP_REFERENCE)
+      reinterpret_cast<qm_bitmap_fields*>(o)->number = ++number;
   }
 }
 
@@ -291,6 +313,7 @@ pemlox_datatype* qm_read_from_database(HWND parent, qbhandle db, short* error) {
 }
 
 pemlox_datatype* qm_read_streambuf(HWND parent, const void* bytes, long length, short* error) {
-  const qbhandle db = bytes && length > 0 ? qbreadstreambuf(bytes, length) : static_cast<qbhandle>(-1);
+  const qbhandle db =
+      bytes && length > 0 ? qbreadstreambuf(bytes, length) : static_cast<qbhandle>(-1);
   return qm_read_from_database(parent, db, error);
 }

@@ -93,7 +93,8 @@ bool qm_read_text_attr(qbhandle db, qbrecbuf record, short id, char* out, int si
   return found;
 }
 
-bool qm_read_wtext_attr(qbhandle db, qbrecbuf record, short id, wchar_t* out, int chars, int charset) {
+bool qm_read_wtext_attr(qbhandle db, qbrecbuf record, short id, wchar_t* out, int chars,
+                        int charset) {
   if (!out || chars <= 0) return false;
   out[0] = L'\0';
   const int bytes = chars * static_cast<int>(sizeof(wchar_t));

@@ -39,7 +39,8 @@ int qm_read_formula_attr(qbhandle db, qbrecbuf record, short id, qm_formula_slot
 bool qm_read_text_attr(qbhandle db, qbrecbuf record, short id, char* out, int size);
 // A text in the given charset into a buffer of chars characters (cut,
 // always terminated; empty when absent).
-bool qm_read_wtext_attr(qbhandle db, qbrecbuf record, short id, wchar_t* out, int chars, int charset);
+bool qm_read_wtext_attr(qbhandle db, qbrecbuf record, short id, wchar_t* out, int chars,
+                        int charset);
 // A counted array of 32-bit floats as a new heap block (qbreleaseatt) and
 // its count; null and 0 when absent or empty.
 float* qm_read_float_array_attr(qbhandle db, qbrecbuf record, short id, int* count);

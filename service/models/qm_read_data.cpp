@@ -36,7 +36,8 @@ void readTextList(qbhandle db, qbrecbuf rec, qm_param_def* p) {
   char* text = static_cast<char*>(qbcopyatt(db, rec, 1529, nullptr, nullptr, 0));
   if (!text) return;
   char field[kListFieldBytes];
-  for (int n = 0; n < kMaxListItems && qm_text_field(text, ',', n, field, sizeof field) && field[0]; ++n) {
+  for (int n = 0; n < kMaxListItems && qm_text_field(text, ',', n, field, sizeof field) && field[0];
+       ++n) {
     qm_param_value item = {};
     for (int i = 0; i < kListItemChars && field[i]; ++i) item.text[i] = field[i];
     if (qm_record_array_append(&p->list, &item) != 0) break;
@@ -241,7 +242,8 @@ void qm_read_block(pemlox_datatype* m, qbhandle db, qbrecbuf rec, int id) {
   char* attachment = qbgetahm(db, rec, &length);
   if (attachment) {
     const int form = qm_read_short_attr(db, rec, 1125, 0);
-    qm_block_drawing(reinterpret_cast<const unsigned char*>(attachment), length, form, &block.drawing);
+    qm_block_drawing(reinterpret_cast<const unsigned char*>(attachment), length, form,
+                     &block.drawing);
   }
   qbreleaseahm(attachment);
   if (qm_record_array_append(&m->blocks, &block) != 0) gm_model_release(&block.drawing);

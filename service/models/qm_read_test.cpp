@@ -27,7 +27,8 @@ struct TestSkin {
 #pragma pack(pop)
 
 void readTestSkin(qm_object* o, qbhandle db, qbrecbuf rec) {
-  reinterpret_cast<TestSkin*>(o)->fields.flags = static_cast<unsigned short>(qm_read_short_attr(db, rec, 1105, 0));
+  reinterpret_cast<TestSkin*>(o)->fields.flags =
+      static_cast<unsigned short>(qm_read_short_attr(db, rec, 1105, 0));
 }
 void fillTestSkin(qm_handler_set* ops) {
   ops->record_size = sizeof(TestSkin);
@@ -36,11 +37,11 @@ void fillTestSkin(qm_handler_set* ops) {
 }
 
 class SkinWithFlags {
-public:
+ public:
   SkinWithFlags() : previous_(qm_object_type_set_fill(QM_TYPE_SKIN, fillTestSkin)) {}
   ~SkinWithFlags() { qm_object_type_set_fill(QM_TYPE_SKIN, previous_); }
 
-private:
+ private:
   qm_object_fill previous_;
 };
 
@@ -162,7 +163,8 @@ TEST(QmReadHeader, ViewpointTextsAndViewModes) {
   EXPECT_EQ(1000, m->plan_limits[2]);
   EXPECT_EQ(0, m->connpoint_pen);
   ASSERT_EQ(1, m->font_styles.count);  // the default style
-  EXPECT_EQ(std::wstring(L"Arial"), static_cast<qm_font_style*>(qm_record_array_at(&m->font_styles, 0))->face);
+  EXPECT_EQ(std::wstring(L"Arial"),
+            static_cast<qm_font_style*>(qm_record_array_at(&m->font_styles, 0))->face);
 
   // From 2013060 on only the UTF-8 texts count.
   QmStream newer;
@@ -189,7 +191,9 @@ TEST(QmReadVariables, NumberedWithoutGaps) {
     std::vector<const char*> ids;
     const char* expected;
   } cases[] = {
-      {"two variables, the second with two rules", {"001001", "002001", "002002"}, "V001001:1 V002001:2"},
+      {"two variables, the second with two rules",
+       {"001001", "002001", "002002"},
+       "V001001:1 V002001:2"},
       {"a lone later rule is skipped", {"001001", "003002", "003001"}, "V001001:1"},
       {"a rule of a variable not the latest", {"001001", "002002"}, "V001001:1"},
       {"a gap in the numbers", {"002001"}, ""},
@@ -262,7 +266,10 @@ TEST(QmReadData, MaterialsPensLampsFonts) {
   s.header();
   s.add("MA", "000003").text(1501, "Chrome and a very long name").i16(1126, 70).attach(kPng);
   s.add("MA", "070000").i16(1103, {1, 2, 3});
-  s.add("MA", "004464").attach({'G', 'I', 'F', '8', '9', 'a', 0, 0, 0}).f32(1302, 2.5f).i16(1119, 5);
+  s.add("MA", "004464")
+      .attach({'G', 'I', 'F', '8', '9', 'a', 0, 0, 0})
+      .f32(1302, 2.5f)
+      .i16(1119, 5);
   s.add("PE", "000002").text(1501, "Pen").i16(1103, {10, 20, 30}).i16(1112, 7);
   s.add("PE", "000000").text(1501, "Skipped");
   s.add("PE", "000027").text(1501, "Skipped");
@@ -285,7 +292,7 @@ TEST(QmReadData, MaterialsPensLampsFonts) {
   EXPECT_EQ(2.5f, mat->texture_values[0]);
   EXPECT_EQ(5, mat->texture_setting);
   mat = static_cast<const qm_material*>(qm_record_array_at(&m->materials, 2));
-  EXPECT_EQ(70000, mat->number);  // all 32 bits: no collision with 4464
+  EXPECT_EQ(70000, mat->number);       // all 32 bits: no collision with 4464
   EXPECT_EQ(0, mat->texture_setting);  // no attachment
   EXPECT_EQ(std::string("Pen"), m->pens[1].name);
   EXPECT_EQ(20, m->pens[1].colour[1]);
@@ -295,7 +302,8 @@ TEST(QmReadData, MaterialsPensLampsFonts) {
   EXPECT_EQ(2, m->lamps[2].kind);
   EXPECT_FLOAT_EQ(0.2f, m->ambient[1]);
   ASSERT_EQ(1, m->font_styles.count);
-  const qm_font_style* f = static_cast<const qm_font_style*>(qm_record_array_at(&m->font_styles, 0));
+  const qm_font_style* f =
+      static_cast<const qm_font_style*>(qm_record_array_at(&m->font_styles, 0));
   EXPECT_EQ(5, f->number);
   EXPECT_EQ(std::wstring(L"Courier"), f->face);
   EXPECT_EQ(80, f->size);
@@ -345,7 +353,10 @@ TEST(QmReadData, BlockDrawingsChecked) {
   for (const auto& c : cases) {
     QmStream s;
     s.header();
-    s.add("BD", "000007").i16(1125, c.form).utf8(1505, L"A block name longer than thirty characters").attach(c.attachment);
+    s.add("BD", "000007")
+        .i16(1125, c.form)
+        .utf8(1505, L"A block name longer than thirty characters")
+        .attach(c.attachment);
     Model model(s);
     ASSERT_NE(nullptr, model.m) << c.name;
     ASSERT_EQ(1, model.m->blocks.count) << c.name;
@@ -404,7 +415,8 @@ TEST(QmReadCorruption, DamagedStreams) {
   ASSERT_GT(good.size(), 100u);
   {
     short error = 99;
-    pemlox_datatype* m = qm_read_streambuf(nullptr, good.data(), static_cast<long>(good.size()), &error);
+    pemlox_datatype* m =
+        qm_read_streambuf(nullptr, good.data(), static_cast<long>(good.size()), &error);
     EXPECT_EQ(0, error);
     EXPECT_NE(nullptr, m);
     qm_release(m);
@@ -420,8 +432,10 @@ TEST(QmReadCorruption, DamagedStreams) {
       std::vector<unsigned char> bad = good;
       bad[at] ^= x;
       short error = 99;
-      pemlox_datatype* m = qm_read_streambuf(nullptr, bad.data(), static_cast<long>(bad.size()), &error);
-      EXPECT_TRUE((m && error == 0) || (!m && (error == -3 || error == -4))) << "flip at " << at << ": " << error;
+      pemlox_datatype* m =
+          qm_read_streambuf(nullptr, bad.data(), static_cast<long>(bad.size()), &error);
+      EXPECT_TRUE((m && error == 0) || (!m && (error == -3 || error == -4)))
+          << "flip at " << at << ": " << error;
       qm_release(m);
     }
   }

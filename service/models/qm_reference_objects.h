@@ -17,9 +17,9 @@ struct qm_point_object {
 struct qm_connection_point {
   qm_object header;
   gm_point position;
-  gm_point stored_position;  // 1451
-  short connection_id;       // 1129, when 0 then 1101 (default 1)
-  short variant;             // 1130
+  gm_point stored_position;    // 1451
+  short connection_id;         // 1129, when 0 then 1101 (default 1)
+  short variant;               // 1130
   gm_vector stored_direction;  // 1461; missing or shorter than 0.01: (1,0,0)
   gm_vector direction;
   float stored_angle;  // 1305, degrees: turns the second direction
@@ -33,10 +33,10 @@ enum { QM_ANGLE_TEXT = 6 };
 struct qm_coordinate_system {
   qm_object header;
   gm_point origin;
-  gm_point stored_origin;  // 1451
-  gm_vector x_direction;   // 1461, (1,0,0) when missing
-  gm_vector y_direction;   // 1462, (1,0,0) when missing
-  float rotations[3];      // degrees, from the angle texts
+  gm_point stored_origin;              // 1451
+  gm_vector x_direction;               // 1461, (1,0,0) when missing
+  gm_vector y_direction;               // 1462, (1,0,0) when missing
+  float rotations[3];                  // degrees, from the angle texts
   char angle_texts[3][QM_ANGLE_TEXT];  // 1514, 1515, 1516: a number or a parameter name
 };
 
@@ -51,13 +51,13 @@ enum { QM_PLANE_PARAM = 9 };
 
 struct qm_coordinate_plane {
   qm_object header;
-  int base_id;      // 1201: a coordinate system or plane; 0 the model's axes
-  qm_object* base;  // set by the reference test
-  gm_point grip;    // 1451
+  int base_id;              // 1201: a coordinate system or plane; 0 the model's axes
+  qm_object* base;          // set by the reference test
+  gm_point grip;            // 1451
   qm_pinned_point* pinned;  // 1202 ids with 1102 indexes, owned
   int pinned_count;
   int pinned_size;
-  short axis;  // 1150: 0 x, 1 y, other z
+  short axis;             // 1150: 0 x, 1 y, other z
   float stored_distance;  // 1304
   float distance;
   char distance_param[QM_PLANE_PARAM];  // 1537, optionally "-name"

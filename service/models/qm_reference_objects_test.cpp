@@ -27,7 +27,13 @@ TEST(QmConnectionPoints, ReadDefaultsAndPicture) {
   s.header().f32(1321, -100).f32(1323, 300);
   s.add("PC", "000001").point(1451, 1, 2, 3);
   s.add("PC", "000002").i16(1101, 250).point(1461, 0.005f, 0, 0);
-  s.add("PO", "000003").i16(1115, 1).i16(1129, 7).i16(1130, 2).point(1461, 0, 0, 2).text(1512, "15").text(1511, "3");
+  s.add("PO", "000003")
+      .i16(1115, 1)
+      .i16(1129, 7)
+      .i16(1130, 2)
+      .point(1461, 0, 0, 2)
+      .text(1512, "15")
+      .text(1511, "3");
   Model model(s);
   ASSERT_NE(nullptr, model.m);
   const qm_connection_point* a = reinterpret_cast<const qm_connection_point*>(model.object(1));
@@ -62,9 +68,9 @@ TEST(QmCoordinateSystems, AngleTexts) {
     int result;
     float rx, ry;
   } cases[] = {
-      {"90", "", 0, 90, 0},  {"400", "", -1, 0, 0}, {"-A", "", -1, 0, 0}, {"A", "-45", 0, 30, -45},
-      {"T", "", -1, 0, 0},   {"U", "", -1, 0, 0},   {"10", "NOPE", -1, 10, 0}, {"1x", "", 0, 1, 0},
-      {"-", "", -1, 0, 0},
+      {"90", "", 0, 90, 0},      {"400", "", -1, 0, 0}, {"-A", "", -1, 0, 0},
+      {"A", "-45", 0, 30, -45},  {"T", "", -1, 0, 0},   {"U", "", -1, 0, 0},
+      {"10", "NOPE", -1, 10, 0}, {"1x", "", 0, 1, 0},   {"-", "", -1, 0, 0},
   };
   for (const auto& c : cases) {
     QmStream s;
@@ -82,7 +88,11 @@ TEST(QmCoordinateSystems, AngleTexts) {
 TEST(QmCoordinateSystems, FrameAppliesRotationsAboveATenthDegree) {
   QmStream s;
   s.header();
-  s.add("CS", "000001").point(1451, 5, 0, 0).point(1461, 1, 0, 0).point(1462, 0, 1, 0).text(1516, "90");
+  s.add("CS", "000001")
+      .point(1451, 5, 0, 0)
+      .point(1461, 1, 0, 0)
+      .point(1462, 0, 1, 0)
+      .text(1516, "90");
   s.add("CS", "000002").point(1461, 1, 0, 0).point(1462, 0, 1, 0).text(1514, "0.05");
   Model model(s);
   ASSERT_NE(nullptr, model.m);
@@ -114,7 +124,7 @@ TEST(QmCoordinatePlanes, LocationAndDistances) {
   s.add("DV", "000004").i32(1201, 3).i16(1150, 2).f32(1304, 5);
   s.add("DV", "000005").i32(1201, 2).i16(1150, 0).text(1537, "-P");
   s.add("DV", "000006").i32(1201, 5).i16(1150, 2).f32(1304, 1).i32(1202, {3, 2}).i16(1102, {0, 0});
-  s.add("DV", "000007").i32(1201, 99);  // no such base: removed
+  s.add("DV", "000007").i32(1201, 99);                         // no such base: removed
   s.add("DV", "000008").i32(1202, {2, 98}).i16(1102, {0, 0});  // no such pinned object
   Model model(s);
   ASSERT_NE(nullptr, model.m);
@@ -122,9 +132,10 @@ TEST(QmCoordinatePlanes, LocationAndDistances) {
   EXPECT_EQ(nullptr, model.object(8));
   for (int id : {3, 4, 5, 6}) EXPECT_EQ(0, model.evaluate(id, &model.m->values)) << id;
   EXPECT_EQ("0 (0,40,0) (0,1,0)", located(model.object(3)));  // selector 1, no base: y = 40
-  EXPECT_EQ("0 (0,0,45) (0,0,1)", located(model.object(4)));  // both distances along the first plane's axis
+  EXPECT_EQ("0 (0,0,45) (0,0,1)",
+            located(model.object(4)));  // both distances along the first plane's axis
   EXPECT_EQ("0 (0,-30,100) (0,1,0)", located(model.object(5)));  // x axis of the system, "-P"
-  EXPECT_EQ("0 (0,0,71) (0,0,1)", located(model.object(6)));  // z of the system = x x y
+  EXPECT_EQ("0 (0,0,71) (0,0,1)", located(model.object(6)));     // z of the system = x x y
   const qm_coordinate_plane* six = reinterpret_cast<const qm_coordinate_plane*>(model.object(6));
   EXPECT_EQ(2, six->pinned_count);
   int* ids = nullptr;

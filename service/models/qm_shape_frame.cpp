@@ -18,7 +18,9 @@ const double kConditionLimit = 0.1;
 const int kMaxPen = 100;
 
 qm_shape_frame* frame(qm_object* o) { return reinterpret_cast<qm_shape_frame*>(o); }
-const qm_shape_frame* frame(const qm_object* o) { return reinterpret_cast<const qm_shape_frame*>(o); }
+const qm_shape_frame* frame(const qm_object* o) {
+  return reinterpret_cast<const qm_shape_frame*>(o);
+}
 
 unsigned char* storedValues(qm_object* o, const qm_shape_kind& k) {
   return reinterpret_cast<unsigned char*>(o) + sizeof(qm_shape_frame) + k.extra;
@@ -32,9 +34,13 @@ float getFloat(const unsigned char* base, int i) {
   std::memcpy(&v, base + i * sizeof(float), sizeof v);
   return v;
 }
-void setFloat(unsigned char* base, int i, float v) { std::memcpy(base + i * sizeof(float), &v, sizeof v); }
+void setFloat(unsigned char* base, int i, float v) {
+  std::memcpy(base + i * sizeof(float), &v, sizeof v);
+}
 
-unsigned char* currentValues(qm_object* o, const qm_shape_kind& k) { return storedValues(o, k) + k.count * sizeof(float); }
+unsigned char* currentValues(qm_object* o, const qm_shape_kind& k) {
+  return storedValues(o, k) + k.count * sizeof(float);
+}
 
 // Slot indexes from the record's end: the pen formula last, the condition
 // before it, the value formulas before that.
@@ -65,10 +71,15 @@ qm_object* qm_shape_new(const qm_shape_kind& k) {
 float qm_shape_value_at(const qm_object* o, const qm_shape_kind& k, int i) {
   return getFloat(storedValues(o, k) + k.count * sizeof(float), i);
 }
-float qm_shape_stored_at(const qm_object* o, const qm_shape_kind& k, int i) { return getFloat(storedValues(o, k), i); }
-unsigned char* qm_shape_extra(qm_object* o) { return reinterpret_cast<unsigned char*>(o) + sizeof(qm_shape_frame); }
+float qm_shape_stored_at(const qm_object* o, const qm_shape_kind& k, int i) {
+  return getFloat(storedValues(o, k), i);
+}
+unsigned char* qm_shape_extra(qm_object* o) {
+  return reinterpret_cast<unsigned char*>(o) + sizeof(qm_shape_frame);
+}
 
-void qm_shape_axes(const qm_object* o, const qm_shape_kind& k, gm_vector* n, gm_vector* d, gm_vector* w) {
+void qm_shape_axes(const qm_object* o, const qm_shape_kind& k, gm_vector* n, gm_vector* d,
+                   gm_vector* w) {
   gm_vector axis = frame(o)->axis;
   gm_vector_normalize(&axis);
   gm_vector dir;
@@ -91,12 +102,14 @@ void qm_shape_read(qm_object* o, qbhandle db, qbrecbuf rec, const qm_shape_kind&
   // A missing or zero axis would give the shape no plane: it stands upright.
   gm_vector axis;
   if (!qm_read_point_attr(db, rec, kAxisAttr, &axis) ||
-      axis.x * axis.x + axis.y * axis.y + axis.z * axis.z < kZeroAxis || !std::isfinite(axis.x + axis.y + axis.z)) {
+      axis.x * axis.x + axis.y * axis.y + axis.z * axis.z < kZeroAxis ||
+      !std::isfinite(axis.x + axis.y + axis.z)) {
     axis = {0, 0, 1};
   }
   f->stored_axis = axis;
   for (int i = 0; i < k.count; ++i) {
-    setFloat(storedValues(o, k), i, qm_read_float_attr(db, rec, k.values[i].attr, k.values[i].read_default));
+    setFloat(storedValues(o, k), i,
+             qm_read_float_attr(db, rec, k.values[i].attr, k.values[i].read_default));
     qm_read_formula_attr(db, rec, k.values[i].formula, qm_object_slot(o, firstValueSlot(k) - i));
   }
   qm_read_formula_attr(db, rec, kConditionAttr, qm_object_slot(o, conditionSlot(k)));
@@ -129,20 +142,23 @@ void qm_shape_transform(qm_object* o, const gm_cs* cs, int inverse, const qm_sha
 
 unsigned short qm_shape_picture_flags(const qm_object* o) { return frame(o)->flags & 0xF000; }
 
-int qm_shape_evaluate(HWND owner, qm_object* o, const qm_value_table* table, const qm_shape_kind& k) {
+int qm_shape_evaluate(HWND owner, qm_object* o, const qm_value_table* table,
+                      const qm_shape_kind& k) {
   const qm_formula_slot* condition = qm_object_slot(o, conditionSlot(k));
   double c = 0;
-  o->suppressed = condition && condition->count > 0 && qm_fnc_calc(owner, condition, table, &c) == 0 &&
-                  c < kConditionLimit;
+  o->suppressed = condition && condition->count > 0 &&
+                  qm_fnc_calc(owner, condition, table, &c) == 0 && c < kConditionLimit;
   float values[16];
   const int n = k.count < 16 ? k.count : 16;
   for (int i = 0; i < n; ++i) values[i] = qm_shape_value_at(o, k, i);
-  const int result = qm_eval_formula_slots(owner, n, qm_object_slot(o, firstValueSlot(k)), values, table);
+  const int result =
+      qm_eval_formula_slots(owner, n, qm_object_slot(o, firstValueSlot(k)), values, table);
   for (int i = 0; i < n; ++i) setFloat(currentValues(o, k), i, values[i]);
   if (k.line_drawn) {
     double pen = 0;
     const qm_formula_slot* slot = qm_object_slot(o, 0);
-    if (slot->count > 0 && qm_fnc_calc(owner, slot, table, &pen) >= 0 && pen >= 1 && pen <= kMaxPen) {
+    if (slot->count > 0 && qm_fnc_calc(owner, slot, table, &pen) >= 0 && pen >= 1 &&
+        pen <= kMaxPen) {
       o->effective_pen = static_cast<short>(std::floor(pen + 0.5));
     }
   }

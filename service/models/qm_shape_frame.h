@@ -63,7 +63,8 @@ void qm_shape_transform(qm_object* o, const gm_cs* cs, int inverse, const qm_sha
 unsigned short qm_shape_picture_flags(const qm_object* o);
 // Condition, value formulas, pen formula, size limits: 0, or -1 when a value
 // formula failed (the others are still evaluated).
-int qm_shape_evaluate(HWND owner, qm_object* o, const qm_value_table* table, const qm_shape_kind& kind);
+int qm_shape_evaluate(HWND owner, qm_object* o, const qm_value_table* table,
+                      const qm_shape_kind& kind);
 // The pen of line-drawn types: 99 for a member (mark 2) of a skin or solid.
 short qm_shape_line_pen(const qm_object* o);
 
@@ -74,8 +75,12 @@ struct qm_shape_ops {
   static qm_object* create() { return qm_shape_new(K); }
   static void read(qm_object* o, qbhandle db, qbrecbuf r) { qm_shape_read(o, db, r, K); }
   static void prepare(qm_object* o) { qm_shape_prepare(o, K); }
-  static void transform(qm_object* o, const gm_cs* cs, int inverse) { qm_shape_transform(o, cs, inverse, K); }
-  static int evaluate(HWND owner, qm_object* o, const qm_value_table* t) { return qm_shape_evaluate(owner, o, t, K); }
+  static void transform(qm_object* o, const gm_cs* cs, int inverse) {
+    qm_shape_transform(o, cs, inverse, K);
+  }
+  static int evaluate(HWND owner, qm_object* o, const qm_value_table* t) {
+    return qm_shape_evaluate(owner, o, t, K);
+  }
   static void fill(qm_handler_set* ops) {
     ops->record_size = qm_shape_record_size(K);
     ops->slot_count = qm_shape_slot_count(K);

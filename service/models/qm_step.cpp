@@ -8,7 +8,9 @@
 
 namespace {
 
-const qm_param_value* items(const qm_param_def* d) { return static_cast<const qm_param_value*>(d->list.items); }
+const qm_param_value* items(const qm_param_def* d) {
+  return static_cast<const qm_param_value*>(d->list.items);
+}
 
 // item - value: numbers within 0.01 count as equal; texts by 3 characters.
 double compare(const qm_param_def* d, const qm_value* e, const qm_param_value& item) {

@@ -15,7 +15,8 @@
 namespace {
 
 template <typename T>
-std::function<void(qbhandle, qbrecbuf*)> items(short attr, std::vector<T> values, size_t perItem = 1) {
+std::function<void(qbhandle, qbrecbuf*)> items(short attr, std::vector<T> values,
+                                               size_t perItem = 1) {
   return [attr, values, perItem](qbhandle h, qbrecbuf* r) {
     qbinsertatt(h, r, attr, values.data(), static_cast<short>(values.size() / perItem));
   };
@@ -51,7 +52,8 @@ QmRecord& QmRecord::text(short attr, const std::string& s) {
 }
 
 QmRecord& QmRecord::utf8(short attr, const std::wstring& s) {
-  attributes.push_back([attr, s](qbhandle h, qbrecbuf* r) { qbinsertwsz(h, r, attr, s.c_str(), 1); });
+  attributes.push_back(
+      [attr, s](qbhandle h, qbrecbuf* r) { qbinsertwsz(h, r, attr, s.c_str(), 1); });
   return *this;
 }
 
@@ -98,7 +100,8 @@ std::string qmObjectTypes(const pemlox_datatype* model) {
   std::map<int, int> counts;
   for (const qm_object* o = model ? model->objects : nullptr; o; o = o->next) ++counts[o->type];
   std::string out;
-  for (const auto& c : counts) out += (out.empty() ? "" : " ") + std::to_string(c.first) + ":" + std::to_string(c.second);
+  for (const auto& c : counts)
+    out += (out.empty() ? "" : " ") + std::to_string(c.first) + ":" + std::to_string(c.second);
   return out;
 }
 

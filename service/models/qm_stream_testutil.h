@@ -37,7 +37,7 @@ struct QmRecord {
 };
 
 class QmStream {
-public:
+ public:
   // A record with class and 6-digit id, saved in key order when written.
   QmRecord& add(const std::string& cls, const std::string& id);
   // The header record "00" with the given format version.
@@ -46,7 +46,7 @@ public:
   // qm_read_streambuf over the bytes (no parent window).
   pemlox_datatype* read(short* error) const;
 
-private:
+ private:
   std::vector<QmRecord> records_;
 };
 

@@ -10,7 +10,7 @@
 // While alive, both warning switches are on and every box the models would
 // show is recorded (no window opens). Restores both switches to off.
 class QmMessages {
-public:
+ public:
   QmMessages();
   ~QmMessages();
   // The recorded texts joined by " / ", each "\r\n" shown as "|".
@@ -21,13 +21,13 @@ public:
 
 // A value table that owns its entries.
 class QmValues {
-public:
+ public:
   QmValues& number(const char* name, double x);
   QmValues& text(const char* name, const char* s);
   QmValues& undefined(const char* name);
   const qm_value_table* table();
 
-private:
+ private:
   std::vector<qm_value> entries_;
   qm_value_table table_ = {};
 };

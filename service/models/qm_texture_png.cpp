@@ -18,7 +18,7 @@ const int kMinImageBytes = 10;  // fewer bytes are no image file
 // GDI+ counts its start-ups: a session of our own is harmless when the
 // library has already started it, and needed when it has not.
 class GdiplusSession {
-public:
+ public:
   GdiplusSession() {
     Gdiplus::GdiplusStartupInput input;
     ok_ = Gdiplus::GdiplusStartup(&token_, &input, nullptr) == Gdiplus::Ok;
@@ -30,14 +30,14 @@ public:
   GdiplusSession& operator=(const GdiplusSession&) = delete;
   bool ok() const { return ok_; }
 
-private:
+ private:
   ULONG_PTR token_ = 0;
   bool ok_ = false;
 };
 
 // A read-only stream over a copy of the bytes; released with the object.
 class MemoryStream {
-public:
+ public:
   MemoryStream(const unsigned char* bytes, int length) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(length));
     if (!block) return;
@@ -58,7 +58,7 @@ public:
   MemoryStream& operator=(const MemoryStream&) = delete;
   IStream* get() const { return stream_; }
 
-private:
+ private:
   IStream* stream_ = nullptr;
 };
 
@@ -81,8 +81,7 @@ bool encoderFor(const wchar_t* mime, CLSID* clsid) {
 }  // namespace
 
 int qm_save_texture_png(const wchar_t* path, const qm_material* material) {
-  if (!path || !*path || !material || !material->image ||
-      material->image_length < kMinImageBytes) {
+  if (!path || !*path || !material || !material->image || material->image_length < kMinImageBytes) {
     return -1;
   }
   GdiplusSession gdiplus;

@@ -22,9 +22,13 @@ bool appendId(qm_error_list* list, int id) {
   return true;
 }
 
-qm_variable* variableAt(pemlox_datatype* m, int j) { return static_cast<qm_variable*>(m->variables.items) + j; }
+qm_variable* variableAt(pemlox_datatype* m, int j) {
+  return static_cast<qm_variable*>(m->variables.items) + j;
+}
 
-qm_variable_rule* ruleAt(const qm_variable& v, int r) { return static_cast<qm_variable_rule*>(v.rules.items) + r; }
+qm_variable_rule* ruleAt(const qm_variable& v, int r) {
+  return static_cast<qm_variable_rule*>(v.rules.items) + r;
+}
 
 // Formula slots sit packed in records: work on a copy and put it back.
 int bindSlot(HWND owner, qm_formula_slot* field, const qm_value_table* table) {
@@ -63,7 +67,9 @@ bool itemMatches(const qm_param_def& def, const qm_value& entry, const qm_param_
 
 bool sameName(const char* a, const char* b) {
   for (; *a || *b; ++a, ++b) {
-    if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b))) return false;
+    if (std::toupper(static_cast<unsigned char>(*a)) !=
+        std::toupper(static_cast<unsigned char>(*b)))
+      return false;
   }
   return true;
 }
@@ -95,7 +101,8 @@ int qm_bind_formulas(HWND owner, pemlox_datatype* m, qm_error_list* errors) {
   errors->count = 0;
   qm_bind_variables(owner, m);
   for (int k = 0; k < QM_PEN_COUNT; ++k) {
-    if (bindSlot(owner, &m->pens[k].marker_formula, &m->values) != 0) break;  // later pens stay unbound
+    if (bindSlot(owner, &m->pens[k].marker_formula, &m->values) != 0)
+      break;  // later pens stay unbound
   }
   for (qm_object* o = m->objects; o; o = o->next) {
     if (qm_bind_object_formulas(owner, o, &m->values) != 0) appendId(errors, o->id);
@@ -194,7 +201,8 @@ int qm_eval_objects(pemlox_datatype* m, qm_error_list* errors) {
     qm_pen& pen = m->pens[k];
     double v = 0;
     pen.marker_length = pen.marker_nominal;
-    if (pen.marker_formula.count > 0 && calcSlot(nullptr, &pen.marker_formula, &m->values, &v) >= 0) {
+    if (pen.marker_formula.count > 0 &&
+        calcSlot(nullptr, &pen.marker_formula, &m->values, &v) >= 0) {
       pen.marker_length = static_cast<float>(v);
     }
   }

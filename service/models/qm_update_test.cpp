@@ -152,7 +152,13 @@ TEST(QmUpdatePlacement, KindOneSetsTheReferencePoint) {
   QmStream s;
   s.header();
   arcAt(s, "000001", 100);
-  s.add("PV", "000010").i16(1118, 1).i32(1202, 1).i16(1102, 2).text(1514, "1").text(1515, "2").text(1516, "3");
+  s.add("PV", "000010")
+      .i16(1118, 1)
+      .i32(1202, 1)
+      .i16(1102, 2)
+      .text(1514, "1")
+      .text(1515, "2")
+      .text(1516, "3");
   Model model(s);
   ASSERT_EQ(0, qm_update(model.m));
   EXPECT_EQ("(100,0,0)", qmPointText(pointOf(model, 1, 0)));  // only point 2 moves
@@ -213,7 +219,8 @@ TEST(QmPicture, HiddenLineNodeComesFirst) {
     ASSERT_GT(picture.count, 1);
     EXPECT_EQ(2620, picture.nodes[0].kind);
     EXPECT_EQ(c.value, picture.nodes[0].attr) << c.mode;
-    EXPECT_EQ("(0,0,-1)", qmPointText({picture.nodes[0].x, picture.nodes[0].y, picture.nodes[0].z}));
+    EXPECT_EQ("(0,0,-1)",
+              qmPointText({picture.nodes[0].x, picture.nodes[0].y, picture.nodes[0].z}));
     gm_model_release(&picture);
     EXPECT_EQ(-1, qm_create_pic(nullptr, &picture));
   }
@@ -271,14 +278,21 @@ TEST(QmPicture, TurnedCopiesAboutTheAxis) {
     QmStream s;
     s.header();
     arcAt(s, "000001", 100);
-    s.add("PV", "000002").i16(1118, 5).i32(1202, 1).point(1466, 0, 0, 1).text(1514, "100").text(1523, "3").text(1521, c.angle);
+    s.add("PV", "000002")
+        .i16(1118, 5)
+        .i32(1202, 1)
+        .point(1466, 0, 0, 1)
+        .text(1514, "100")
+        .text(1523, "3")
+        .text(1521, c.angle);
     gm_model picture = pictureOf(s, 0);
     ASSERT_EQ(1 + own.count * (1 + c.copies), picture.count) << c.angle;
     if (c.copies == 3) {
       const gm_node& first = picture.nodes[1];
       const gm_node& turned = picture.nodes[1 + 2 * own.count];
       EXPECT_EQ(first.kind, turned.kind);
-      EXPECT_EQ(qmPointText({-first.x, -first.y, first.z}), qmPointText({turned.x, turned.y, turned.z}));
+      EXPECT_EQ(qmPointText({-first.x, -first.y, first.z}),
+                qmPointText({turned.x, turned.y, turned.z}));
     }
     gm_model_release(&picture);
   }
@@ -299,7 +313,12 @@ QmStream steppedModel() {
   QmStream s;
   s.header();
   s.add("AP", "000001").text(1501, "P").f32(1304, 100).f32(1328, 10).f32(1321, 1).f32(1323, 2000);
-  s.add("AP", "000002").text(1501, "T").i16(1127, 1).text(1526, "9").text(1527, "0").text(1528, "Z");
+  s.add("AP", "000002")
+      .text(1501, "T")
+      .i16(1127, 1)
+      .text(1526, "9")
+      .text(1527, "0")
+      .text(1528, "Z");
   s.add("AP", "000003").text(1501, "M2").i16(1128, 2).f32(1329, {100, 125, 125, 160});
   s.add("AP", "000004").text(1501, "M1").i16(1128, 1).f32(1329, {160, 100, 125});
   return s;
@@ -313,14 +332,14 @@ TEST(QmStep, NextAndPreviousValues) {
     int result;
     const char* to;
   } cases[] = {
-      {0, "1995", true, 0, "2000"},     {0, "1999.995", true, -1, "2000"},
-      {0, "5", false, 0, "1"},          {0, "1.005", false, -1, "1"},
-      {1, "9", true, 0, "A"},           {1, "Z", true, -1, "Z"},
-      {1, "A", false, 0, "9"},          {1, "0", false, -1, "0"},
-      {2, "125", true, 0, "160"},       {2, "125", false, 0, "100"},
-      {2, "160", true, -1, "160"},      {2, "130", true, -1, "130"},
-      {2, "130", false, -1, "130"},     {3, "110", true, 0, "125"},
-      {3, "110", false, 0, "100"},      {3, "160", true, -1, "160"},
+      {0, "1995", true, 0, "2000"}, {0, "1999.995", true, -1, "2000"},
+      {0, "5", false, 0, "1"},      {0, "1.005", false, -1, "1"},
+      {1, "9", true, 0, "A"},       {1, "Z", true, -1, "Z"},
+      {1, "A", false, 0, "9"},      {1, "0", false, -1, "0"},
+      {2, "125", true, 0, "160"},   {2, "125", false, 0, "100"},
+      {2, "160", true, -1, "160"},  {2, "130", true, -1, "130"},
+      {2, "130", false, -1, "130"}, {3, "110", true, 0, "125"},
+      {3, "110", false, 0, "100"},  {3, "160", true, -1, "160"},
   };
   for (const auto& c : cases) {
     Model model(steppedModel());
@@ -328,7 +347,8 @@ TEST(QmStep, NextAndPreviousValues) {
     char name[40] = {};
     ASSERT_EQ(0, qm_get_param_name_at(model.m, c.index, name));
     ASSERT_EQ(0, qm_set_param_valuesz(model.m, name, c.from));
-    const int result = c.next ? qm_stepnext_param_at(model.m, c.index) : qm_stepprev_param_at(model.m, c.index);
+    const int result =
+        c.next ? qm_stepnext_param_at(model.m, c.index) : qm_stepprev_param_at(model.m, c.index);
     EXPECT_EQ(c.result, result) << name << " " << c.from << (c.next ? " next" : " prev");
     char text[11] = {};
     ASSERT_EQ(0, qm_get_param_valuesz_at(model.m, c.index, text));

@@ -39,9 +39,10 @@ void qm_build_value_table(pemlox_datatype* m) {
   m->values.count = 0;
 
   const long count = static_cast<long>(m->params.count) + m->variables.count + 1;
-  qm_value* table = count <= 32767
-                        ? static_cast<qm_value*>(std::calloc(static_cast<size_t>(count), sizeof(qm_value)))
-                        : nullptr;
+  qm_value* table =
+      count <= 32767
+          ? static_cast<qm_value*>(std::calloc(static_cast<size_t>(count), sizeof(qm_value)))
+          : nullptr;
   if (!table) {
     qm_fnc_report(nullptr, "Out of memory in parameter initialization", "");
     return;

@@ -54,8 +54,8 @@ bool gmTakeArcFace(const gm_model *src, int *index, GmArcFace *f) {
 }
 
 int gm_arcface(gm_model *model, const gm_point *centre, const gm_point *start,
-               const gm_point *middle, const gm_point *end, double h, int top_attr,
-               int bottom_attr, int end_edge_attr, int start_edge_attr, int silhouette_attr) {
+               const gm_point *middle, const gm_point *end, double h, int top_attr, int bottom_attr,
+               int end_edge_attr, int start_edge_attr, int silhouette_attr) {
   GmRunWriter w(model);
   gm_point c;
   gm_vector n;

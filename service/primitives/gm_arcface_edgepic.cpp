@@ -30,13 +30,13 @@ short lt(int type) { return static_cast<short>(type); }
 // The band turned so that N' points towards the viewer, with the frame of
 // the arc's plane in this view.
 struct View {
-  gm_vector n, g, k;       // N'; g = unit(eye x N'); k = unit(N' x g), away from the viewer
-  gm_point c, s, e;        // C, S', E'
-  gm_point cUp, cDown;     // C+ and C-
+  gm_vector n, g, k;    // N'; g = unit(eye x N'); k = unit(N' x g), away from the viewer
+  gm_point c, s, e;     // C, S', E'
+  gm_point cUp, cDown;  // C+ and C-
   gm_point sUp, sDown, eUp, eDown;
-  double rho, h, alpha;    // radius, height, angle(eye, N')
+  double rho, h, alpha;  // radius, height, angle(eye, N')
   int top, bottom, aS, aE, aG;
-  double w, phi;           // the polar angles of S' and E' (phi >= w)
+  double w, phi;  // the polar angles of S' and E' (phi >= w)
   bool edgeOn;
 };
 
@@ -88,10 +88,11 @@ void occluders(const View &v, const gm_vector &eye, double step, GmPictureSink &
     gm_vector chord, normal;
     gm_unitvector_build(&upper[i], &upper[i + 1], &chord);
     gm_vector_crossproduct_normalized(&chord, &v.n, &normal);
-    if (gm_vector_dotproduct(&normal, &eye) > 0) normal = gm_vector{-normal.x, -normal.y, -normal.z};
+    if (gm_vector_dotproduct(&normal, &eye) > 0)
+      normal = gm_vector{-normal.x, -normal.y, -normal.z};
     shadow.note(gm_shadow_face_begin(shadow.model(), &upper[i], &normal, 0));
-    shadow.note(gm_shadow_face_corners(shadow.model(), &upper[i], &upper[i + 1], &lower[i + 1],
-                                       &lower[i]));
+    shadow.note(
+        gm_shadow_face_corners(shadow.model(), &upper[i], &upper[i + 1], &lower[i + 1], &lower[i]));
   }
 }
 
@@ -242,9 +243,8 @@ int gm_arcface_edgepic(const gm_model *src, int *index, const gm_eyeinfo *eye, g
   }
   const View v = turn(f, dir, alpha);
   if (shadow) occluders(v, dir, step, hidden);
-  const bool allInvisible = f.top == kInvisible && f.bottom == kInvisible &&
-                            f.atS == kInvisible && f.atE == kInvisible &&
-                            f.silhouette == kInvisible;
+  const bool allInvisible = f.top == kInvisible && f.bottom == kInvisible && f.atS == kInvisible &&
+                            f.atE == kInvisible && f.silhouette == kInvisible;
   if (edges && !allInvisible) {
     bool g0 = false, gpi = false;
     silhouettes(v, tau, out, &g0, &gpi);

@@ -43,7 +43,8 @@ class GmArcFace : public GmFaceTest {
 };
 
 TEST_F(GmArcFace, ConstructorStoresTheRunOrRefuses) {
-  const gm_point s = {10, 0, 0}, e = {0, 10, 0}, back = {-10, 0, 0}, m = {7.071067812, 7.071067812, 0};
+  const gm_point s = {10, 0, 0}, e = {0, 10, 0}, back = {-10, 0, 0},
+                 m = {7.071067812, 7.071067812, 0};
   const gm_point onChord = {5, 5, 0};
   gmExpectWrites({
       {"from a centre: top, bottom, edge at E, edge at S, silhouettes with h",
@@ -70,20 +71,23 @@ TEST_F(GmArcFace, FacesMeshAndSurfaceOfAQuarterBand) {
   ASSERT_EQ(0, gm_arcface_facemodel(&src, &index, &out, 16));
   EXPECT_EQ(5, index);
   ASSERT_EQ(16, out.count);  // four quadrilaterals between the arcs
-  EXPECT_EQ("2001/1 (9.238795325,3.826834324,2); 2002/4 (10,0,2); 2002/2 (10,0,-2); "
-            "2003/96 (9.238795325,3.826834324,-2)",
-            gmModelTextRounded(gm_model{out.nodes, 4, 4}));
-  EXPECT_EQ("2001/1 (0,10,2); 2002/96 (3.826834324,9.238795325,2); "
-            "2002/2 (3.826834324,9.238795325,-2); 2003/3 (0,10,-2)",
-            gmModelTextRounded(gm_model{out.nodes + 12, 4, 4}));
+  EXPECT_EQ(
+      "2001/1 (9.238795325,3.826834324,2); 2002/4 (10,0,2); 2002/2 (10,0,-2); "
+      "2003/96 (9.238795325,3.826834324,-2)",
+      gmModelTextRounded(gm_model{out.nodes, 4, 4}));
+  EXPECT_EQ(
+      "2001/1 (0,10,2); 2002/96 (3.826834324,9.238795325,2); "
+      "2002/2 (3.826834324,9.238795325,-2); 2003/3 (0,10,-2)",
+      gmModelTextRounded(gm_model{out.nodes + 12, 4, 4}));
 
   gm_model_release(&out);
   index = 0;
   ASSERT_EQ(0, gm_arcface_meshmodel(&src, &index, &out, 16));
   ASSERT_EQ(10, out.count);  // 5 rows (bottom, top) from E back to S
-  EXPECT_EQ("3001/1 (0,10,-2); 3002/5 (0,10,2); 3002/2 (3.826834324,9.238795325,-2); "
-            "3002/0 (3.826834324,9.238795325,2)",
-            gmModelTextRounded(gm_model{out.nodes, 4, 4}));
+  EXPECT_EQ(
+      "3001/1 (0,10,-2); 3002/5 (0,10,2); 3002/2 (3.826834324,9.238795325,-2); "
+      "3002/0 (3.826834324,9.238795325,2)",
+      gmModelTextRounded(gm_model{out.nodes, 4, 4}));
   EXPECT_EQ("3003/0 (10,0,2)", gmModelTextRounded(gm_model{out.nodes + 9, 1, 1}));
 
   gm_model_release(&out);
@@ -105,7 +109,9 @@ TEST_F(GmArcFace, MeshBitsFollowTheInvisibleEdges) {
       {"all visible: the top attr, no bits", {1, 2, 3, 4, 5}, 1, 0},
       {"top invisible: the bottom attr", {99, 2, 3, 4, 5}, 2, 0x20},
       {"edge at E invisible", {1, 2, 99, 4, 5}, 1, 0x01},
-      {"arcs and both edges invisible: the silhouette attr, bits 0x2D", {99, 99, 99, 99, 7}, 7,
+      {"arcs and both edges invisible: the silhouette attr, bits 0x2D",
+       {99, 99, 99, 99, 7},
+       7,
        0x2D},
   };
   for (const Row &r : rows) {
@@ -126,24 +132,40 @@ TEST_F(GmArcFace, EdgePictureInSeveralViews) {
     std::string edges;
   };
   const Row rows[] = {
-      {"along the normal from above: the top arc only", 0, 90, -1, {0, 0, -1}, 0,
-       "arc/1 0..90"},
-      {"along the normal from below: the bottom arc only", 0, 90, -1, {0, 0, 1}, 0,
-       "arc/2 0..90"},
-      {"a quarter on the far side, from above at 45 degrees: both edges and arcs whole", 45, 135,
-       -1, {0, 1, -1}, 0,
+      {"along the normal from above: the top arc only", 0, 90, -1, {0, 0, -1}, 0, "arc/1 0..90"},
+      {"along the normal from below: the bottom arc only", 0, 90, -1, {0, 0, 1}, 0, "arc/2 0..90"},
+      {"a quarter on the far side, from above at 45 degrees: both edges and arcs whole",
+       45,
+       135,
+       -1,
+       {0, 1, -1},
+       0,
        "line/4 (7.071,7.071,-2)-(7.071,7.071,2); line/3 (-7.071,7.071,-2)-(-7.071,7.071,2); "
        "arc/1 45..135; arc/2 45..135"},
-      {"a half band from 90 to 260: the pi silhouette, the near bottom arc and the window", 90,
-       260, 180, {0, 1, -1}, 0,
+      {"a half band from 90 to 260: the pi silhouette, the near bottom arc and the window",
+       90,
+       260,
+       180,
+       {0, 1, -1},
+       0,
        "line/5 (-10,0,-2)-(-10,0,2); line/4 (0,10,-2)-(0,10,2); "
        "line/3 (-1.736,-9.848,-2)-(-1.736,-9.848,2); arc/1 90..260; arc/2 180..260; "
        "arc/2 90..168"},
-      {"the same with hidden edges: the covered bottom arc with 98", 90, 260, 180, {0, 1, -1}, 1,
+      {"the same with hidden edges: the covered bottom arc with 98",
+       90,
+       260,
+       180,
+       {0, 1, -1},
+       1,
        "line/5 (-10,0,-2)-(-10,0,2); line/4 (0,10,-2)-(0,10,2); "
        "line/3 (-1.736,-9.848,-2)-(-1.736,-9.848,2); arc/1 90..260; arc/2 180..260; "
        "arc/2 90..168; arc/98 168..180"},
-      {"seen from below the band turns: the same picture mirrored", 90, 260, 180, {0, 1, 1}, 0,
+      {"seen from below the band turns: the same picture mirrored",
+       90,
+       260,
+       180,
+       {0, 1, 1},
+       0,
        "line/5 (-10,0,2)-(-10,0,-2); line/3 (-1.736,-9.848,2)-(-1.736,-9.848,-2); "
        "line/4 (0,10,2)-(0,10,-2); arc/2 90..260; arc/1 180..260; arc/1 90..168"},
   };
@@ -180,12 +202,14 @@ TEST_F(GmArcFace, ShortRunsBuildersEntryAndOutOfMemory) {
   load({gmNode(2041, 1, 0, 0, 0), gmNode(2042, 2, 0, 0, 1), gmNode(2043, 3, 10, 0, 0),
         gmNode(2044, 4, 0, 10, 0)});
   const gm_eyeinfo plan = eye(0, 0, -1);
-  gmExpectIncompleteRun({
-      [&](int *i) { return gm_arcface_edgepic(&src, i, &plan, &out, &shadow, 16, 0.3, 0); },
-      [&](int *i) { return gm_arcface_facemodel(&src, i, &out, 16); },
-      [&](int *i) { return gm_arcface_meshmodel(&src, i, &out, 16); },
-      [&](int *i) { return gm_arcface_surfacemodel(&src, i, &out, 16); },
-  }, 5);
+  gmExpectIncompleteRun(
+      {
+          [&](int *i) { return gm_arcface_edgepic(&src, i, &plan, &out, &shadow, 16, 0.3, 0); },
+          [&](int *i) { return gm_arcface_facemodel(&src, i, &out, 16); },
+          [&](int *i) { return gm_arcface_meshmodel(&src, i, &out, 16); },
+          [&](int *i) { return gm_arcface_surfacemodel(&src, i, &out, 16); },
+      },
+      5);
   EXPECT_EQ(0, out.count + shadow.count);
   const GmPrimitiveOps *entry = gmFindPrimitive(2041);
   ASSERT_NE(nullptr, entry);

@@ -118,7 +118,7 @@ int writeMesh(BallNet &net, void *arg) {
   w.reserve(rows * columns);
   int written = 0;
   auto vertex = [&](const gm_point &p) {
-    const int kind = written == 0 ? GM_MESH_FIRST
+    const int kind = written == 0                    ? GM_MESH_FIRST
                      : written == rows * columns - 1 ? GM_MESH_LAST
                                                      : GM_MESH_MIDDLE;
     w.node(kind, written < 4 ? header[written] : 0, p);

@@ -18,7 +18,8 @@ const short kLine = 4;
 class GmBall : public GmSolidTest {};
 
 double distance(const gm_node &n, const gm_point &c) {
-  return std::sqrt((n.x - c.x) * (n.x - c.x) + (n.y - c.y) * (n.y - c.y) + (n.z - c.z) * (n.z - c.z));
+  return std::sqrt((n.x - c.x) * (n.x - c.x) + (n.y - c.y) * (n.y - c.y) +
+                   (n.z - c.z) * (n.z - c.z));
 }
 
 TEST_F(GmBall, ConstructorAppendsTwoNodesAndRefusesDegenerateRadii) {
@@ -37,7 +38,8 @@ TEST_F(GmBall, EdgePictureIsTheOutlineCircleAndADisc) {
   // The disc turned to the viewer, flags 0x0a, 16 vertices at the radius.
   EXPECT_EQ("501:1 502:1 503:1 504:1 505:16", gmKindCounts(shadow));
   EXPECT_EQ("501/10 (1,2,3); 502/0 (0,-1,0)", gmFirstNodes(shadow, 2));
-  for (int i = 4; i < shadow.count; ++i) EXPECT_NEAR(kRadius, distance(shadow.nodes[i], kCentre), 1e-12);
+  for (int i = 4; i < shadow.count; ++i)
+    EXPECT_NEAR(kRadius, distance(shadow.nodes[i], kCentre), 1e-12);
 
   // Line attribute 99: no edges, the occluder disc all the same.
   clearOutputs();
@@ -51,11 +53,13 @@ TEST_F(GmBall, FaceModelOfSixteenSegments) {
   EXPECT_EQ(0, gm_ball_facemodel(&out, 16, &kRadius, &kCentre));
   // 128 polyfaces: 32 triangles at the poles, 96 quadrilaterals.
   EXPECT_EQ("2001:128 2002:224 2003:128", gmKindCounts(out));
-  EXPECT_EQ(out.count, gmCountNodes(out, 2001, 96) + gmCountNodes(out, 2002, 96) + gmCountNodes(out, 2003, 96));
+  EXPECT_EQ(out.count, gmCountNodes(out, 2001, 96) + gmCountNodes(out, 2002, 96) +
+                           gmCountNodes(out, 2003, 96));
   // Meridian j = 0 starts with the north cap (Pn, R1[15], R1[0]).
-  EXPECT_EQ("2001/96 (1,2,3.5); 2002/96 (1.176776695,1.926776695,3.461939766); "
-            "2003/96 (1.191341716,2,3.461939766)",
-            gmFirstNodes(out, 3));
+  EXPECT_EQ(
+      "2001/96 (1,2,3.5); 2002/96 (1.176776695,1.926776695,3.461939766); "
+      "2003/96 (1.191341716,2,3.461939766)",
+      gmFirstNodes(out, 3));
   // Every corner lies on the sphere; the equator ring (ring 4) exactly at
   // the radius in the plane z = 3.
   int onEquator = 0;
@@ -77,8 +81,10 @@ TEST_F(GmBall, FacesRunCounterClockwiseSeenFromOutside) {
     // Right-hand normal of the first three corners against the way out.
     const gm_node &a = out.nodes[i], &b = out.nodes[i + 1], &c = out.nodes[i + 2];
     const double u[3] = {b.x - a.x, b.y - a.y, b.z - a.z}, v[3] = {c.x - b.x, c.y - b.y, c.z - b.z};
-    const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-    const double out_[3] = {a.x + c.x - 2 * kCentre.x, a.y + c.y - 2 * kCentre.y, a.z + c.z - 2 * kCentre.z};
+    const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                         u[0] * v[1] - u[1] * v[0]};
+    const double out_[3] = {a.x + c.x - 2 * kCentre.x, a.y + c.y - 2 * kCentre.y,
+                            a.z + c.z - 2 * kCentre.z};
     if (std::fabs(n[0]) + std::fabs(n[1]) + std::fabs(n[2]) > 1e-12) {
       EXPECT_GT(n[0] * out_[0] + n[1] * out_[1] + n[2] * out_[2], 0) << "face at node " << i;
     }
@@ -121,7 +127,8 @@ TEST_F(GmBall, MeshModelOpenAndClosed) {
 TEST_F(GmBall, SurfaceModelIsOneClosedGridWithNormals) {
   EXPECT_EQ(0, gm_ball_surfacemodel(&out, 16, &kRadius, &kCentre));
   EXPECT_EQ("3011:1 3012:144 3013:144", gmKindCounts(out));
-  EXPECT_EQ("3011/2 (9,16,0); 3012/3 (0,0,1); 3013/0 (1,2,3.5); 3012/0 (0,0,1)", gmFirstNodes(out, 4));
+  EXPECT_EQ("3011/2 (9,16,0); 3012/3 (0,0,1); 3013/0 (1,2,3.5); 3012/0 (0,0,1)",
+            gmFirstNodes(out, 4));
   // A ring point's normal points from the centre through it.
   const gm_node &normal = out.nodes[1 + 2 * 16 * 4], &point = out.nodes[2 + 2 * 16 * 4];
   EXPECT_EQ("3012/0 (1,0,0)", gmNodeText(normal));

@@ -219,7 +219,9 @@ int gm_ballsegment_meshmodel(const gm_model *src, int *index, gm_model *out, sho
   w.reserve(K * N);
   int written = 0;
   auto vertex = [&](const gm_point &p) {
-    const int kind = written == 0 ? GM_MESH_FIRST : written == K * N - 1 ? GM_MESH_LAST : GM_MESH_MIDDLE;
+    const int kind = written == 0           ? GM_MESH_FIRST
+                     : written == K * N - 1 ? GM_MESH_LAST
+                                            : GM_MESH_MIDDLE;
     w.node(kind, written < 4 ? header[written] : 0, p);
     ++written;
   };
@@ -264,7 +266,8 @@ int gm_ballsegment_scale(const gm_cs *scale, gm_node *header) {
   const gm_vector V = nodePoint(run[1]), W = nodePoint(run[2]);
   const gm_vector u = unitCross(V, W);
   setNodePoint(run[0], affine(*scale, nodePoint(run[0])));
-  const double LV = scaledLength(*scale, V), LW = scaledLength(*scale, W), Lu = scaledLength(*scale, u);
+  const double LV = scaledLength(*scale, V), LW = scaledLength(*scale, W),
+               Lu = scaledLength(*scale, u);
   // The smaller factor across the axis keeps the base circular.
   const double across = LW < Lu ? LW : Lu;
   setNodePoint(run[1], unit(linear(*scale, V)));

@@ -32,8 +32,14 @@ class SegmentPicture {
  public:
   SegmentPicture(const GmBallsegRun &s, const gm_vector &eye, gm_model *edges, gm_model *shadow,
                  int segments, double step)
-      : s_(s), E_(eye), edges_(edges), shadow_(shadow), out_(edges, shadow), n_(segments),
-        step_(step), tol_(gmContractTolerances()) {
+      : s_(s),
+        E_(eye),
+        edges_(edges),
+        shadow_(shadow),
+        out_(edges, shadow),
+        n_(segments),
+        step_(step),
+        tol_(gmContractTolerances()) {
     net_ = (s.options & GM_BALLSEG_OCCLUDER_NET) != 0;
     faces_ = shadow && !net_;
     alpha_ = acosClamped(dot(s.V, eye));
@@ -61,7 +67,8 @@ class SegmentPicture {
   // Arcs run counter-clockwise about the normal from the first point.
   void arc(int attr, const gm_point &centre, const gm_vector &normal, const gm_point &from,
            const gm_point &to) {
-    if (drawn(attr)) out_.note(gm_arc_ex(edges_, static_cast<short>(attr), &centre, &normal, &from, &to, 0));
+    if (drawn(attr))
+      out_.note(gm_arc_ex(edges_, static_cast<short>(attr), &centre, &normal, &from, &to, 0));
   }
   void baseArc(const gm_point &from, const gm_point &to) { arc(s_.A1, s_.P, s_.V, from, to); }
   void cutArc(const gm_point &from, const gm_point &to) { arc(s_.A4, s_.Pc, s_.V, from, to); }
@@ -104,7 +111,8 @@ class SegmentPicture {
     if (!s_.cut) {
       const gm_point &apex = rings[K - 1].centre;
       for (int j = 0; j < n_; ++j)
-        out_.note(gm_shadow_face_3p(shadow_, &apex, &ring(K - 2)[j], &ring(K - 2)[next(j)], nullptr, &E_));
+        out_.note(gm_shadow_face_3p(shadow_, &apex, &ring(K - 2)[j], &ring(K - 2)[next(j)], nullptr,
+                                    &E_));
     }
     for (int upper = s_.cut ? K - 1 : K - 2; upper >= 1; --upper) {
       const gm_point *u = ring(upper), *l = ring(upper - 1);

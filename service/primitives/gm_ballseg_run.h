@@ -12,14 +12,14 @@ struct GmBallsegRun {
   gm_vector V;
   int A2;  // outline attribute
   gm_vector W;
-  int options;  // 16 bits
-  int A4;       // cut line attribute
+  int options;     // 16 bits
+  int A4;          // cut line attribute
   double a, h, c;  // base radius, height, cut radius (0 when it counts as none)
   bool cut;
-  double R;       // sphere radius
-  gm_point Q;     // sphere centre
-  double hCut;    // height of the cut plane (h without a cut)
-  gm_point Pc;    // cut centre
+  double R;     // sphere radius
+  gm_point Q;   // sphere centre
+  double hCut;  // height of the cut plane (h without a cut)
+  gm_point Pc;  // cut centre
 };
 
 // The run of four nodes from `run` with its derived values.

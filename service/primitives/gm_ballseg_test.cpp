@@ -68,7 +68,8 @@ class GmBallseg : public GmSolidTest {
     clearOutputs();
     const gm_eyeinfo eye = gmSolidEye(x, y, z);
     int index = 0;
-    const int result = gm_ballsegment_edgepic(&src, &index, &eye, &out, &shadow, kSegments, kStep, 0);
+    const int result =
+        gm_ballsegment_edgepic(&src, &index, &eye, &out, &shadow, kSegments, kStep, 0);
     EXPECT_EQ(4, index);
     return result;
   }
@@ -78,12 +79,14 @@ TEST_F(GmBallseg, ConstructorStoresTheRun) {
   const gm_vector axis = {0, 0, 2}, ref = {3, 0, 0};
   // A height above the base radius is stored as the base radius.
   EXPECT_EQ(0, gm_ballsegment_cutted(&out, &kBase, &axis, &ref, 1, 2, 0.5, 1, 2, 3, 0x101));
-  EXPECT_EQ("2571/1 (0,0,0); 2572/2 (0,0,1); 2573/257 (1,0,0); 2574/3 (1,1,0.5)", gmModelTextRounded(out));
+  EXPECT_EQ("2571/1 (0,0,0); 2572/2 (0,0,1); 2573/257 (1,0,0); 2574/3 (1,1,0.5)",
+            gmModelTextRounded(out));
   // Without a cut the cut line attribute is 99; without a reference
   // direction the default normal of the axis.
   gm_model_release(&out);
   EXPECT_EQ(0, gm_ballsegment(&out, &kBase, &axis, nullptr, 1, 0.5, 1, 2, 0));
-  EXPECT_EQ("2571/1 (0,0,0); 2572/2 (0,0,1); 2573/0 (-1,0,0); 2574/99 (1,0.5,0)", gmModelTextRounded(out));
+  EXPECT_EQ("2571/1 (0,0,0); 2572/2 (0,0,1); 2573/0 (-1,0,0); 2574/99 (1,0.5,0)",
+            gmModelTextRounded(out));
 }
 
 TEST_F(GmBallseg, ConstructorRefusesDegenerateInput) {
@@ -109,7 +112,8 @@ TEST_F(GmBallseg, ConstructorRefusesDegenerateInput) {
       {"no axis", nullptr, &kAlongX, 1, 0.5, 0},
   };
   for (const Row &r : rows) {
-    EXPECT_EQ(-1, gm_ballsegment_cutted(&out, &kBase, r.axis, r.reference, r.a, r.h, r.c, 1, 2, 3, 0))
+    EXPECT_EQ(-1,
+              gm_ballsegment_cutted(&out, &kBase, r.axis, r.reference, r.a, r.h, r.c, 1, 2, 3, 0))
         << r.what;
     EXPECT_EQ(0, out.count) << r.what;
   }
@@ -126,10 +130,17 @@ TEST_F(GmBallseg, AlongTheAxis) {
   const std::string base = "1021:1 1022:1 1023:1";
   const std::string bothCircles = "1021:2 1022:2 1023:2";
   const Row rows[] = {
-      {"from the base side: only the base circle", 0, {0, 0, 1}, base, "501/10 (0,0,0); 502/0 (0,0,-1)"},
+      {"from the base side: only the base circle",
+       0,
+       {0, 0, 1},
+       base,
+       "501/10 (0,0,0); 502/0 (0,0,-1)"},
       {"from the base side with 0x100: the cut circle too", 0x100, {0, 0, 1}, bothCircles, "501/0"},
-      {"from the top: base and cut circle, the disc may hide in-plane edges", 0, {0, 0, -1},
-       bothCircles, "501/11 (0,0,0); 502/0 (0,0,1)"},
+      {"from the top: base and cut circle, the disc may hide in-plane edges",
+       0,
+       {0, 0, -1},
+       bothCircles,
+       "501/11 (0,0,0); 502/0 (0,0,1)"},
   };
   for (const Row &r : rows) {
     loadSegment(0.5, r.options);
@@ -148,7 +159,8 @@ TEST_F(GmBallseg, AlongTheAxis) {
 // direction and end exactly on the base or cut circle; base and cut arcs
 // end exactly on the silhouette's plane.
 TEST_F(GmBallseg, ObliqueSilhouettesAreExact) {
-  const gm_vector eyes[] = {{0, 1, -0.3}, {0, 1, 0.3}, {1, 2, -1.5}, {-1, 0.5, 0.8}, {0.3, -1, -0.2}};
+  const gm_vector eyes[] = {
+      {0, 1, -0.3}, {0, 1, 0.3}, {1, 2, -1.5}, {-1, 0.5, 0.8}, {0.3, -1, -0.2}};
   for (double cut : {0.0, 0.5})
     for (const gm_vector &e : eyes) {
       loadSegment(cut);
@@ -158,7 +170,8 @@ TEST_F(GmBallseg, ObliqueSilhouettesAreExact) {
       const std::string what = gmPointText(e) + " cut " + std::to_string(cut);
       int silhouettes = 0;
       for (const Arc &arc : arcsOf(out)) {
-        const Vec fromQ[2] = {{arc.start.x, arc.start.y, arc.start.z - kQz}, {arc.end.x, arc.end.y, arc.end.z - kQz}};
+        const Vec fromQ[2] = {{arc.start.x, arc.start.y, arc.start.z - kQz},
+                              {arc.end.x, arc.end.y, arc.end.z - kQz}};
         if (arc.linetype == kOutline) {
           ++silhouettes;
           EXPECT_NEAR(kR, arc.radius, 1e-12) << what;
@@ -170,7 +183,8 @@ TEST_F(GmBallseg, ObliqueSilhouettesAreExact) {
             EXPECT_TRUE(onBase || onCut) << what << " (" << p.x << "," << p.y << "," << p.z << ")";
           }
         } else {
-          for (const Vec &p : fromQ) EXPECT_NEAR(0, dotv(p, E), 1e-9) << what;  // on the silhouette plane
+          for (const Vec &p : fromQ)
+            EXPECT_NEAR(0, dotv(p, E), 1e-9) << what;  // on the silhouette plane
         }
       }
       EXPECT_GE(silhouettes, 1) << what;
@@ -301,7 +315,8 @@ TEST_F(GmBallseg, ProfileRingsAndTheFineOption) {
     }
     if (out.nodes[i].kind != 2001) continue;
     const Vec a = p, b = nodeVec(out.nodes[i + 1]), c = nodeVec(out.nodes[i + 2]);
-    const Vec n = crossv(Vec{b.x - a.x, b.y - a.y, b.z - a.z}, Vec{c.x - b.x, c.y - b.y, c.z - b.z});
+    const Vec n =
+        crossv(Vec{b.x - a.x, b.y - a.y, b.z - a.z}, Vec{c.x - b.x, c.y - b.y, c.z - b.z});
     EXPECT_GT(dotv(n, Vec{a.x, a.y, a.z - kQz}), 0) << "face at node " << i;
   }
 }
@@ -327,7 +342,8 @@ TEST_F(GmBallseg, MeshAttributeAndClosedMesh) {
 TEST_F(GmBallseg, ScaleAndAStoredCutTooCloseToTheBase) {
   loadSegment(0.5);
   gm_model_scale(&src, 2, 2, 3);
-  EXPECT_EQ("2571/1 (0,0,0); 2572/2 (0,0,1); 2573/0 (1,0,0); 2574/3 (2,1.5,1)", gmModelTextRounded(src));
+  EXPECT_EQ("2571/1 (0,0,0); 2572/2 (0,0,1); 2573/0 (1,0,0); 2574/3 (2,1.5,1)",
+            gmModelTextRounded(src));
   // Unequal factors across the axis: the smaller one.
   loadSegment(0.5);
   gm_model_scale(&src, 4, 2, 1);
@@ -350,7 +366,9 @@ TEST_F(GmBallseg, BuildersIncompleteRunsAndShortMemory) {
   loadSegment(0.5);
   const gm_eyeinfo eye = gmSolidEye(0, 1, 0.3);
   const std::vector<Operation> opsList = {
-      [&](int *i) { return gm_ballsegment_edgepic(&src, i, &eye, &out, &shadow, kSegments, kStep, 0); },
+      [&](int *i) {
+        return gm_ballsegment_edgepic(&src, i, &eye, &out, &shadow, kSegments, kStep, 0);
+      },
       [&](int *i) { return gm_ballsegment_facemodel(&src, i, &out, kSegments, 0); },
       [&](int *i) { return gm_ballsegment_meshmodel(&src, i, &out, kSegments, 0); },
       [&](int *i) { return gm_ballsegment_surfacemodel(&src, i, &out, kSegments, 0); },

@@ -20,8 +20,8 @@ const int kInvisible = GM_LT_INVISIBLE;
 enum { kHeader = 2501, kXDir = 2502, kZDir = 2503, kLengths = 2504 };
 
 // Signs of c0 ... c7 along X, Y and Z.
-const int kCornerSigns[8][3] = {{1, 1, 1},   {1, -1, 1},  {1, -1, -1},  {1, 1, -1},
-                                {-1, 1, 1},  {-1, -1, 1}, {-1, -1, -1}, {-1, 1, -1}};
+const int kCornerSigns[8][3] = {{1, 1, 1},  {1, -1, 1},  {1, -1, -1},  {1, 1, -1},
+                                {-1, 1, 1}, {-1, -1, 1}, {-1, -1, -1}, {-1, 1, -1}};
 
 // Mesh flag words of the box's meshes: side meshes 32 (plus the rows of
 // ends without edges), end meshes everything hidden.
@@ -36,7 +36,8 @@ void gmBoxCorners(const gm_point &P, const gm_vector &X, const gm_vector &Z, dou
   gm_cs_get_y(&cs, Y);
   const double h[3] = {lx * 0.5, ly * 0.5, lz * 0.5};
   for (int i = 0; i < 8; ++i)
-    corners[i] = pt(kCornerSigns[i][0] * h[0], kCornerSigns[i][1] * h[1], kCornerSigns[i][2] * h[2]);
+    corners[i] =
+        pt(kCornerSigns[i][0] * h[0], kCornerSigns[i][1] * h[1], kCornerSigns[i][2] * h[2]);
   gm_poly_trans_from_cs(corners, 8, &cs);
 }
 
@@ -110,8 +111,10 @@ int gm_box_meshmodel(const gm_model *src, int *index, gm_model *out) {
   o.note(gm_mesh_quad(out, &c[1], &c[2], &c[5], &c[6], a, side));
   o.note(gm_mesh_quad(out, &c[2], &c[3], &c[6], &c[7], a, side));
   o.note(gm_mesh_quad(out, &c[3], &c[0], &c[7], &c[4], a, side));
-  if (!(b.flags & GM_BOX_OPEN_MINUS_X)) o.note(gm_mesh_quad(out, &c[4], &c[5], &c[7], &c[6], a, kEndMesh));
-  if (!(b.flags & GM_BOX_OPEN_PLUS_X)) o.note(gm_mesh_quad(out, &c[1], &c[0], &c[2], &c[3], a, kEndMesh));
+  if (!(b.flags & GM_BOX_OPEN_MINUS_X))
+    o.note(gm_mesh_quad(out, &c[4], &c[5], &c[7], &c[6], a, kEndMesh));
+  if (!(b.flags & GM_BOX_OPEN_PLUS_X))
+    o.note(gm_mesh_quad(out, &c[1], &c[0], &c[2], &c[3], a, kEndMesh));
   return o.finish();
 }
 
@@ -166,5 +169,5 @@ int boxSurface(const gm_model *src, int *index, gm_model *out, short, int flags)
 
 }  // namespace
 
-const GmPrimitiveOps gmBoxOps = {kHeader, kRunLength, boxEdgepic,   boxFaces,
+const GmPrimitiveOps gmBoxOps = {kHeader, kRunLength, boxEdgepic,  boxFaces,
                                  boxMesh, boxSurface, gm_box_scale};

@@ -8,9 +8,9 @@ struct GmBoxRun {
   gm_point P;
   int linetype;
   gm_vector X, Y, Z;
-  int flags;       // edge flags, 16 bits
+  int flags;          // edge flags, 16 bits
   double hx, hy, hz;  // half lengths
-  gm_point c[8];   // c0 ... c7 (gm_box.h)
+  gm_point c[8];      // c0 ... c7 (gm_box.h)
 };
 
 // Y = unit(Z x X) and the eight corners c0 to c7, built in the box's own

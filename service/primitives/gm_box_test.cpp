@@ -78,9 +78,10 @@ TEST_F(GmBox, FaceOnViewGivesOneRectangleAndOneOccluder) {
   EXPECT_EQ(0, edgepic(gmSolidEye(0, 0, -1)));
   EXPECT_EQ("1001/1 (-1,2,3); 1002/1 (1,2,3); 1002/1 (1,-2,3); 1002/1 (-1,-2,3); 1003/0 (-1,2,3)",
             gmModelTextRounded(out));
-  EXPECT_EQ("501/0 (0,0,3); 502/0 (0,0,1); 503/0 (0,0,0); 504/0 (0,0,0); "
-            "505/0 (-1,2,3); 505/0 (1,2,3); 505/0 (1,-2,3); 505/0 (-1,-2,3)",
-            gmModelTextRounded(shadow));
+  EXPECT_EQ(
+      "501/0 (0,0,3); 502/0 (0,0,1); 503/0 (0,0,0); 504/0 (0,0,0); "
+      "505/0 (-1,2,3); 505/0 (1,2,3); 505/0 (1,-2,3); 505/0 (-1,-2,3)",
+      gmModelTextRounded(shadow));
 }
 
 TEST_F(GmBox, FaceOnViewsWithEndFlags) {
@@ -91,19 +92,31 @@ TEST_F(GmBox, FaceOnViewsWithEndFlags) {
     std::string edges, occluder;
   };
   const Row rows[] = {
-      {"+Z with 0x03: only the two lengthwise top lines", 0x03, {0, 0, -1},
-       "1001/1 (1,2,3); 1003/0 (-1,2,3); 1001/1 (1,-2,3); 1003/0 (-1,-2,3)", "501/0 (0,0,3)"},
-      {"+Z with 0x01: the +X end line remains", 0x01, {0, 0, -1},
+      {"+Z with 0x03: only the two lengthwise top lines",
+       0x03,
+       {0, 0, -1},
+       "1001/1 (1,2,3); 1003/0 (-1,2,3); 1001/1 (1,-2,3); 1003/0 (-1,-2,3)",
+       "501/0 (0,0,3)"},
+      {"+Z with 0x01: the +X end line remains",
+       0x01,
+       {0, 0, -1},
        "1001/1 (1,2,3); 1003/0 (-1,2,3); 1001/1 (1,-2,3); 1003/0 (-1,-2,3); "
        "1001/1 (1,2,3); 1003/0 (1,-2,3)",
        "501/0 (0,0,3)"},
-      {"-Y with 0x02: the -X end line remains", 0x02, {0, 1, 0},
+      {"-Y with 0x02: the -X end line remains",
+       0x02,
+       {0, 1, 0},
        "1001/1 (1,-2,3); 1003/0 (-1,-2,3); 1001/1 (1,-2,-3); 1003/0 (-1,-2,-3); "
        "1001/1 (-1,-2,-3); 1003/0 (-1,-2,3)",
        "501/0 (0,-2,0)"},
-      {"along -X with 0x03: no edges, the +X occluder stays", 0x03, {-1, 0, 0}, "",
+      {"along -X with 0x03: no edges, the +X occluder stays",
+       0x03,
+       {-1, 0, 0},
+       "",
        "501/0 (1,0,0)"},
-      {"along +X with 0x01: the -X end outline", 0x01, {1, 0, 0},
+      {"along +X with 0x01: the -X end outline",
+       0x01,
+       {1, 0, 0},
        "1001/1 (-1,2,3); 1002/1 (-1,-2,3); 1002/1 (-1,-2,-3); 1002/1 (-1,2,-3); 1003/0 (-1,2,3)",
        "501/0 (-1,0,0)"},
   };
@@ -126,13 +139,14 @@ TEST_F(GmBox, GeneralViewDrawsVisibleEdgesAndHiddenOnesOnRequest) {
   EXPECT_EQ(0, gmCountNodes(out, 1001, 98));
   EXPECT_EQ("501:3 502:3 503:3 504:3 505:12", gmKindCounts(shadow));
   // +Z, +X, +Y faces, in that order, with their outward normals.
-  EXPECT_EQ("501/0 (0,0,3); 502/0 (0,0,1); 503/0 (0,0,0); 504/0 (0,0,0); "
-            "505/0 (1,2,3); 505/0 (1,-2,3); 505/0 (-1,-2,3); 505/0 (-1,2,3); "
-            "501/0 (1,0,0); 502/0 (1,0,0); 503/0 (0,0,0); 504/0 (0,0,0); "
-            "505/0 (1,2,3); 505/0 (1,-2,3); 505/0 (1,-2,-3); 505/0 (1,2,-3); "
-            "501/0 (0,2,0); 502/0 (0,1,0); 503/0 (0,0,0); 504/0 (0,0,0); "
-            "505/0 (1,2,3); 505/0 (-1,2,3); 505/0 (-1,2,-3); 505/0 (1,2,-3)",
-            gmModelTextRounded(shadow));
+  EXPECT_EQ(
+      "501/0 (0,0,3); 502/0 (0,0,1); 503/0 (0,0,0); 504/0 (0,0,0); "
+      "505/0 (1,2,3); 505/0 (1,-2,3); 505/0 (-1,-2,3); 505/0 (-1,2,3); "
+      "501/0 (1,0,0); 502/0 (1,0,0); 503/0 (0,0,0); 504/0 (0,0,0); "
+      "505/0 (1,2,3); 505/0 (1,-2,3); 505/0 (1,-2,-3); 505/0 (1,2,-3); "
+      "501/0 (0,2,0); 502/0 (0,1,0); 503/0 (0,0,0); 504/0 (0,0,0); "
+      "505/0 (1,2,3); 505/0 (-1,2,3); 505/0 (-1,2,-3); 505/0 (1,2,-3)",
+      gmModelTextRounded(shadow));
 
   EXPECT_EQ(0, edgepic(eye, GM_BUILD_HIDDEN_EDGES));
   EXPECT_EQ("1001:12 1003:12", gmKindCounts(out));
@@ -211,7 +225,8 @@ TEST_F(GmBox, FaceModelDrawsEveryEdgeOnExactlyOneFace) {
   loadBox(0x03);
   index = 0;
   EXPECT_EQ(0, gm_box_facemodel(&src, &index, &out, 0));
-  EXPECT_EQ(4, gmCountNodes(out, 2001, 1) + gmCountNodes(out, 2002, 1) + gmCountNodes(out, 2003, 1));
+  EXPECT_EQ(4,
+            gmCountNodes(out, 2001, 1) + gmCountNodes(out, 2002, 1) + gmCountNodes(out, 2003, 1));
 }
 
 TEST_F(GmBox, MeshModelHasAnEndMeshForEachClosedEnd) {
@@ -249,16 +264,19 @@ TEST_F(GmBox, SurfaceModelHasSixQuadsWithOutwardNormals) {
   EXPECT_EQ(0, gm_box_surfacemodel(&src, &index, &out, 0));
   EXPECT_EQ("3011:6 3012:6 3013:24", gmKindCounts(out));
   const char *normals[6] = {"(0,0,1)", "(0,0,-1)", "(0,1,0)", "(0,-1,0)", "(1,0,0)", "(-1,0,0)"};
-  for (int s = 0; s < 6; ++s) EXPECT_EQ(std::string("3012/0 ") + normals[s], gmNodeText(out.nodes[6 * s + 1]));
-  EXPECT_EQ("3011/3 (2,2,0); 3012/0 (0,0,1); 3013/0 (1,-2,3); 3013/0 (-1,-2,3); 3013/0 (1,2,3); "
-            "3013/0 (-1,2,3)",
-            gmFirstNodes(out, 6));
+  for (int s = 0; s < 6; ++s)
+    EXPECT_EQ(std::string("3012/0 ") + normals[s], gmNodeText(out.nodes[6 * s + 1]));
+  EXPECT_EQ(
+      "3011/3 (2,2,0); 3012/0 (0,0,1); 3013/0 (1,-2,3); 3013/0 (-1,-2,3); 3013/0 (1,2,3); "
+      "3013/0 (-1,2,3)",
+      gmFirstNodes(out, 6));
 }
 
 TEST_F(GmBox, ScaleKeepsDirectionsUnitAndScalesTheLengths) {
   loadBox(0x80);
   gm_model_scale(&src, 2, 1, 1);
-  EXPECT_EQ("2501/1 (0,0,0); 2502/128 (1,0,0); 2503/0 (0,0,1); 2504/0 (4,4,6)", gmModelTextRounded(src));
+  EXPECT_EQ("2501/1 (0,0,0); 2502/128 (1,0,0); 2503/0 (0,0,1); 2504/0 (4,4,6)",
+            gmModelTextRounded(src));
   // A box turned about z: each length follows its own direction.
   load({});
   const gm_point c = {1, 1, 1};
@@ -277,7 +295,8 @@ TEST_F(GmBox, BuildersReachTheBoxByItsKind) {
   const gm_eyeinfo eye = gmSolidEye(-1, -1, -1);
   gm_model direct = {}, directShadow = {};
   int index = 0;
-  EXPECT_EQ(0, ops->edgepic(&src, &index, &eye, &out, &shadow, 16, GM_2PI / 16, GM_BUILD_HIDDEN_EDGES));
+  EXPECT_EQ(
+      0, ops->edgepic(&src, &index, &eye, &out, &shadow, 16, GM_2PI / 16, GM_BUILD_HIDDEN_EDGES));
   EXPECT_EQ(4, index);
   index = 0;
   gm_box_edgepic(&src, &index, &eye, &direct, &directShadow, GM_BUILD_HIDDEN_EDGES);
@@ -285,9 +304,21 @@ TEST_F(GmBox, BuildersReachTheBoxByItsKind) {
   EXPECT_EQ(gmModelText(directShadow), gmModelText(shadow));
   using Op = std::function<int(gm_model *)>;
   const std::pair<GmModelOp, Op> pairs[] = {
-      {ops->facemodel, [&](gm_model *m) { int i = 0; return gm_box_facemodel(&src, &i, m, 0); }},
-      {ops->meshmodel, [&](gm_model *m) { int i = 0; return gm_box_meshmodel(&src, &i, m); }},
-      {ops->surfacemodel, [&](gm_model *m) { int i = 0; return gm_box_surfacemodel(&src, &i, m, 0); }},
+      {ops->facemodel,
+       [&](gm_model *m) {
+         int i = 0;
+         return gm_box_facemodel(&src, &i, m, 0);
+       }},
+      {ops->meshmodel,
+       [&](gm_model *m) {
+         int i = 0;
+         return gm_box_meshmodel(&src, &i, m);
+       }},
+      {ops->surfacemodel,
+       [&](gm_model *m) {
+         int i = 0;
+         return gm_box_surfacemodel(&src, &i, m, 0);
+       }},
   };
   for (const auto &p : pairs) {
     gm_model_release(&out);

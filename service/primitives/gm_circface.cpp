@@ -33,7 +33,8 @@ struct Cface {
 
 int takeCface(const gm_model *src, int *index, short segments, Cface *f) {
   int first;
-  if (!index || !gmTakeRun(src, index, kRunLength, &first) || !segmentsFit(segments)) return kRefused;
+  if (!index || !gmTakeRun(src, index, kRunLength, &first) || !segmentsFit(segments))
+    return kRefused;
   const gm_node *run = src->nodes + first;
   f->C = nodePoint(run[0]);
   f->A1 = run[0].attr;
@@ -44,7 +45,9 @@ int takeCface(const gm_model *src, int *index, short segments, Cface *f) {
   return 0;
 }
 
-void ring(const Cface &f, double r, int n, gm_point *out) { gm_poly_circle(&f.C, r, &f.N, nullptr, out, n); }
+void ring(const Cface &f, double r, int n, gm_point *out) {
+  gm_poly_circle(&f.C, r, &f.N, nullptr, out, n);
+}
 
 void ringOccluders(Outputs &out, gm_model *shadow, const Cface &f, const gm_vector &eye, int n) {
   gm_point inner[kMaxSegments], outer[kMaxSegments];
@@ -53,9 +56,11 @@ void ringOccluders(Outputs &out, gm_model *shadow, const Cface &f, const gm_vect
   const gm_vector normal = dot(f.N, eye) > 0 ? -f.N : f.N;
   for (int j = 0; j < n; ++j) {
     const int p = j == 0 ? n - 1 : j - 1;
-    if (out.note(gm_shadow_face_begin(shadow, &f.C, &normal, GM_SHADOW_TWO_ARCS | GM_SHADOW_FULL_CIRCLE)) != 0)
+    if (out.note(gm_shadow_face_begin(shadow, &f.C, &normal,
+                                      GM_SHADOW_TWO_ARCS | GM_SHADOW_FULL_CIRCLE)) != 0)
       return;
-    if (out.note(gm_shadow_face_corners(shadow, &outer[p], &outer[j], &inner[j], &inner[p])) != 0) return;
+    if (out.note(gm_shadow_face_corners(shadow, &outer[p], &outer[j], &inner[j], &inner[p])) != 0)
+      return;
   }
 }
 
@@ -64,7 +69,8 @@ void ringOccluders(Outputs &out, gm_model *shadow, const Cface &f, const gm_vect
 int gm_cface(gm_model *model, const gm_point *centre, const gm_vector *normal, double inner_radius,
              double outer_radius, short inner_linetype, short outer_linetype) {
   if (!model || !centre || !normal) return kRefused;
-  if (!(outer_radius >= gm_equpoint_tolerance()) || !(inner_radius <= outer_radius)) return kRefused;
+  if (!(outer_radius >= gm_equpoint_tolerance()) || !(inner_radius <= outer_radius))
+    return kRefused;
   gm_vector N = *normal;
   if (gm_vector_set_len(&N, 1.0) != 0) return kRefused;
   GmRunWriter w(model);
@@ -93,11 +99,14 @@ int gm_cface_edgepic(const gm_model *src, int *index, const gm_eyeinfo *eye, gm_
   }
   if (edges) {
     if (f.A2 != kInvisible) out.note(gm_circle(edges, f.A2, &f.C, &f.N, f.ro));
-    if (f.ri > kDrawnInnerRadius && f.A1 != kInvisible) out.note(gm_circle(edges, f.A1, &f.C, &f.N, f.ri));
+    if (f.ri > kDrawnInnerRadius && f.A1 != kInvisible)
+      out.note(gm_circle(edges, f.A1, &f.C, &f.N, f.ri));
   }
   if (shadow) {
-    if (f.ri >= tol.point) ringOccluders(out, shadow, f, E, segments);
-    else out.note(gm_shadow_circle(shadow, &f.C, &f.N, f.ro, &E, segments, 0));
+    if (f.ri >= tol.point)
+      ringOccluders(out, shadow, f, E, segments);
+    else
+      out.note(gm_shadow_circle(shadow, &f.C, &f.N, f.ro, &E, segments, 0));
   }
   return out.finish();
 }
@@ -108,7 +117,8 @@ int gm_cface_facemodel(const gm_model *src, int *index, gm_model *out, short seg
   const int n = segments;
   if (f.ri >= kModelInnerRadius) {
     Outputs o(out);
-    o.note(gm_faces_between_circles(out, &f.C, &f.N, f.ri, f.A1, &f.C, &f.N, f.ro, f.A2, kInvisible, n));
+    o.note(gm_faces_between_circles(out, &f.C, &f.N, f.ri, f.A1, &f.C, &f.N, f.ro, f.A2, kInvisible,
+                                    n));
     return o.finish();
   }
   gm_point rim[kMaxSegments];
@@ -129,7 +139,8 @@ int gm_cface_meshmodel(const gm_model *src, int *index, gm_model *out, short seg
   const int n = segments;
   gm_point inner[kMaxSegments], outer[kMaxSegments];
   const bool isRing = f.ri >= kModelInnerRadius;
-  if (isRing) ring(f, f.ri, n, inner);
+  if (isRing)
+    ring(f, f.ri, n, inner);
   else
     for (int j = 0; j < n; ++j) inner[j] = f.C;
   ring(f, f.ro, n, outer);
@@ -163,6 +174,10 @@ int gm_cface_surfacemodel(const gm_model *src, int *index, gm_model *out, short 
   return w.finish();
 }
 
-const GmPrimitiveOps gmCfaceOps = {kHeader,           kRunLength,           gm_cface_edgepic,
-                                   gm_cface_facemodel, gm_cface_meshmodel, gm_cface_surfacemodel,
+const GmPrimitiveOps gmCfaceOps = {kHeader,
+                                   kRunLength,
+                                   gm_cface_edgepic,
+                                   gm_cface_facemodel,
+                                   gm_cface_meshmodel,
+                                   gm_cface_surfacemodel,
                                    gm_torus_scale};

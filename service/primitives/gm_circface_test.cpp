@@ -34,12 +34,14 @@ TEST_F(GmCface, ConstructorInnerRadiusThresholds) {
        "2011/1 (1,2,3); 2012/99 (0,0,1); 2013/0 (1,2,0)"},
       {"ri = ro accepted", [&](gm_model *m) { return gm_cface(m, &c, &z, 2, 2, 1, 1); }, 0,
        "2011/1 (1,2,3); 2012/1 (0,0,1); 2013/0 (2,2,0)"},
-      {"ri = ro + 0.001 refused", [&](gm_model *m) { return gm_cface(m, &c, &z, 2.001, 2, 1, 1); }, -1, ""},
+      {"ri = ro + 0.001 refused", [&](gm_model *m) { return gm_cface(m, &c, &z, 2.001, 2, 1, 1); },
+       -1, ""},
       {"negative ri passes", [&](gm_model *m) { return gm_cface(m, &c, &z, -1, 2, 1, 1); }, 0,
        "2011/1 (1,2,3); 2012/1 (0,0,1); 2013/0 (-1,2,0)"},
-      {"outer radius below the point tolerance", [&](gm_model *m) { return gm_cface(m, &c, &z, 0, 5e-6, 1, 1); },
-       -1, ""},
-      {"not a number", [&](gm_model *m) { return gm_cface(m, &c, &z, 0, std::nan(""), 1, 1); }, -1, ""},
+      {"outer radius below the point tolerance",
+       [&](gm_model *m) { return gm_cface(m, &c, &z, 0, 5e-6, 1, 1); }, -1, ""},
+      {"not a number", [&](gm_model *m) { return gm_cface(m, &c, &z, 0, std::nan(""), 1, 1); }, -1,
+       ""},
       {"zero normal", [&](gm_model *m) { return gm_cface(m, &c, &zero, 0, 2, 1, 1); }, -1, ""},
   };
   gmExpectWrites(cases);
@@ -55,7 +57,8 @@ TEST_F(GmCface, FaceOnEdgesAndOccludersByInnerRadius) {
   };
   const Row rows[] = {
       {"disc: one circle, one disc occluder", 0, 1, {16}, {0x0a}},
-      {"ri 0.05: both circles, ring occluders", 0.05, 2, std::vector<int>(16, 4), std::vector<int>(16, 0x0c)},
+      {"ri 0.05: both circles, ring occluders", 0.05, 2, std::vector<int>(16, 4),
+       std::vector<int>(16, 0x0c)},
       {"ri 0.00005: no inner circle, ring occluders", 0.00005, 1, std::vector<int>(16, 4),
        std::vector<int>(16, 0x0c)},
       {"ri 0.000005: the disc occluder", 0.000005, 1, {16}, {0x0a}},
@@ -98,9 +101,11 @@ TEST_F(GmCface, FaceModelRingQuadrilateralsOrDiscTriangles) {
   ASSERT_EQ(64, out.count);
   // (inner j, inner j + 1, outer j + 1, outer j), from the default normal
   // of +z, (-1, 0, 0)
-  EXPECT_EQ("2001/1 (-1,0,0); 2002/99 (-0.923879533,-0.382683432,0); 2002/2 (-1.847759065,-0.765366865,0); "
-            "2003/99 (-2,0,0)",
-            gmModelTextRounded(gm_model{out.nodes, 4, 4}));
+  EXPECT_EQ(
+      "2001/1 (-1,0,0); 2002/99 (-0.923879533,-0.382683432,0); 2002/2 "
+      "(-1.847759065,-0.765366865,0); "
+      "2003/99 (-2,0,0)",
+      gmModelTextRounded(gm_model{out.nodes, 4, 4}));
   gm_model_reset(&out);
   loadFace(0.05, 2);
   index = 0;
@@ -132,21 +137,24 @@ TEST_F(GmCface, MeshAndSurfaceModels) {
     int index = 0;
     ASSERT_EQ(0, gm_cface_meshmodel(&src, &index, &out, 16, r.flags)) << r.what;
     ASSERT_EQ(r.count, out.count) << r.what;
-    const std::string header = std::to_string(out.nodes[0].attr) + " " + std::to_string(out.nodes[1].attr) + " " +
-                               std::to_string(out.nodes[2].attr) + " " + std::to_string(out.nodes[3].attr);
+    const std::string header =
+        std::to_string(out.nodes[0].attr) + " " + std::to_string(out.nodes[1].attr) + " " +
+        std::to_string(out.nodes[2].attr) + " " + std::to_string(out.nodes[3].attr);
     EXPECT_EQ(r.header, header) << r.what;
   }
   gm_model_reset(&out);
   loadFace(0.05, 2);
   int index = 0;
   ASSERT_EQ(0, gm_cface_surfacemodel(&src, &index, &out, 16, 0));
-  EXPECT_EQ("3011/6 (2,16,0); 3012/0 (0,0,1); 3013/0 (0,0,0)", gmModelTextRounded(gm_model{out.nodes, 3, 3}));
+  EXPECT_EQ("3011/6 (2,16,0); 3012/0 (0,0,1); 3013/0 (0,0,0)",
+            gmModelTextRounded(gm_model{out.nodes, 3, 3}));
   EXPECT_EQ(19, out.count);
   gm_model_reset(&out);
   loadFace(1, 2);
   index = 0;
   ASSERT_EQ(0, gm_cface_surfacemodel(&src, &index, &out, 16, 0));
-  EXPECT_EQ("3011/4 (2,16,0); 3012/0 (0,0,1); 3013/0 (-1,0,0)", gmModelTextRounded(gm_model{out.nodes, 3, 3}));
+  EXPECT_EQ("3011/4 (2,16,0); 3012/0 (0,0,1); 3013/0 (-1,0,0)",
+            gmModelTextRounded(gm_model{out.nodes, 3, 3}));
   EXPECT_EQ(34, out.count);
   EXPECT_EQ("3013/0 (-2,0,0)", gmModelTextRounded(gm_model{out.nodes + 18, 1, 1}));
 }

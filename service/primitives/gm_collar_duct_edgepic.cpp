@@ -72,8 +72,10 @@ void alongDuct(Draw &d) {
   if (d.shadow) {
     d.note(gm_shadow_face_3p(d.shadow, &c.FA, &c.A, &c.B, &c.FB, &d.eye));
     if (!(c.flags & GM_CC_COLLAR_NO_RIM_OCCLUDER)) {
-      if (c.eye_angle < kHalfPi) d.rimCap(c.B, c.A, 1);
-      else d.rimCap(c.A, c.B, 0);
+      if (c.eye_angle < kHalfPi)
+        d.rimCap(c.B, c.A, 1);
+      else
+        d.rimCap(c.A, c.B, 0);
     }
   }
 }
@@ -148,7 +150,8 @@ void splitAtSilhouette(const gm_cc_collar_params &c, const gm_vector &k, const g
   int F = 0;
   while (F < c1 && behind(L1[F])) ++F;
   if (F > 0 && F < c1 && dist(L1[F]) > e) {
-    if (dist(L1[F - 1]) <= e) --F;
+    if (dist(L1[F - 1]) <= e)
+      --F;
     else {
       L1.insert(L1.begin() + F, crossing(L1[F - 1], L1[F]));
       ++c1;
@@ -166,10 +169,14 @@ void splitAtSilhouette(const gm_cc_collar_params &c, const gm_vector &k, const g
       break;
     }
   int S;
-  if (L < 0) S = F;
-  else if (L == c1 - 1) S = c1 - 1;
-  else if (dist(L1[L]) <= e) S = L;
-  else if (dist(L1[L + 1]) <= e) S = L + 1;
+  if (L < 0)
+    S = F;
+  else if (L == c1 - 1)
+    S = c1 - 1;
+  else if (dist(L1[L]) <= e)
+    S = L;
+  else if (dist(L1[L + 1]) <= e)
+    S = L + 1;
   else {
     L1.insert(L1.begin() + L + 1, crossing(L1[L + 1], L1[L]));
     ++c1;
@@ -199,8 +206,10 @@ void generalView(Draw &d) {
     d.note(gm_shadow_face_begin(d.shadow, &c.p2, &c.m, 1));
     d.note(gm_shadow_face_corners(d.shadow, &c.FA, &c.A, &c.B, &c.FB));
     if (!(c.flags & GM_CC_COLLAR_NO_RIM_OCCLUDER)) {
-      if (below) d.rimCap(c.B, c.A, 1);
-      else d.rimCap(c.A, c.B, 0);
+      if (below)
+        d.rimCap(c.B, c.A, 1);
+      else
+        d.rimCap(c.A, c.B, 0);
     }
     gm_point o1 = T, o2 = T;
     const gm_point t1 = addScaled(T, c.ud, 100 * c.d2), t2 = addScaled(T, c.ud, -100 * c.d2);
@@ -209,10 +218,9 @@ void generalView(Draw &d) {
     const gm_vector o = sub(o1, o2);
     if (dot(o, o) > tols.equpoint * tols.equpoint) {
       const double E = 4 * tols.shadow, F = -4 * tols.planeside;
-      const gm_point q[4] = {addScaled(addScaled(o1, d.eye, F), w, E),
-                             addScaled(addScaled(o1, d.eye, F), w, -E),
-                             addScaled(addScaled(o2, d.eye, F), w, -E),
-                             addScaled(addScaled(o2, d.eye, F), w, E)};
+      const gm_point q[4] = {
+          addScaled(addScaled(o1, d.eye, F), w, E), addScaled(addScaled(o1, d.eye, F), w, -E),
+          addScaled(addScaled(o2, d.eye, F), w, -E), addScaled(addScaled(o2, d.eye, F), w, E)};
       d.note(gm_shadow_face_begin(d.shadow, &q[0], &k, 1));
       d.note(gm_shadow_face_points(d.shadow, q, 4));
     }
@@ -258,8 +266,10 @@ int gm_cc_collar_edgepic(const gm_model *src, int *index, const gm_eyeinfo *eye,
   if (c.eye_angle < tau) {
     // Along the collar from the duct side.
     if (edges && !(c.flags & GM_CC_COLLAR_NO_BASE)) {
-      if (!(c.flags & GM_CC_COLLAR_INSIDE_HIDDEN)) d.rimCircle(c.attr);
-      else if (c.flags & GM_CC_COLLAR_HIDDEN_BASE) d.rimCircle(kHidden);
+      if (!(c.flags & GM_CC_COLLAR_INSIDE_HIDDEN))
+        d.rimCircle(c.attr);
+      else if (c.flags & GM_CC_COLLAR_HIDDEN_BASE)
+        d.rimCircle(kHidden);
     }
   } else if (c.eye_angle > GM_PI - tau) {
     // The rim face-on.
@@ -281,9 +291,12 @@ int gm_cc_collar_edgepic(const gm_model *src, int *index, const gm_eyeinfo *eye,
       c.alpha2 = a2;
     }
     const double a4 = gm_vector_angle(&eye->dir, &c.ud);
-    if (a4 <= tau || a4 >= GM_PI - tau) alongDuct(d);
-    else if (std::fabs(a4 - kHalfPi) <= tau && std::fabs(c.eye_angle - kHalfPi) <= tau) sideView(d);
-    else generalView(d);
+    if (a4 <= tau || a4 >= GM_PI - tau)
+      alongDuct(d);
+    else if (std::fabs(a4 - kHalfPi) <= tau && std::fabs(c.eye_angle - kHalfPi) <= tau)
+      sideView(d);
+    else
+      generalView(d);
   }
   if (d.failed) out.fail();
   return out.finish();

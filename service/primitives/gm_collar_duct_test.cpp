@@ -31,7 +31,8 @@ class GmCcCollar : public GmSolidTest {
   int edgepic(const gm_eyeinfo &eye, int builderFlags = 0) {
     clearOutputs();
     int index = 0;
-    const int result = gm_cc_collar_edgepic(&src, &index, &eye, &out, &shadow, 16, kStep, builderFlags);
+    const int result =
+        gm_cc_collar_edgepic(&src, &index, &eye, &out, &shadow, 16, kStep, builderFlags);
     EXPECT_EQ(5, index);
     return result;
   }
@@ -64,7 +65,8 @@ TEST_F(GmCcCollar, ConstructorRefusesDegenerateInput) {
   };
   for (const Row &r : rows) {
     load({});
-    EXPECT_EQ(-1, gm_cc_collar(&src, &kOrigin, r.ud, r.d1, r.rim, r.uc, r.d2, 0, kLine, 0)) << r.what;
+    EXPECT_EQ(-1, gm_cc_collar(&src, &kOrigin, r.ud, r.d1, r.rim, r.uc, r.d2, 0, kLine, 0))
+        << r.what;
     EXPECT_EQ(0, src.count) << r.what;
   }
 }
@@ -106,7 +108,8 @@ TEST_F(GmCcCollar, SideViewWithoutFillet) {
   ASSERT_EQ(501, shadow.nodes[0].kind);
   std::vector<std::string> vertices;
   for (int i = 0; i < shadow.count; ++i)
-    if (shadow.nodes[i].kind == 505) vertices.push_back(gmPointText({shadow.nodes[i].x, shadow.nodes[i].y, shadow.nodes[i].z}));
+    if (shadow.nodes[i].kind == 505)
+      vertices.push_back(gmPointText({shadow.nodes[i].x, shadow.nodes[i].y, shadow.nodes[i].z}));
   // Seen along y the collar's outline lines z = +-5 meet the duct (radius
   // 20 about z) at x = 20.
   const double fx = 20.0;

@@ -113,14 +113,15 @@ int gm_cp_collar_facemodel(gm_model *out, short segments, const gm_cp_collar_par
   return o.finish();
 }
 
-int gm_cp_collar_meshmodel(gm_model *out, short segments, int flags, const gm_cp_collar_params *rec) {
+int gm_cp_collar_meshmodel(gm_model *out, short segments, int flags,
+                           const gm_cp_collar_params *rec) {
   if (!out || !rec || !gmCpCollarSegmentsValid(segments)) return kRefused;
   const int n = segments;
   gm_point rim[GM_CPCOLLAR_MAX_POINTS], base[GM_CPCOLLAR_MAX_POINTS];
   gmCpCollarLists(*rec, n, rim, base);
   Outputs o(out);
-  o.note(gm_mesh_polygon(out, rim, base, n, rec->attr, rec->flags & GM_CPCOLLAR_NO_RIM ? 0 : 1, 1, 1,
-                         (flags & GM_BUILD_CLOSED_MESH) != 0));
+  o.note(gm_mesh_polygon(out, rim, base, n, rec->attr, rec->flags & GM_CPCOLLAR_NO_RIM ? 0 : 1, 1,
+                         1, (flags & GM_BUILD_CLOSED_MESH) != 0));
   return o.finish();
 }
 

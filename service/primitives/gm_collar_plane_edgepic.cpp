@@ -26,8 +26,15 @@ class CollarPicture {
  public:
   CollarPicture(gm_cp_collar_params &r, const gm_vector &eye, gm_model *edges, gm_model *shadow,
                 short segments, double step, int builder)
-      : r_(r), E_(eye), edges_(edges), shadow_(shadow), n_(segments), step_(step),
-        builder_(builder), o_(edges, shadow), tau_(gm_equangle_tolerance_rad()),
+      : r_(r),
+        E_(eye),
+        edges_(edges),
+        shadow_(shadow),
+        n_(segments),
+        step_(step),
+        builder_(builder),
+        o_(edges, shadow),
+        tau_(gm_equangle_tolerance_rad()),
         tol_(gm_equpoint_tolerance()) {}
 
   int draw() {
@@ -81,7 +88,8 @@ class CollarPicture {
   void line(short type, const gm_point &a, const gm_point &b) {
     if (edges_) o_.note(gm_line(edges_, type, &a, &b));
   }
-  void arc(short type, const gm_point &c, const gm_vector &normal, const gm_point &from, const gm_point &to) {
+  void arc(short type, const gm_point &c, const gm_vector &normal, const gm_point &from,
+           const gm_point &to) {
     if (edges_) o_.note(gm_arc_ex(edges_, type, &c, &normal, &from, &to, 0));
   }
   // Parameter angle of a point of the base ellipse, in [0, 2 pi).
@@ -92,7 +100,8 @@ class CollarPicture {
     return t;
   }
   void ellipse(short type, double from, double to) {
-    if (edges_) o_.note(gm_ellipse_ex(edges_, type, &r_.C0, &r_.N, &r_.major, from, to, r_.ratio, 0));
+    if (edges_)
+      o_.note(gm_ellipse_ex(edges_, type, &r_.C0, &r_.N, &r_.major, from, to, r_.ratio, 0));
   }
   // The base from one point to another: elliptic arc or circular arc.
   void baseArc(short type, const gm_point &from, const gm_point &to) {
@@ -126,7 +135,8 @@ class CollarPicture {
     }
     if (!shadow_ || has(GM_CPCOLLAR_SIDE_OCCLUDERS)) return;
     gm_point centre = r_.p2;
-    if (!atRim) centre = elliptic_ ? addScaled(r_.p2, r_.w, dot(r_.w, sub(r_.major_end, r_.p2))) : r_.C0;
+    if (!atRim)
+      centre = elliptic_ ? addScaled(r_.p2, r_.w, dot(r_.w, sub(r_.major_end, r_.p2))) : r_.C0;
     o_.note(gm_shadow_circle(shadow_, &centre, &r_.w, r_.r, &E_, n_, 0));
   }
 
@@ -180,8 +190,10 @@ class CollarPicture {
       list[count++] = FA_;
     }
     if (fb.on) {
-      if (fa.on) line(r_.attr, fa.T, fb.T);
-      else line(r_.attr, FA_, fb.T);
+      if (fa.on)
+        line(r_.attr, fa.T, fb.T);
+      else
+        line(r_.attr, FA_, fb.T);
       list[count++] = fb.T;
       list[count++] = fb.R;
       if (!fb.whole) line(r_.attr, fb.Q, B_), list[count++] = fb.Q;

@@ -32,8 +32,8 @@ class GmCpCollar : public GmSolidTest {
   int edgepic(const gm_eyeinfo &eye, int builderFlags = 0) {
     clearOutputs();
     int index = 0;
-    const int result =
-        gm_cp_collar_edgepic(&src, &index, &eye, &out, &shadow, kSegments, GM_2PI / 16, builderFlags);
+    const int result = gm_cp_collar_edgepic(&src, &index, &eye, &out, &shadow, kSegments,
+                                            GM_2PI / 16, builderFlags);
     EXPECT_EQ(4, index);
     return result;
   }
@@ -67,7 +67,8 @@ TEST_F(GmCpCollar, ConstructorRefusesDegenerateInput) {
   };
   for (const Row &r : rows) {
     load({});
-    EXPECT_EQ(-1, gm_cp_collar(&src, &kOrigin, r.normal, r.rim, r.axis, r.d, r.s, kLine, 0)) << r.what;
+    EXPECT_EQ(-1, gm_cp_collar(&src, &kOrigin, r.normal, r.rim, r.axis, r.d, r.s, kLine, 0))
+        << r.what;
     EXPECT_EQ(0, src.count) << r.what;
   }
 }
@@ -78,7 +79,8 @@ TEST_F(GmCpCollar, TiltedBaseIsAnEllipseOfRatioCosTiltUpTo80Degrees) {
     int result;
     double ratio;  // of the whole base seen from behind the plane; 0: a circle
   };
-  const Row rows[] = {{0, 0, 0}, {30, 0, std::cos(30 * kDegree)}, {60, 0, 0.5}, {80.5, -1, 0}, {85, -1, 0}};
+  const Row rows[] = {
+      {0, 0, 0}, {30, 0, std::cos(30 * kDegree)}, {60, 0, 0.5}, {80.5, -1, 0}, {85, -1, 0}};
   // From behind the plane, off the axis.
   const gm_eyeinfo eye = gmSolidEye(0.3, 0.4, 1);
   for (const Row &r : rows) {
@@ -172,7 +174,8 @@ TEST_F(GmCpCollar, ScaleKeepsTheCollarCircular) {
   s.m[1][1] = 2;
   s.m[2][2] = 2;
   ASSERT_EQ(0, gm_cp_collar_scale(&s, src.nodes));
-  EXPECT_EQ("2561/5 (0,0,0); 2562/0 (0,0,-1); 2563/0 (0,0,20); 2564/0 (8,2,0)", gmModelTextRounded(src));
+  EXPECT_EQ("2561/5 (0,0,0); 2562/0 (0,0,-1); 2563/0 (0,0,20); 2564/0 (8,2,0)",
+            gmModelTextRounded(src));
 }
 
 TEST_F(GmCpCollar, ReadRefusesAnIncompleteRun) {

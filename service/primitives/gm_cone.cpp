@@ -86,8 +86,8 @@ int gm_creduction_read(const gm_model *src, int *index, gm_creduction_rec *rec) 
   return 0;
 }
 
-int gm_creduction_shadow_facets(const gm_eyeinfo *eye, const gm_creduction_rec *rec, gm_model *shadow,
-                                short segments) {
+int gm_creduction_shadow_facets(const gm_eyeinfo *eye, const gm_creduction_rec *rec,
+                                gm_model *shadow, short segments) {
   const int n = segments;
   if (!eye || !rec || !segmentsFit(n)) return kRefused;
   gm_point ring1[kMaxSegments], ring2[kMaxSegments];
@@ -95,19 +95,23 @@ int gm_creduction_shadow_facets(const gm_eyeinfo *eye, const gm_creduction_rec *
   Outputs out(shadow);
   for (int i = 0; i < n; ++i) {
     const int j = i == 0 ? n - 1 : i - 1;
-    if (out.note(gm_shadow_face_3p(shadow, &ring1[j], &ring1[i], &ring2[i], &ring2[j], &eye->dir)) != 0) break;
+    if (out.note(
+            gm_shadow_face_3p(shadow, &ring1[j], &ring1[i], &ring2[i], &ring2[j], &eye->dir)) != 0)
+      break;
   }
   return out.finish();
 }
 
-int gm_creduction_meshmodel(gm_model *out, short segments, int flags, const gm_creduction_rec *rec) {
+int gm_creduction_meshmodel(gm_model *out, short segments, int flags,
+                            const gm_creduction_rec *rec) {
   const int n = segments;
   if (!rec || !segmentsFit(n)) return kRefused;
   gm_point ring1[kMaxSegments], ring2[kMaxSegments];
   facetRings(*rec, n, ring1, ring2);
   Outputs o(out);
-  o.note(gm_mesh_polygon(out, ring1, ring2, n, rec->linetype, !(rec->flags & GM_CRED_END1_NOT_OUTLINED),
-                         !(rec->flags & GM_CRED_END2_NOT_OUTLINED), 1, (flags & GM_BUILD_CLOSED_MESH) != 0));
+  o.note(gm_mesh_polygon(
+      out, ring1, ring2, n, rec->linetype, !(rec->flags & GM_CRED_END1_NOT_OUTLINED),
+      !(rec->flags & GM_CRED_END2_NOT_OUTLINED), 1, (flags & GM_BUILD_CLOSED_MESH) != 0));
   return o.finish();
 }
 
@@ -163,9 +167,9 @@ int coneFaces(const gm_model *src, int *index, gm_model *out, short segments, in
   gm_creduction_rec r;
   if (gm_creduction_read(src, index, &r) != 0 || !segmentsFit(segments)) return kRefused;
   Outputs o(out);
-  o.note(gm_faces_between_circles(out, &r.centre1, &r.normal1, r.radius1, endType(r, GM_CRED_END1_NOT_OUTLINED),
-                                  &r.centre2, &r.normal2, r.radius2, endType(r, GM_CRED_END2_NOT_OUTLINED),
-                                  GM_LT_FACET_EDGE, segments));
+  o.note(gm_faces_between_circles(
+      out, &r.centre1, &r.normal1, r.radius1, endType(r, GM_CRED_END1_NOT_OUTLINED), &r.centre2,
+      &r.normal2, r.radius2, endType(r, GM_CRED_END2_NOT_OUTLINED), GM_LT_FACET_EDGE, segments));
   return o.finish();
 }
 int coneMesh(const gm_model *src, int *index, gm_model *out, short segments, int flags) {

@@ -115,8 +115,10 @@ int edgeOnEnd(const gm_eyeinfo &eye, const gm_creduction_rec &r, const End &e1, 
   if (edges) {
     out.note(gm_line(edges, r.linetype, &e1.majorA, &e2.majorA));
     out.note(gm_line(edges, r.linetype, &e1.majorB, &e2.majorB));
-    if (!has(r.flags, GM_CRED_END1_NOT_OUTLINED)) arc(out, edges, e1, r.linetype, e1.majorB, e1.majorA);
-    if (!has(r.flags, GM_CRED_END2_NOT_OUTLINED)) arc(out, edges, e2, r.linetype, e2.majorB, e2.majorA);
+    if (!has(r.flags, GM_CRED_END1_NOT_OUTLINED))
+      arc(out, edges, e1, r.linetype, e1.majorB, e1.majorA);
+    if (!has(r.flags, GM_CRED_END2_NOT_OUTLINED))
+      arc(out, edges, e2, r.linetype, e2.majorB, e2.majorA);
   }
   if (shadow) {
     if (has(r.flags, GM_CRED_HOLLOW)) {
@@ -132,9 +134,9 @@ int edgeOnEnd(const gm_eyeinfo &eye, const gm_creduction_rec &r, const End &e1, 
 
 // The general view's occluders (the silhouette face, the covered ends'
 // extra faces and the uncovered ends' half discs).
-void generalShadow(Outputs &out, gm_model *shadow, const gm_eyeinfo &eye, const gm_creduction_rec &r,
-                   const End &e1, const End &e2, bool face1, bool face2, bool fwd1, bool fwd2,
-                   short segments, double step) {
+void generalShadow(Outputs &out, gm_model *shadow, const gm_eyeinfo &eye,
+                   const gm_creduction_rec &r, const End &e1, const End &e2, bool face1, bool face2,
+                   bool fwd1, bool fwd2, short segments, double step) {
   const gm_vector &E = eye.dir;
   if (has(r.flags, GM_CRED_HOLLOW)) {
     out.note(gm_creduction_shadow_facets(&eye, &r, shadow, segments));
@@ -179,9 +181,11 @@ int gm_creduction_edgepic_ends(const gm_eyeinfo *eye, double a3, const gm_creduc
     if (has(r->flags, GM_CRED_HOLLOW)) {
       out.note(gm_creduction_shadow_facets(eye, r, shadow, segments));
     } else if (r->radius1 >= r->radius2) {
-      out.note(gm_shadow_circle(shadow, &r->centre1, &r->normal1, r->radius1, &eye->dir, segments, a3 > GM_HALF_PI ? 1 : 0));
+      out.note(gm_shadow_circle(shadow, &r->centre1, &r->normal1, r->radius1, &eye->dir, segments,
+                                a3 > GM_HALF_PI ? 1 : 0));
     } else {
-      out.note(gm_shadow_circle(shadow, &r->centre2, &r->normal2, r->radius2, &eye->dir, segments, a3 < GM_HALF_PI ? 1 : 0));
+      out.note(gm_shadow_circle(shadow, &r->centre2, &r->normal2, r->radius2, &eye->dir, segments,
+                                a3 < GM_HALF_PI ? 1 : 0));
     }
   }
   return out.finish();
@@ -210,7 +214,7 @@ int gm_creduction_edgepic(const gm_model *src, int *index, const gm_eyeinfo *eye
     return done(gm_creduction_edgepic_ends(eye, a3, &r, edges, shadow, segments, flags));
 
   // Major-axis directions of the projected end circles.
-  const bool s1 = a1 > kOneDegree && a1 < k179Degrees, s2 = a2 > kOneDegree && a2 < k179Degrees;
+  const bool s1 = a1 > kOneDegree && a1<k179Degrees, s2 = a2> kOneDegree && a2 < k179Degrees;
   gm_vector S1, S2;
   if (s1) S1 = unitCross(E, r.normal1);
   if (s2) S2 = unitCross(E, r.normal2);
@@ -221,8 +225,10 @@ int gm_creduction_edgepic(const gm_model *src, int *index, const gm_eyeinfo *eye
     S1 = unitCross(r.normal1, unitCross(W, r.normal1));
     S2 = unitCross(r.normal2, unitCross(W, r.normal2));
   }
-  End e1 = {r.centre1, r.normal1, r.radius1, r.centre1 + r.radius1 * S1, r.centre1 - r.radius1 * S1, {}, {}};
-  End e2 = {r.centre2, r.normal2, r.radius2, r.centre2 + r.radius2 * S2, r.centre2 - r.radius2 * S2, {}, {}};
+  End e1 = {r.centre1, r.normal1, r.radius1, r.centre1 + r.radius1 * S1, r.centre1 - r.radius1 * S1,
+            {},        {}};
+  End e2 = {r.centre2, r.normal2, r.radius2, r.centre2 + r.radius2 * S2, r.centre2 - r.radius2 * S2,
+            {},        {}};
 
   const double angleTol = gm_equangle_tolerance_rad();
   if (std::fabs(a1 - GM_HALF_PI) < angleTol || std::fabs(a2 - GM_HALF_PI) < angleTol)
@@ -243,7 +249,7 @@ int gm_creduction_edgepic(const gm_model *src, int *index, const gm_eyeinfo *eye
 
   const gm_vector W = unitCross(E, r.axis);
   const bool fwd1 = forwardFromA(e1, W), fwd2 = forwardFromA(e2, W);
-  const bool face1 = a1 < GM_HALF_PI, face2 = a2 > GM_HALF_PI;
+  const bool face1 = a1<GM_HALF_PI, face2 = a2> GM_HALF_PI;
   Outputs out(edges, shadow);
   if (edges) {
     out.note(gm_line(edges, r.linetype, &e1.Ta, &e2.Ta));

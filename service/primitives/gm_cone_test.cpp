@@ -24,25 +24,34 @@ class GmCone : public RoundTest {
     int index = 0;
     return gm_creduction_edgepic(&src, &index, &eye, &edges, &shadow, 16, GM_2PI / 16, flags);
   }
-  static double dot3(const gm_vector &a, const gm_vector &b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+  static double dot3(const gm_vector &a, const gm_vector &b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+  }
 };
 
 TEST_F(GmCone, ConstructorAppendsTheRunOrACircularFaceAndRefusesDegenerateEnds) {
   const gm_point a = {0, 0, 0}, b = {0, 0, 10}, a2 = {0, 0, 1e-6};
   const gm_vector z = {0, 0, 3}, zero = {0, 0, 0};
   std::vector<GmWriteCase> cases = {
-      {"reduction", [&](gm_model *m) { return gm_creduction(m, &a, &z, 20, &b, &z, 10, 3, 0x81); }, 0,
-       "2511/3 (0,0,0); 2512/129 (0,0,1); 2513/0 (0,0,10); 2514/0 (0,0,1); 2515/0 (20,10,0)"},
-      {"coinciding centres: a circular face", [&](gm_model *m) { return gm_creduction(m, &a, &z, 200, &a2, &z, 100, 3, 0x81); },
-       0, "2011/3 (0,0,0); 2012/3 (0,0,1); 2013/0 (50,100,0)"},
-      {"coinciding centres, smaller first", [&](gm_model *m) { return gm_creduction(m, &a, &z, 100, &a, &z, 200, 3, 0); },
-       0, "2011/3 (0,0,0); 2012/3 (0,0,1); 2013/0 (50,100,0)"},
-      {"coinciding centres, no outer radius", [&](gm_model *m) { return gm_creduction(m, &a, &z, 0, &a, &z, 0, 3, 0); },
-       -1, ""},
-      {"an end of diameter 0", [&](gm_model *m) { return gm_creduction(m, &a, &z, 20, &b, &z, 0, 3, 0); }, -1, ""},
-      {"a negative diameter", [&](gm_model *m) { return gm_creduction(m, &a, &z, -20, &b, &z, 10, 3, 0); }, -1, ""},
-      {"not a number", [&](gm_model *m) { return gm_creduction(m, &a, &z, std::nan(""), &b, &z, 10, 3, 0); }, -1, ""},
-      {"zero normal", [&](gm_model *m) { return gm_creduction(m, &a, &z, 20, &b, &zero, 10, 3, 0); }, -1, ""},
+      {"reduction", [&](gm_model *m) { return gm_creduction(m, &a, &z, 20, &b, &z, 10, 3, 0x81); },
+       0, "2511/3 (0,0,0); 2512/129 (0,0,1); 2513/0 (0,0,10); 2514/0 (0,0,1); 2515/0 (20,10,0)"},
+      {"coinciding centres: a circular face",
+       [&](gm_model *m) { return gm_creduction(m, &a, &z, 200, &a2, &z, 100, 3, 0x81); }, 0,
+       "2011/3 (0,0,0); 2012/3 (0,0,1); 2013/0 (50,100,0)"},
+      {"coinciding centres, smaller first",
+       [&](gm_model *m) { return gm_creduction(m, &a, &z, 100, &a, &z, 200, 3, 0); }, 0,
+       "2011/3 (0,0,0); 2012/3 (0,0,1); 2013/0 (50,100,0)"},
+      {"coinciding centres, no outer radius",
+       [&](gm_model *m) { return gm_creduction(m, &a, &z, 0, &a, &z, 0, 3, 0); }, -1, ""},
+      {"an end of diameter 0",
+       [&](gm_model *m) { return gm_creduction(m, &a, &z, 20, &b, &z, 0, 3, 0); }, -1, ""},
+      {"a negative diameter",
+       [&](gm_model *m) { return gm_creduction(m, &a, &z, -20, &b, &z, 10, 3, 0); }, -1, ""},
+      {"not a number",
+       [&](gm_model *m) { return gm_creduction(m, &a, &z, std::nan(""), &b, &z, 10, 3, 0); }, -1,
+       ""},
+      {"zero normal",
+       [&](gm_model *m) { return gm_creduction(m, &a, &z, 20, &b, &zero, 10, 3, 0); }, -1, ""},
   };
   gmExpectWrites(cases);
 }
@@ -99,7 +108,8 @@ TEST_F(GmCone, ObliqueRightConeSilhouetteTouchesBothEnds) {
   EXPECT_EQ(1, gmCountNodes(edges, GM_ELLIPSE));
   for (int line = 0; line < 2; ++line) {
     const gm_point t1 = {edges.nodes[2 * line].x, edges.nodes[2 * line].y, edges.nodes[2 * line].z};
-    const gm_point t2 = {edges.nodes[2 * line + 1].x, edges.nodes[2 * line + 1].y, edges.nodes[2 * line + 1].z};
+    const gm_point t2 = {edges.nodes[2 * line + 1].x, edges.nodes[2 * line + 1].y,
+                         edges.nodes[2 * line + 1].z};
     EXPECT_NEAR(0, t1.z, 1e-9);
     EXPECT_NEAR(10, std::hypot(t1.x, t1.y), 1e-6);
     EXPECT_NEAR(10, t2.z, 1e-9);

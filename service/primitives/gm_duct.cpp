@@ -101,7 +101,8 @@ int gm_cduct_facemodel(const gm_model *src, int *index, gm_model *out, short seg
   if (const int taken = takeDuct(src, index, segments, &d, &r)) return taken;
   const int n = segments;
   GmRunWriter w(out);
-  w.reserve(4 * n + (d.flags & GM_CDUCT_A_CLOSED ? 3 * n : 0) + (d.flags & GM_CDUCT_B_CLOSED ? 3 * n : 0));
+  w.reserve(4 * n + (d.flags & GM_CDUCT_A_CLOSED ? 3 * n : 0) +
+            (d.flags & GM_CDUCT_B_CLOSED ? 3 * n : 0));
   // Side quadrilaterals, facing outwards.
   for (int i = 0; i < n; ++i) {
     const int k = i + 1 < n ? i + 1 : 0;
@@ -165,7 +166,8 @@ int gm_cduct_surfacemodel(const gm_model *src, int *index, gm_model *out, short 
     if (w.failed()) o.fail();
   }
   const gm_vector back = neg(d.D);
-  if (d.flags & GM_CDUCT_A_CLOSED) o.note(gm_surface_polygon(out, 6, &back, &d.endA, r.a.data(), -n));
+  if (d.flags & GM_CDUCT_A_CLOSED)
+    o.note(gm_surface_polygon(out, 6, &back, &d.endA, r.a.data(), -n));
   if (d.flags & GM_CDUCT_B_CLOSED) o.note(gm_surface_polygon(out, 6, &d.D, &d.endB, r.b.data(), n));
   return o.finish();
 }
@@ -199,5 +201,6 @@ int ductSurface(const gm_model *src, int *index, gm_model *out, short segments, 
 
 }  // namespace
 
-const GmPrimitiveOps gmCductOps = {kHeader,           kRunLength,  gm_cduct_edgepic, ductFaces,
-                                   gm_cduct_meshmodel, ductSurface, gm_cduct_scale};
+const GmPrimitiveOps gmCductOps = {kHeader,       kRunLength,         gm_cduct_edgepic,
+                                   ductFaces,     gm_cduct_meshmodel, ductSurface,
+                                   gm_cduct_scale};

@@ -44,7 +44,13 @@ class DuctPicture {
  public:
   DuctPicture(const GmDuctRun &d, const gm_vector &eye, gm_model *edges, gm_model *shadow,
               int segments, double step)
-      : d_(d), E_(eye), edges_(edges), shadow_(shadow), out_(edges, shadow), n_(segments), step_(step) {
+      : d_(d),
+        E_(eye),
+        edges_(edges),
+        shadow_(shadow),
+        out_(edges, shadow),
+        n_(segments),
+        step_(step) {
     // Turn the duct so that D' points to the viewer's side (D'.E <= 0).
     alpha_ = acosClamped(dot(d.D, eye));
     const bool turned = alpha_ < GM_HALF_PI;
@@ -142,7 +148,8 @@ class DuctPicture {
     }
     if (!near_.notOutlined) {
       if (!near_.covered) {
-        if (edges_) out_.note(gm_circle(edges_, static_cast<short>(d_.linetype), &P_, &D_, d_.radius));
+        if (edges_)
+          out_.note(gm_circle(edges_, static_cast<short>(d_.linetype), &P_, &D_, d_.radius));
       } else {
         arc(d_.linetype, P_, P3_, P4_);
         if (backs) arc(GM_LT_HIDDEN, P_, P4_, P3_);
@@ -175,7 +182,8 @@ class DuctPicture {
     gm_poly_circle(&P_, d_.radius, &D_, nullptr, p.data(), n_);
     for (int i = 0; i < n_; ++i) {
       const int j = i == 0 ? n_ - 1 : i - 1;
-      const gm_vector normal = turnedByAngle(unitCross(unit(sub(p[j], q[j])), unit(sub(q[i], q[j]))), E_);
+      const gm_vector normal =
+          turnedByAngle(unitCross(unit(sub(p[j], q[j])), unit(sub(q[i], q[j]))), E_);
       quad(q[j], normal, q[j], q[i], p[i], p[j]);
     }
     if (near_.closed && out_.note(gm_shadow_face_begin(shadow_, &P_, &D_, 0)) == 0)

@@ -35,7 +35,8 @@ class GmDuct : public GmSolidTest {
   int edgepic(const gm_eyeinfo &eye, int builderFlags = 0) {
     clearOutputs();
     int index = 0;
-    const int result = gm_cduct_edgepic(&src, &index, &eye, &out, &shadow, kSegments, kStep, builderFlags);
+    const int result =
+        gm_cduct_edgepic(&src, &index, &eye, &out, &shadow, kSegments, kStep, builderFlags);
     EXPECT_EQ(3, index);
     return result;
   }
@@ -57,14 +58,10 @@ TEST_F(GmDuct, ConstructorRefusesDegenerateInput) {
     double diameter, length;
   };
   const Row rows[] = {
-      {"diameter 1e-6", &kAlongX, 1e-6, 10},
-      {"zero diameter", &kAlongX, 0, 10},
-      {"negative diameter", &kAlongX, -2, 10},
-      {"zero length", &kAlongX, 2, 0},
-      {"negative length", &kAlongX, 2, -10},
-      {"length not a number", &kAlongX, 2, nan},
-      {"zero direction", &zero, 2, 10},
-      {"no direction", nullptr, 2, 10},
+      {"diameter 1e-6", &kAlongX, 1e-6, 10},   {"zero diameter", &kAlongX, 0, 10},
+      {"negative diameter", &kAlongX, -2, 10}, {"zero length", &kAlongX, 2, 0},
+      {"negative length", &kAlongX, 2, -10},   {"length not a number", &kAlongX, 2, nan},
+      {"zero direction", &zero, 2, 10},        {"no direction", nullptr, 2, 10},
   };
   for (const Row &r : rows) {
     EXPECT_EQ(-1, gm_cduct(&out, &kOrigin, r.direction, r.diameter, r.length, kLine, 0)) << r.what;
@@ -78,14 +75,17 @@ TEST_F(GmDuct, ConstructorRefusesDegenerateInput) {
 // draws the same lines, arcs and face from their other ends: there only
 // the kinds are compared.
 TEST_F(GmDuct, ReversedDuctWithSwappedFlagsLooksTheSame) {
-  const gm_vector eyes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, -1}, {-1, 0, -1}, {1, 0.3, -1}, {0.2, 1, -0.5}};
+  const gm_vector eyes[] = {{1, 0, 0},   {-1, 0, 0},   {0, 0, -1},
+                            {-1, 0, -1}, {1, 0.3, -1}, {0.2, 1, -0.5}};
   const int flagSets[] = {0, 0x01, 0x04, 0x0C, 0x14, 0x26, 0x80, 0x111, 0x124, 0x13F, 0x209};
   for (const gm_vector &e : eyes)
     for (int flags : flagSets)
       for (int builder : {0, 1}) {
         const gm_eyeinfo eye = gmSolidEye(e.x, e.y, e.z);
         const bool sideOn = e.x == 0;
-        auto picture = [&](const gm_model &m) { return sideOn ? gmKindCounts(m) : gmModelTextRounded(m); };
+        auto picture = [&](const gm_model &m) {
+          return sideOn ? gmKindCounts(m) : gmModelTextRounded(m);
+        };
         loadDuct(flags);
         edgepic(eye, builder);
         const std::string edges = picture(out), occluders = picture(shadow);
@@ -107,14 +107,16 @@ TEST_F(GmDuct, EndOnViewShowsTheNearCircle) {
     std::string edges, occluders;
   };
   const Row rows[] = {
-      {"solid: the near circle, a disc there", 0, "1021/1 (-5,0,0); 1022/0 (-1,0,0); 1023/0 (1,0,0)",
+      {"solid: the near circle, a disc there", 0,
+       "1021/1 (-5,0,0); 1022/0 (-1,0,0); 1023/0 (1,0,0)",
        "501:1 502:1 503:1 504:1 505:16 at 501/10 (-5,0,0)"},
       {"axis line first", 0x80,
        "1001/97 (5,0,0); 1003/0 (-5,0,0); 1021/1 (-5,0,0); 1022/0 (-1,0,0); 1023/0 (1,0,0)",
        "501:1 502:1 503:1 504:1 505:16 at 501/10 (-5,0,0)"},
       {"near end not outlined: no edge, the disc stays", 0x01, "",
        "501:1 502:1 503:1 504:1 505:16 at 501/10 (-5,0,0)"},
-      {"hollow, open ends: no shadow", 0x100, "1021/1 (-5,0,0); 1022/0 (-1,0,0); 1023/0 (1,0,0)", ""},
+      {"hollow, open ends: no shadow", 0x100, "1021/1 (-5,0,0); 1022/0 (-1,0,0); 1023/0 (1,0,0)",
+       ""},
       {"hollow, far end closed: the disc at the far end", 0x120,
        "1021/1 (-5,0,0); 1022/0 (-1,0,0); 1023/0 (1,0,0)",
        "501:1 502:1 503:1 504:1 505:16 at 501/10 (5,0,0)"},
@@ -137,15 +139,17 @@ TEST_F(GmDuct, SideViewGivesTwoLinesAndTwoFrontHalvesNeverHidden) {
   EXPECT_EQ(0, edgepic(gmSolidEye(0, 0, -1), GM_BUILD_HIDDEN_EDGES));
   // Silhouette lines at y = -1 and y = 1; the far end A's front half from
   // P2 (-5,1,0) to P1 (-5,-1,0) and the near end B's from P3 to P4.
-  EXPECT_EQ("1001/1 (-5,-1,0); 1003/0 (5,-1,0); 1001/1 (-5,1,0); 1003/0 (5,1,0); "
-            "1011/1 (-5,0,0); 1012/0 (1,0,0); 1013/0 (0,1,0); 1014/0 (0,3.141592654,1); "
-            "1011/1 (5,0,0); 1012/0 (1,0,0); 1013/0 (0,1,0); 1014/0 (0,3.141592654,1)",
-            gmModelTextRounded(out));
+  EXPECT_EQ(
+      "1001/1 (-5,-1,0); 1003/0 (5,-1,0); 1001/1 (-5,1,0); 1003/0 (5,1,0); "
+      "1011/1 (-5,0,0); 1012/0 (1,0,0); 1013/0 (0,1,0); 1014/0 (0,3.141592654,1); "
+      "1011/1 (5,0,0); 1012/0 (1,0,0); 1013/0 (0,1,0); 1014/0 (0,3.141592654,1)",
+      gmModelTextRounded(out));
   EXPECT_EQ(0, gmCountNodes(out, 1001, 98) + gmCountNodes(out, 1011, 98));
   // One solid occluder in the plane of the axis, turned to the viewer.
-  EXPECT_EQ("501/0 (0,0,0); 502/0 (0,0,1); 503/0 (0,0,0); 504/0 (0,0,0); "
-            "505/0 (-5,-1,0); 505/0 (5,-1,0); 505/0 (5,1,0); 505/0 (-5,1,0)",
-            gmModelTextRounded(shadow));
+  EXPECT_EQ(
+      "501/0 (0,0,0); 502/0 (0,0,1); 503/0 (0,0,0); 504/0 (0,0,0); "
+      "505/0 (-5,-1,0); 505/0 (5,-1,0); 505/0 (5,1,0); 505/0 (-5,1,0)",
+      gmModelTextRounded(shadow));
 
   // Hollow: the front halves joined facet by facet (8 of them at 16
   // segments), each turned to the viewer.
@@ -161,18 +165,20 @@ TEST_F(GmDuct, ObliqueViewEndFlags) {
   struct Row {
     const char *what;
     int flags, builder;
-    std::string edges;     // kinds with their counts
-    int typeT, type98;     // curve runs (ellipses and circles) of each type
+    std::string edges;  // kinds with their counts
+    int typeT, type98;  // curve runs (ellipses and circles) of each type
   };
   const Row rows[] = {
-      {"flags 0: far front half, near full circle", 0, 0, "1001:2 1003:2 1011:1 1012:1 1013:1 1014:1 "
-                                                          "1021:1 1022:1 1023:1", 2, 0},
+      {"flags 0: far front half, near full circle", 0, 0,
+       "1001:2 1003:2 1011:1 1012:1 1013:1 1014:1 "
+       "1021:1 1022:1 1023:1",
+       2, 0},
       {"builder 0x01, flags 0: the far end's back half in 98 too", 0, 1,
        "1001:2 1003:2 1011:2 1012:2 1013:2 1014:2 1021:1 1022:1 1023:1", 2, 1},
       {"builder 0x01, flags 0x0C: front halves T, back halves 98", 0x0C, 1,
        "1001:2 1003:2 1011:4 1012:4 1013:4 1014:4", 2, 2},
-      {"flags 0x0C without hidden edges: only front halves", 0x0C, 0, "1001:2 1003:2 1011:2 1012:2 1013:2 1014:2",
-       2, 0},
+      {"flags 0x0C without hidden edges: only front halves", 0x0C, 0,
+       "1001:2 1003:2 1011:2 1012:2 1013:2 1014:2", 2, 0},
       {"flags 15: only the silhouette lines", 15, 1, "1001:2 1003:2", 0, 0},
       {"flags 15 and the axis", 15 | 0x80, 0, "1001:3 1003:3", 0, 0},
   };
@@ -210,7 +216,9 @@ TEST_F(GmDuct, ObliqueShadowsSolidAndHollow) {
   edgepic(eye);
   EXPECT_EQ("501:16 502:16 503:16 504:16 505:64", gmKindCounts(shadow));
   for (int i = 1; i < shadow.count; i += 8)
-    EXPECT_LE(shadow.nodes[i].x * eye.dir.x + shadow.nodes[i].y * eye.dir.y + shadow.nodes[i].z * eye.dir.z, 0);
+    EXPECT_LE(shadow.nodes[i].x * eye.dir.x + shadow.nodes[i].y * eye.dir.y +
+                  shadow.nodes[i].z * eye.dir.z,
+              0);
   loadDuct(0x100 | GM_CDUCT_B_CLOSED);
   edgepic(eye);
   EXPECT_EQ("501:17 502:17 503:17 504:17 505:80", gmKindCounts(shadow));
@@ -227,13 +235,15 @@ TEST_F(GmDuct, FaceModelSidesAndCaps) {
   // 16 side quadrilaterals and 2 x 16 cap triangles.
   EXPECT_EQ("2001:48 2002:64 2003:48", gmKindCounts(out));
   // The rings start at the default normal of x, (0,0,1).
-  EXPECT_EQ("2001/1 (-5,0,1); 2002/96 (-5,-0.382683432,0.923879533); "
-            "2002/1 (5,-0.382683432,0.923879533); 2003/96 (5,0,1)",
-            gmFirstNodes(out, 4));
+  EXPECT_EQ(
+      "2001/1 (-5,0,1); 2002/96 (-5,-0.382683432,0.923879533); "
+      "2002/1 (5,-0.382683432,0.923879533); 2003/96 (5,0,1)",
+      gmFirstNodes(out, 4));
   // The cap at A runs backwards, so that it faces -x.
-  EXPECT_EQ("2001/1 (-5,0.382683432,0.923879533); 2002/99 (-5,0.707106781,0.707106781); "
-            "2003/99 (-5,0,0)",
-            gmModelTextRounded(gm_model{out.nodes + 64, 3, 3}));
+  EXPECT_EQ(
+      "2001/1 (-5,0.382683432,0.923879533); 2002/99 (-5,0.707106781,0.707106781); "
+      "2003/99 (-5,0,0)",
+      gmModelTextRounded(gm_model{out.nodes + 64, 3, 3}));
 
   // End A not outlined: its ring edges are invisible.
   loadDuct(0x01);
@@ -337,7 +347,8 @@ TEST_F(GmDuct, BuildersIncompleteRunsAndShortMemory) {
   expectOutOfMemory(ops4);
   // The hollow shadows and the constructor.
   loadDuct(0x130);
-  expectOutOfMemory({ops4[0], [&](int *) { return gm_cduct(&out, &kOrigin, &kAlongX, 2, 10, kLine, 0); }});
+  expectOutOfMemory(
+      {ops4[0], [&](int *) { return gm_cduct(&out, &kOrigin, &kAlongX, 2, 10, kLine, 0); }});
 }
 
 }  // namespace gm_duct_test

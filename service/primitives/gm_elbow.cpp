@@ -165,13 +165,13 @@ int gm_elbow_facemodel(const gm_model *src, int *index, gm_model *out, short seg
   const short invisible = GM_LT_INVISIBLE;
   const short startType =
       e.flags & GM_ELBOW_START_NOT_DRAWN ? invisible : static_cast<short>(e.linetype);
-  const short endType = e.flags & GM_ELBOW_END_NOT_DRAWN ? invisible : static_cast<short>(e.linetype);
+  const short endType =
+      e.flags & GM_ELBOW_END_NOT_DRAWN ? invisible : static_cast<short>(e.linetype);
   Outputs o(out);
   for (int i = 0; i + 1 < n; ++i) {
-    o.note(gm_faces_between_circles(out, &a.points[i], &a.tangents[i], r,
-                                    i == 0 ? startType : invisible, &a.points[i + 1],
-                                    &a.tangents[i + 1], r, i == n - 2 ? endType : invisible,
-                                    GM_LT_FACET_EDGE, segments));
+    o.note(gm_faces_between_circles(
+        out, &a.points[i], &a.tangents[i], r, i == 0 ? startType : invisible, &a.points[i + 1],
+        &a.tangents[i + 1], r, i == n - 2 ? endType : invisible, GM_LT_FACET_EDGE, segments));
   }
   return o.finish();
 }
@@ -204,9 +204,12 @@ int gm_elbow_meshmodel(const gm_model *src, int *index, gm_model *out, short seg
       const gm_point &p = ring[k < segments ? k : 0];
       // The second to fourth nodes carry the rows, the points per row and
       // the mesh flags.
-      const int attr = written == 0 ? e.linetype : written == 1 ? n : written == 2 ? perRow
-                                                     : written == 3 ? meshFlags : 0;
-      const int kind = written == 0                  ? static_cast<int>(GM_MESH_FIRST)
+      const int attr = written == 0   ? e.linetype
+                       : written == 1 ? n
+                       : written == 2 ? perRow
+                       : written == 3 ? meshFlags
+                                      : 0;
+      const int kind = written == 0                ? static_cast<int>(GM_MESH_FIRST)
                        : written == n * perRow - 1 ? static_cast<int>(GM_MESH_LAST)
                                                    : static_cast<int>(GM_MESH_MIDDLE);
       w.node(kind, attr, p);
@@ -271,5 +274,6 @@ int elbowSurface(const gm_model *src, int *index, gm_model *out, short segments,
 
 }  // namespace
 
-const GmPrimitiveOps gmElbowOps = {kHeader,            kRunLength,   gm_elbow_edgepic, elbowFaces,
-                                   gm_elbow_meshmodel, elbowSurface, gm_elbow_scale};
+const GmPrimitiveOps gmElbowOps = {kHeader,       kRunLength,         gm_elbow_edgepic,
+                                   elbowFaces,    gm_elbow_meshmodel, elbowSurface,
+                                   gm_elbow_scale};

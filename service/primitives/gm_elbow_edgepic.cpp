@@ -87,8 +87,8 @@ int viewInit(gm_elbow_view &v, const gm_eyeinfo &eye) {
   return 0;
 }
 
-void arc(const gm_elbow_view &v, gm_model *m, short linetype, const gm_point &c, const gm_vector &axis, const gm_point &a,
-         const gm_point &b) {
+void arc(const gm_elbow_view &v, gm_model *m, short linetype, const gm_point &c,
+         const gm_vector &axis, const gm_point &a, const gm_point &b) {
   v.note(gm_arc_ex(m, linetype, &c, &axis, &a, &b, 0));
 }
 
@@ -145,7 +145,8 @@ void gm_elbow_start_rim(const gm_elbow_view &v, gm_model *edges, const gm_point 
                         const gm_point &B, double threshold) {
   const Rim rim = {v, edges, v.start, v.leg1, v.startHiddenHalf != 0};
   const gm_vector W1 = unitCross(v.leg1, v.normal);
-  const gm_point lo = addScaled(v.start, W1, -v.tubeRadius), hi = addScaled(v.start, W1, v.tubeRadius);
+  const gm_point lo = addScaled(v.start, W1, -v.tubeRadius),
+                 hi = addScaled(v.start, W1, v.tubeRadius);
   const int s = v.startSector;
   if (!v.startRimDrawn) {
     if (s == 0) rim.half(B, A);
@@ -153,26 +154,48 @@ void gm_elbow_start_rim(const gm_elbow_view &v, gm_model *edges, const gm_point 
   }
   switch (s) {
     case 0:
-      if (!v.edgeOn) rim.half(lo, hi);
-      else rim.half(B, A);
+      if (!v.edgeOn)
+        rim.half(lo, hi);
+      else
+        rim.half(B, A);
       break;
-    case 1: rim.half(B, A); break;
-    case 2: rim.half(B, A, false); break;
-    case 3: if (v.startAdjoined) rim.half(B, A); else rim.circle(); break;
+    case 1:
+      rim.half(B, A);
+      break;
+    case 2:
+      rim.half(B, A, false);
+      break;
+    case 3:
+      if (v.startAdjoined)
+        rim.half(B, A);
+      else
+        rim.circle();
+      break;
     case 4:
-      if (!v.startAdjoined) rim.circle();
-      else if (!v.edgeOn) rim.half(lo, hi);
+      if (!v.startAdjoined)
+        rim.circle();
+      else if (!v.edgeOn)
+        rim.half(lo, hi);
       break;
-    case 5: if (v.startAdjoined) rim.half(A, B); else rim.circle(); break;
-    case 6: rim.half(A, B, false); break;
+    case 5:
+      if (v.startAdjoined)
+        rim.half(A, B);
+      else
+        rim.circle();
+      break;
+    case 6:
+      rim.half(A, B, false);
+      break;
     default:
-      if (threshold > v.startAngle) rim.half(A, B);
-      else rim.hiddenCircle();
+      if (threshold > v.startAngle)
+        rim.half(A, B);
+      else
+        rim.hiddenCircle();
   }
 }
 
-void gm_elbow_end_rim(const gm_elbow_view &v, gm_model *edges, const gm_point &A,
-                      const gm_point &B, double threshold) {
+void gm_elbow_end_rim(const gm_elbow_view &v, gm_model *edges, const gm_point &A, const gm_point &B,
+                      double threshold) {
   const Rim rim = {v, edges, v.end, v.leg2, v.endHiddenHalf != 0};
   const gm_vector W2 = unitCross(v.normal, v.leg2);
   const gm_point hi = addScaled(v.end, W2, v.tubeRadius), lo = addScaled(v.end, W2, -v.tubeRadius);
@@ -183,22 +206,43 @@ void gm_elbow_end_rim(const gm_elbow_view &v, gm_model *edges, const gm_point &A
   }
   switch (s) {
     case 0:
-      if (!v.endAdjoined) rim.circle();
-      else if (!v.edgeOn) rim.half(hi, lo);
+      if (!v.endAdjoined)
+        rim.circle();
+      else if (!v.edgeOn)
+        rim.half(hi, lo);
       break;
-    case 1: if (v.endAdjoined) rim.half(A, B); else rim.circle(); break;
-    case 2: rim.half(A, B, false); break;
-    case 3: rim.half(A, B); break;
+    case 1:
+      if (v.endAdjoined)
+        rim.half(A, B);
+      else
+        rim.circle();
+      break;
+    case 2:
+      rim.half(A, B, false);
+      break;
+    case 3:
+      rim.half(A, B);
+      break;
     case 4:
-      if (v.edgeOn) rim.half(A, B);
-      else rim.half(hi, lo);
+      if (v.edgeOn)
+        rim.half(A, B);
+      else
+        rim.half(hi, lo);
       break;
     case 5:
-      if (threshold > v.endAngle) rim.hiddenCircle();
-      else rim.half(B, A);
+      if (threshold > v.endAngle)
+        rim.hiddenCircle();
+      else
+        rim.half(B, A);
       break;
-    case 6: rim.half(B, A, false); break;
-    default: if (v.endAdjoined) rim.half(B, A); else rim.circle();
+    case 6:
+      rim.half(B, A, false);
+      break;
+    default:
+      if (v.endAdjoined)
+        rim.half(B, A);
+      else
+        rim.circle();
   }
 }
 
@@ -208,11 +252,18 @@ short gm_elbow_start_cap(const gm_elbow_view &v, gm_model *shadow, const gm_poin
   const int s = v.startSector;
   const bool extra = startCapExtra(s);
   switch (s) {
-    case 0: return cap(v, shadow, v.start, v.leg1, 3, B, A, extra);
-    case 1: case 5: return cap(v, shadow, v.start, v.leg1, adj ? 0 : 1, B, A, extra);
-    case 3: case 7: return cap(v, shadow, v.start, v.leg1, adj ? 0 : -1, A, B, extra);
-    case 4: return cap(v, shadow, v.start, v.leg1, adj ? 0 : 4, B, A, extra);
-    default: return 0;
+    case 0:
+      return cap(v, shadow, v.start, v.leg1, 3, B, A, extra);
+    case 1:
+    case 5:
+      return cap(v, shadow, v.start, v.leg1, adj ? 0 : 1, B, A, extra);
+    case 3:
+    case 7:
+      return cap(v, shadow, v.start, v.leg1, adj ? 0 : -1, A, B, extra);
+    case 4:
+      return cap(v, shadow, v.start, v.leg1, adj ? 0 : 4, B, A, extra);
+    default:
+      return 0;
   }
 }
 
@@ -222,11 +273,18 @@ short gm_elbow_end_cap(const gm_elbow_view &v, gm_model *shadow, const gm_point 
   const int s = v.endSector;
   const bool extra = endCapExtra(s);
   switch (s) {
-    case 0: return cap(v, shadow, v.end, v.leg2, adj ? 0 : 3, A, B, extra);
-    case 1: case 5: return cap(v, shadow, v.end, v.leg2, adj ? 0 : -1, B, A, extra);
-    case 3: case 7: return cap(v, shadow, v.end, v.leg2, adj ? 0 : 1, A, B, extra);
-    case 4: return cap(v, shadow, v.end, v.leg2, 4, A, B, extra);
-    default: return 0;
+    case 0:
+      return cap(v, shadow, v.end, v.leg2, adj ? 0 : 3, A, B, extra);
+    case 1:
+    case 5:
+      return cap(v, shadow, v.end, v.leg2, adj ? 0 : -1, B, A, extra);
+    case 3:
+    case 7:
+      return cap(v, shadow, v.end, v.leg2, adj ? 0 : 1, A, B, extra);
+    case 4:
+      return cap(v, shadow, v.end, v.leg2, 4, A, B, extra);
+    default:
+      return 0;
   }
 }
 
@@ -251,7 +309,7 @@ int edgepicFacing(const gm_elbow_view &v, gm_model *edges, gm_model *shadow) {
     std::vector<gm_point> outer(inner.size());
     gm_poly_arc_n(&C, &v.normal, &So, &Eo, static_cast<int>(outer.size()), outer.data());
     v.note(gm_shadow_face_poly(shadow, inner.data(), outer.data(), static_cast<int>(inner.size()),
-                        &v.normal, &v.eye));
+                               &v.normal, &v.eye));
   }
   return 0;
 }
@@ -277,8 +335,10 @@ int edgepicEdgeOn(const gm_elbow_view &v, gm_model *edges, gm_model *shadow) {
     arc(v, edges, v.linetype, Ct, N, Sp, Ep);
     arc(v, edges, v.linetype, Cb, N, Sm, Em);
     if (v.flags & GM_ELBOW_CENTRE_LINE) arc(v, edges, kAxis, v.centre, N, v.start, v.end);
-    if (aroundX) arc(v, edges, v.linetype, X, v.eye, Xb, Xt);
-    else if (aroundY) arc(v, edges, v.linetype, Y, v.eye, Yt, Yb);
+    if (aroundX)
+      arc(v, edges, v.linetype, X, v.eye, Xb, Xt);
+    else if (aroundY)
+      arc(v, edges, v.linetype, Y, v.eye, Yt, Yb);
   }
   if (shadow) {
     const short cs = gm_elbow_start_cap(v, shadow, Sp, Sm);
@@ -294,8 +354,8 @@ int edgepicEdgeOn(const gm_elbow_view &v, gm_model *edges, gm_model *shadow) {
     const std::vector<gm_point> top = arcPoints(v, Ct, N, topA, topB);
     std::vector<gm_point> bottom(top.size());
     gm_poly_arc_n(&Cb, &N, &botA, &botB, static_cast<int>(bottom.size()), bottom.data());
-    v.note(gm_shadow_face_poly(shadow, top.data(), bottom.data(), static_cast<int>(top.size()), nullptr,
-                        &v.eye));
+    v.note(gm_shadow_face_poly(shadow, top.data(), bottom.data(), static_cast<int>(top.size()),
+                               nullptr, &v.eye));
     std::vector<gm_point> extreme;
     gm_point at = X;
     if (aroundX && cs != 3 && ce != 3) {

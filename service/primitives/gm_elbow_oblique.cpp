@@ -97,7 +97,9 @@ bool sample(const gm_elbow_view &v, const Ends &ends, Outline *o) {
   const double R = v.bendRadius, r = v.tubeRadius;
   const double Rm = R * std::sin(v.normalAngle - kHalfPi);
   const bool folding = r > Rm * Rm / R;
-  auto validAt = [&](double phi) { return !folding || r <= gm_ellipse_curvature_radius(R, Rm, phi); };
+  auto validAt = [&](double phi) {
+    return !folding || r <= gm_ellipse_curvature_radius(R, Rm, phi);
+  };
   try {
     o->add(v.startAngle, ends.Sp, ends.Sm, validAt(v.startAngle));
     double x = ends.x1, p = v.startAngle;
@@ -190,8 +192,8 @@ struct LocalModels {
 };
 
 void foldedEdgepic(const gm_elbow_view &v, const Ends &ends, const Outline &o, gm_model *edges,
-                   gm_model *shadow, const gm_eyeinfo &eye, const gm_point &s1,
-                   const gm_point &s2, const gm_point &e1, const gm_point &e2) {
+                   gm_model *shadow, const gm_eyeinfo &eye, const gm_point &s1, const gm_point &s2,
+                   const gm_point &e1, const gm_point &e2) {
   LocalModels m;
   foldedOccluders(v, ends, o, &m.L1, &m.L2);
   const int n = o.count();
@@ -262,7 +264,8 @@ int gm_elbow_edgepic_oblique(const gm_elbow_view &v, gm_model *edges, gm_model *
   if (!sample(v, ends, &o)) return kOutOfMemory;
   const int n = o.count();
   const bool startInnerFirst = v.startSector <= 3;
-  const gm_point &s1 = startInnerFirst ? ends.Sm : ends.Sp, &s2 = startInnerFirst ? ends.Sp : ends.Sm;
+  const gm_point &s1 = startInnerFirst ? ends.Sm : ends.Sp,
+                 &s2 = startInnerFirst ? ends.Sp : ends.Sm;
   const bool endInnerFirst = v.endSector >= 1 && v.endSector <= 4;
   const gm_point &e1 = endInnerFirst ? ends.Em : ends.Ep, &e2 = endInnerFirst ? ends.Ep : ends.Em;
   if (o.allValid()) {

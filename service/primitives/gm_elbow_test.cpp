@@ -36,7 +36,9 @@ class GmElbow : public GmSolidTest {
   // The model operations at 16 segments, each from node index 0.
   std::vector<Operation> modelOps(int meshFlags = 0) {
     return {
-        [this](int *i) { return gm_elbow_edgepic(&src, i, &kOblique, &out, &shadow, 16, kStep, 0); },
+        [this](int *i) {
+          return gm_elbow_edgepic(&src, i, &kOblique, &out, &shadow, 16, kStep, 0);
+        },
         [this](int *i) { return gm_elbow_facemodel(&src, i, &out, 16); },
         [this, meshFlags](int *i) { return gm_elbow_meshmodel(&src, i, &out, 16, meshFlags); },
         [this](int *i) { return gm_elbow_surfacemodel(&src, i, &out, 16); },
@@ -49,8 +51,7 @@ TEST_F(GmElbow, ConstructorStoresUnitLegs) {
   const gm_point p = {1, 2, 3};
   const gm_vector leg1 = {3, 0, 0}, leg2 = {0, 0, -5};
   ASSERT_EQ(0, gm_elbow(&src, &p, &leg1, &leg2, 2, 10, kLine, 0x10081));
-  EXPECT_EQ("2541/1 (1,2,3); 2542/129 (1,0,0); 2543/0 (0,0,-1); 2544/0 (2,10,0)",
-            gmModelText(src));
+  EXPECT_EQ("2541/1 (1,2,3); 2542/129 (1,0,0); 2543/0 (0,0,-1); 2544/0 (2,10,0)", gmModelText(src));
 }
 
 TEST_F(GmElbow, ConstructorRefusesDegenerateInput) {
@@ -144,7 +145,8 @@ TEST_F(GmElbow, RightAngleMeshLiesOnTheTorus) {
       EXPECT_NEAR(0.0, dx * -std::sin(phi) + dy * std::cos(phi), 1e-9) << row << "/" << k;
     }
     // Each row ends with its first point; the first point lies along K = z.
-    EXPECT_EQ(gmNodeText(out.nodes[row * 17]).substr(6), gmNodeText(out.nodes[row * 17 + 16]).substr(6));
+    EXPECT_EQ(gmNodeText(out.nodes[row * 17]).substr(6),
+              gmNodeText(out.nodes[row * 17 + 16]).substr(6));
     EXPECT_NEAR(1.0, out.nodes[row * 17].z, 1e-9);
   }
 }
@@ -156,9 +158,8 @@ TEST_F(GmElbow, MeshFlags) {
     int perRow, meshFlags;
   };
   const Row rows[] = {
-      {0, 0, kLine, 17, 0x22},          {0x01, 0, kLine, 17, 0x23},
-      {0x02, 0, kLine, 17, 0x26},       {0, 0, 99, 17, 0x3A},
-      {0, 0x1000, kLine, 16, 0x62},
+      {0, 0, kLine, 17, 0x22}, {0x01, 0, kLine, 17, 0x23},   {0x02, 0, kLine, 17, 0x26},
+      {0, 0, 99, 17, 0x3A},    {0, 0x1000, kLine, 16, 0x62},
   };
   for (const Row &r : rows) {
     load({});
@@ -234,9 +235,9 @@ TEST_F(GmElbow, EveryViewClassDrawsTheOutline) {
     const char *what;
     gm_eyeinfo eye;
   };
-  const Row rows[] = {{"facing", kFacing},       {"facing from below", gmSolidEye(0, 0, 1)},
-                      {"edge-on", kEdgeOn},      {"oblique", kOblique},
-                      {"grazing", kGrazing},     {"along the first leg", gmSolidEye(-1, 0, 0.2)}};
+  const Row rows[] = {{"facing", kFacing},   {"facing from below", gmSolidEye(0, 0, 1)},
+                      {"edge-on", kEdgeOn},  {"oblique", kOblique},
+                      {"grazing", kGrazing}, {"along the first leg", gmSolidEye(-1, 0, 0.2)}};
   for (const Row &r : rows) {
     loadElbow(90, 8, 10);
     clearOutputs();
@@ -263,7 +264,9 @@ TEST_F(GmElbow, UnfoldedObliqueView) {
   // The eye sees the bend from below its normal: the legs change places,
   // so the first sample sits on the rim about (0,10,0), the last on the
   // rim about (10,0,0).
-  auto distance = [](const gm_node &n, double x, double y) { return std::hypot(n.x - x, n.y - y, n.z); };
+  auto distance = [](const gm_node &n, double x, double y) {
+    return std::hypot(n.x - x, n.y - y, n.z);
+  };
   EXPECT_NEAR(1.0, distance(out.nodes[0], 0, 10), 1e-9);
   EXPECT_NEAR(0.0, out.nodes[0].y - 10, 1e-9);
   EXPECT_NEAR(1.0, distance(out.nodes[samples - 1], 10, 0), 1e-9);
@@ -314,10 +317,12 @@ TEST_F(GmElbow, ObliqueViewsAllRound) {
   for (int az = 0; az < 360; az += 15) {
     for (int el = -85; el <= 85; el += 10) {
       const double a = az * kDegree, e = el * kDegree;
-      const gm_eyeinfo eye = gmSolidEye(std::cos(a) * std::cos(e), std::sin(a) * std::cos(e), std::sin(e));
+      const gm_eyeinfo eye =
+          gmSolidEye(std::cos(a) * std::cos(e), std::sin(a) * std::cos(e), std::sin(e));
       clearOutputs();
       int index = 0;
-      ASSERT_EQ(0, gm_elbow_edgepic(&src, &index, &eye, &out, &shadow, 16, kStep, 1)) << az << "/" << el;
+      ASSERT_EQ(0, gm_elbow_edgepic(&src, &index, &eye, &out, &shadow, 16, kStep, 1))
+          << az << "/" << el;
       EXPECT_LT(0, out.count) << az << "/" << el;
     }
   }
@@ -372,7 +377,8 @@ TEST_F(GmElbow, BuildersIncompleteRunsAndShortMemory) {
   loadElbow(90);
   expectOutOfMemory(modelOps());
   expectOutOfMemory(modelOps(0x1000));
-  expectOutOfMemory({[&](int *) { return gm_elbow(&out, &kOrigin, &kAlongX, &kAlongY, 2, 10, kLine, 0); }});
+  expectOutOfMemory(
+      {[&](int *) { return gm_elbow(&out, &kOrigin, &kAlongX, &kAlongY, 2, 10, kLine, 0); }});
 }
 
 }  // namespace gm_elbow_test

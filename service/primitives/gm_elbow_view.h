@@ -31,8 +31,8 @@ int gm_elbow_angle_sector(double angle, double t);
 // The rims through two of their points, drawn by the end's sector.
 void gm_elbow_start_rim(const gm_elbow_view &v, gm_model *edges, const gm_point &a,
                         const gm_point &b, double threshold);
-void gm_elbow_end_rim(const gm_elbow_view &v, gm_model *edges, const gm_point &a,
-                      const gm_point &b, double threshold);
+void gm_elbow_end_rim(const gm_elbow_view &v, gm_model *edges, const gm_point &a, const gm_point &b,
+                      double threshold);
 // The half-disc occluder of an end beyond the chord a-b; the cap code.
 short gm_elbow_start_cap(const gm_elbow_view &v, gm_model *shadow, const gm_point &a,
                          const gm_point &b);

@@ -55,12 +55,14 @@ bool gmTakeNutRun(const gm_model *src, int *index, GmNutRun *nut) {
   return nut->sides >= kMinSides && nut->sides <= GmNutRun::kMaxSides;
 }
 
-void gmNutCorners(const GmNutRun &nut, const gm_point &centre, const gm_vector &axis, gm_point *out) {
+void gmNutCorners(const GmNutRun &nut, const gm_point &centre, const gm_vector &axis,
+                  gm_point *out) {
   gm_poly_circle(&centre, nut.radius, &axis, &nut.D, out, nut.sides);
 }
 
-int gm_nut(gm_model *model, const gm_point *centre, const gm_vector *corner_dir, const gm_vector *axis,
-           short sides, double size, double height, short linetype, int flags) {
+int gm_nut(gm_model *model, const gm_point *centre, const gm_vector *corner_dir,
+           const gm_vector *axis, short sides, double size, double height, short linetype,
+           int flags) {
   if (!model || !centre || !corner_dir || !axis) return kRefused;
   if (!(size >= gm_equpoint_tolerance())) return kRefused;
   if (static_cast<unsigned short>(sides - kMinSides) > 15) return kRefused;
@@ -162,8 +164,8 @@ int gm_nut_scale(const gm_cs *scale, gm_node *header) {
 // place of a segment count.
 namespace {
 
-int nutEdgepic(const gm_model *src, int *index, const gm_eyeinfo *eye, gm_model *edges, gm_model *shadow,
-               short, double, int flags) {
+int nutEdgepic(const gm_model *src, int *index, const gm_eyeinfo *eye, gm_model *edges,
+               gm_model *shadow, short, double, int flags) {
   return gm_nut_edgepic(src, index, eye, edges, shadow, flags);
 }
 int nutFaces(const gm_model *src, int *index, gm_model *out, short, int flags) {
@@ -178,4 +180,5 @@ int nutSurface(const gm_model *src, int *index, gm_model *out, short, int flags)
 
 }  // namespace
 
-const GmPrimitiveOps gmNutOps = {kHeader, kRunLength, nutEdgepic, nutFaces, nutMesh, nutSurface, gm_nut_scale};
+const GmPrimitiveOps gmNutOps = {kHeader, kRunLength, nutEdgepic,  nutFaces,
+                                 nutMesh, nutSurface, gm_nut_scale};

@@ -56,14 +56,17 @@ void sideFaces(Outputs &out, gm_model *shadow, const View &v) {
     const int j = v.next(k);
     const gm_vector s = unitCross(unit(v.far[j] - v.far[k]), v.X);
     if (out.note(gm_shadow_face_begin(shadow, &v.far[k], &s, 0)) != 0) return;
-    if (out.note(gm_shadow_face_corners(shadow, &v.near[k], &v.far[k], &v.far[j], &v.near[j])) != 0) return;
+    if (out.note(gm_shadow_face_corners(shadow, &v.near[k], &v.far[k], &v.far[j], &v.near[j])) != 0)
+      return;
   }
 }
 
 // Upright edges Nk -> Fk for k after `from` up to `to` (excluded unless
 // `withLast`).
-void uprights(Outputs &out, gm_model *edges, const View &v, int from, int to, bool withLast, short t) {
-  for (int k = v.next(from); k != to; k = v.next(k)) out.note(gm_line(edges, t, &v.near[k], &v.far[k]));
+void uprights(Outputs &out, gm_model *edges, const View &v, int from, int to, bool withLast,
+              short t) {
+  for (int k = v.next(from); k != to; k = v.next(k))
+    out.note(gm_line(edges, t, &v.near[k], &v.far[k]));
   if (withLast) out.note(gm_line(edges, t, &v.near[to], &v.far[to]));
 }
 
@@ -80,7 +83,8 @@ void sideView(Outputs &out, gm_model *edges, gm_model *shadow, const View &v, sh
   if (shadow && v.body) sideFaces(out, shadow, v);
 }
 
-void obliqueView(Outputs &out, gm_model *edges, gm_model *shadow, const View &v, short t, bool hidden) {
+void obliqueView(Outputs &out, gm_model *edges, gm_model *shadow, const View &v, short t,
+                 bool hidden) {
   if (edges) {
     nearOutline(out, edges, v, t);
     if (v.body) {
@@ -119,8 +123,8 @@ bool silhouette(View &v, const gm_vector &E) {
 
 }  // namespace
 
-int gm_nut_edgepic(const gm_model *src, int *index, const gm_eyeinfo *eye, gm_model *edges, gm_model *shadow,
-                   int flags) {
+int gm_nut_edgepic(const gm_model *src, int *index, const gm_eyeinfo *eye, gm_model *edges,
+                   gm_model *shadow, int flags) {
   GmNutRun nut;
   if (!gmTakeNutRun(src, index, &nut) || !eye) return kRefused;
   const gm_vector &E = eye->dir;
@@ -142,7 +146,9 @@ int gm_nut_edgepic(const gm_model *src, int *index, const gm_eyeinfo *eye, gm_mo
     return out.finish();
   }
   if (!silhouette(v, E)) return kRefused;
-  if (std::fabs(alpha - GM_HALF_PI) < angleTol) sideView(out, edges, shadow, v, t);
-  else obliqueView(out, edges, shadow, v, t, hidden);
+  if (std::fabs(alpha - GM_HALF_PI) < angleTol)
+    sideView(out, edges, shadow, v, t);
+  else
+    obliqueView(out, edges, shadow, v, t, hidden);
   return out.finish();
 }

@@ -14,4 +14,5 @@ struct GmNutRun {
 // The run at *index (moved on by 4): false for an incomplete run.
 bool gmTakeNutRun(const gm_model *src, int *index, GmNutRun *nut);
 // The n corners of the end at `centre` whose normal is `axis`.
-void gmNutCorners(const GmNutRun &nut, const gm_point &centre, const gm_vector &axis, gm_point *out);
+void gmNutCorners(const GmNutRun &nut, const gm_point &centre, const gm_vector &axis,
+                  gm_point *out);

@@ -86,8 +86,9 @@ TEST_F(GmNut, FaceMeshAndSurfaceModels) {
   ASSERT_EQ(0, gm_nut_facemodel(&src, &index, &out, 0));
   EXPECT_EQ("2001/4 (10,0,4); 2002/99 (5,8.660254038,4); 2003/99 (0,0,4)",
             gmModelTextRounded(gm_model{out.nodes, 3, 3}));
-  EXPECT_EQ("2001/99 (10,0,-4); 2002/96 (5,8.660254038,-4); 2002/99 (5,8.660254038,4); 2003/96 (10,0,4)",
-            gmModelTextRounded(gm_model{out.nodes + 18, 4, 4}));
+  EXPECT_EQ(
+      "2001/99 (10,0,-4); 2002/96 (5,8.660254038,-4); 2002/99 (5,8.660254038,4); 2003/96 (10,0,4)",
+      gmModelTextRounded(gm_model{out.nodes + 18, 4, 4}));
 }
 
 TEST_F(GmNut, SeenAlongItsAxisOnlyTheNearOutlineAndOneOccluder) {
@@ -113,8 +114,9 @@ TEST_F(GmNut, SideViewWithAFlatFacingTheViewer) {
   EXPECT_EQ(0, gmCountNodes(edges, GM_POLY_START, 98));
   // acos(0) lies above the kernel's decimal pi/2: the axis keeps its sense
   // and the near end is the top one.
-  EXPECT_EQ("1001/4 (-10,0,4); 1002/4 (-5,-8.660254038,4); 1002/4 (5,-8.660254038,4); 1003/0 (10,0,4)",
-            gmModelTextRounded(gm_model{edges.nodes, 4, 4}));
+  EXPECT_EQ(
+      "1001/4 (-10,0,4); 1002/4 (-5,-8.660254038,4); 1002/4 (5,-8.660254038,4); 1003/0 (10,0,4)",
+      gmModelTextRounded(gm_model{edges.nodes, 4, 4}));
   // Three side occluders, no end face; their normals face the viewer.
   EXPECT_EQ(std::vector<int>(3, 4), occluderSizes(shadow));
   for (int i = 0; i < shadow.count; ++i) {
@@ -154,9 +156,11 @@ TEST_F(GmNut, ObliqueViewWithAndWithoutHiddenEdges) {
   }
   // The silhouette polyline runs from the near corner 3 down its edge, along
   // the far corners 3, 4, 5, 0 and up to the near corner 0.
-  EXPECT_EQ("1001/4 (-10,0,4); 1002/4 (-10,0,-4); 1002/4 (-5,-8.660254038,-4); 1002/4 (5,-8.660254038,-4); "
-            "1002/4 (10,0,-4); 1003/0 (10,0,4)",
-            gmModelTextRounded(gm_model{edges.nodes + 7, 6, 6}));
+  EXPECT_EQ(
+      "1001/4 (-10,0,4); 1002/4 (-10,0,-4); 1002/4 (-5,-8.660254038,-4); 1002/4 "
+      "(5,-8.660254038,-4); "
+      "1002/4 (10,0,-4); 1003/0 (10,0,4)",
+      gmModelTextRounded(gm_model{edges.nodes + 7, 6, 6}));
   // A flat nut: the outline alone.
   gm_model_reset(&edges);
   gm_model_reset(&shadow);
@@ -189,7 +193,8 @@ TEST_F(GmNut, ScaleFollowsTheSmallerCrossSectionFactor) {
   EXPECT_EQ("2604/0 (40,8,0)", gmNodeText(src.nodes[3]));
   loadNut(6, 8);
   gm_model_scale(&src, 1, 1, 3);
-  EXPECT_EQ("2601/4 (0,0,0); 2602/6 (1,0,0); 2603/0 (0,0,1); 2604/0 (20,24,0)", gmModelTextRounded(src));
+  EXPECT_EQ("2601/4 (0,0,0); 2602/6 (1,0,0); 2603/0 (0,0,1); 2604/0 (20,24,0)",
+            gmModelTextRounded(src));
   loadNut(6, 8);
   gm_model_scale(&src, 3, 2, 1);
   EXPECT_EQ("2604/0 (40,8,0)", gmNodeText(src.nodes[3]));

@@ -176,8 +176,8 @@ int gm_pface_facemodel(const gm_model *src, int *index, gm_model *out) {
     const int last = quad ? k + 2 : k + 1;
     const int ks[4] = {0, k, k + 1, k + 2};
     const int lastType = last == c - 1 ? run.type(c - 1) : kInvisible;
-    const int types[4] = {k == 1 ? run.type(0) : kInvisible, run.type(k), quad ? run.type(k + 1) : lastType,
-                          lastType};
+    const int types[4] = {k == 1 ? run.type(0) : kInvisible, run.type(k),
+                          quad ? run.type(k + 1) : lastType, lastType};
     writePiece(w, run, ks, types, quad ? 4 : 3);
   }
   return w.finish();
@@ -240,5 +240,5 @@ int pfaceSurface(const gm_model *src, int *index, gm_model *out, short, int) {
 
 }  // namespace
 
-const GmPrimitiveOps gmPfaceOps = {GM_PFACE_FIRST, 0,         pfaceEdgepic, pfaceFaces,
-                                   pfaceMesh,      pfaceSurface, nullptr};
+const GmPrimitiveOps gmPfaceOps = {GM_PFACE_FIRST, 0,      pfaceEdgepic, pfaceFaces, pfaceMesh,
+                                   pfaceSurface,   nullptr};

@@ -12,7 +12,9 @@ namespace {
 const int kInvisible = GM_LT_INVISIBLE;
 const int kQuadMode = 0;
 
-gm_vector sub(const gm_point &a, const gm_point &b) { return gm_vector{a.x - b.x, a.y - b.y, a.z - b.z}; }
+gm_vector sub(const gm_point &a, const gm_point &b) {
+  return gm_vector{a.x - b.x, a.y - b.y, a.z - b.z};
+}
 
 // One polyline from the start of the first visible edge to the end of the
 // last visible edge; invisible edges between them stay with 99.
@@ -56,7 +58,8 @@ void writeEdgeOnEdges(GmRunWriter &w, const GmPfaceRun &run, const gm_vector &ey
   }
 }
 
-void writeOccluder(GmRunWriter &w, const GmPfaceRun &run, const gm_vector &n, const int *ks, int count) {
+void writeOccluder(GmRunWriter &w, const GmPfaceRun &run, const gm_vector &n, const int *ks,
+                   int count) {
   w.node(GM_SHADOW_POINT, 0, run.at(0));
   w.node(GM_SHADOW_NORMAL, 0, n);
   w.node(GM_SHADOW_BOXMIN, 0, 0, 0, 0);

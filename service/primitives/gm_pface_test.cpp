@@ -20,9 +20,12 @@ class GmPface : public GmModelTest {
     load({});
     const int c = static_cast<int>(corners.size());
     for (int k = 0; k < c; ++k) {
-      if (k == 0) gm_pface_startpoint(&src, &corners[k], types[k]);
-      else if (k == c - 1) gm_pface_endpoint(&src, &corners[k], types[k]);
-      else gm_pface_midpoint(&src, &corners[k], types[k]);
+      if (k == 0)
+        gm_pface_startpoint(&src, &corners[k], types[k]);
+      else if (k == c - 1)
+        gm_pface_endpoint(&src, &corners[k], types[k]);
+      else
+        gm_pface_midpoint(&src, &corners[k], types[k]);
     }
   }
   gm_eyeinfo eye(double x, double y, double z) {
@@ -89,18 +92,28 @@ TEST_F(GmPface, MeshModelTurnsInvisibleEdgesIntoMeshBits) {
     std::string dump;
   };
   const Row rows[] = {
-      {"pentagon (1,99,99,99,2): 4 rows, 2 columns, line type 1, bits 0x3A", 5, {1, 99, 99, 99, 2},
+      {"pentagon (1,99,99,99,2): 4 rows, 2 columns, line type 1, bits 0x3A",
+       5,
+       {1, 99, 99, 99, 2},
        "3001/1 (0,0,0); 3002/4 (1,9,0); 3002/2 (0,0,0); 3002/58 (2,16,0); 3002/0 (0,0,0); "
        "3002/0 (3,21,0); 3002/0 (0,0,0); 3003/0 (4,24,0)"},
-      {"pentagon all invisible: every bit", 5, {99, 99, 99, 99, 99},
+      {"pentagon all invisible: every bit",
+       5,
+       {99, 99, 99, 99, 99},
        "3001/99 (0,0,0); 3002/4 (1,9,0); 3002/2 (0,0,0); 3002/63 (2,16,0); 3002/0 (0,0,0); "
        "3002/0 (3,21,0); 3002/0 (0,0,0); 3003/0 (4,24,0)"},
-      {"pentagon, first and last edge invisible", 5, {99, 3, 4, 5, 99},
+      {"pentagon, first and last edge invisible",
+       5,
+       {99, 3, 4, 5, 99},
        "3001/3 (0,0,0); 3002/4 (1,9,0); 3002/2 (0,0,0); 3002/31 (2,16,0); 3002/0 (0,0,0); "
        "3002/0 (3,21,0); 3002/0 (0,0,0); 3003/0 (4,24,0)"},
-      {"quadrilateral: rows (P0 P1), (P3 P2)", 4, {99, 99, 7, 99},
+      {"quadrilateral: rows (P0 P1), (P3 P2)",
+       4,
+       {99, 99, 7, 99},
        "3001/7 (0,0,0); 3002/2 (1,9,0); 3002/2 (3,21,0); 3003/41 (2,16,0)"},
-      {"triangle: rows (P0 P1), (P0 P2)", 3, {1, 2, 99},
+      {"triangle: rows (P0 P1), (P0 P2)",
+       3,
+       {1, 2, 99},
        "3001/1 (0,0,0); 3002/2 (1,9,0); 3002/2 (0,0,0); 3003/12 (2,16,0)"},
   };
   for (const Row &r : rows) {
@@ -137,8 +150,9 @@ TEST_F(GmPface, SurfaceModelCarriesTheRightHandNormal) {
 
 TEST_F(GmPface, EdgePolylineRunsFromFirstToLastVisibleEdge) {
   const gm_eyeinfo plan = eye(0, 0, -1);
-  const std::string square = "501/0 (0,0,0); 502/0 (0,0,1); 503/0 (0,0,0); 504/0 (0,0,0); "
-                             "505/0 (0,0,0); 505/0 (1,0,0); 505/0 (1,1,0); 505/0 (0,1,0)";
+  const std::string square =
+      "501/0 (0,0,0); 502/0 (0,0,1); 503/0 (0,0,0); 504/0 (0,0,0); "
+      "505/0 (0,0,0); 505/0 (1,0,0); 505/0 (1,1,0); 505/0 (0,1,0)";
   struct Row {
     const char *what;
     std::vector<int> types;
@@ -146,15 +160,27 @@ TEST_F(GmPface, EdgePolylineRunsFromFirstToLastVisibleEdge) {
     std::string edges, occluders;
   };
   const Row rows[] = {
-      {"only the third edge visible (99,99,5,99)", {99, 99, 5, 99}, true,
-       "1001/5 (1,1,0); 1003/0 (0,1,0)", square},
-      {"invisible edge between visible ones stays with 99", {1, 99, 3, 99}, false,
-       "1001/1 (0,0,0); 1002/99 (1,0,0); 1002/3 (1,1,0); 1003/0 (0,1,0)", ""},
-      {"closing edge visible: the polyline ends at P0", {99, 2, 3, 4}, false,
-       "1001/2 (1,0,0); 1002/3 (1,1,0); 1002/4 (0,1,0); 1003/0 (0,0,0)", ""},
+      {"only the third edge visible (99,99,5,99)",
+       {99, 99, 5, 99},
+       true,
+       "1001/5 (1,1,0); 1003/0 (0,1,0)",
+       square},
+      {"invisible edge between visible ones stays with 99",
+       {1, 99, 3, 99},
+       false,
+       "1001/1 (0,0,0); 1002/99 (1,0,0); 1002/3 (1,1,0); 1003/0 (0,1,0)",
+       ""},
+      {"closing edge visible: the polyline ends at P0",
+       {99, 2, 3, 4},
+       false,
+       "1001/2 (1,0,0); 1002/3 (1,1,0); 1002/4 (0,1,0); 1003/0 (0,0,0)",
+       ""},
       {"all invisible without a shadow model: nothing", {99, 99, 99, 99}, false, "", ""},
       {"all invisible with a shadow model: one invisible segment, last to first",
-       {99, 99, 99, 99}, true, "1001/99 (0,1,0); 1003/0 (0,0,0)", square},
+       {99, 99, 99, 99},
+       true,
+       "1001/99 (0,1,0); 1003/0 (0,0,0)",
+       square},
   };
   for (const Row &r : rows) {
     loadFace(kSquare, r.types);
@@ -174,9 +200,10 @@ TEST_F(GmPface, EdgeOnViewDrawsTheNearEdgesAndNoOccluder) {
   int index = 0;
   EXPECT_EQ(0, gm_pface_edgepic(&src, &index, &side, &out, &shadow));
   // The edge x = 1 faces away from the viewer.
-  EXPECT_EQ("1001/1 (0,0,0); 1003/0 (1,0,0); 1001/3 (1,1,0); 1003/0 (0,1,0); "
-            "1001/4 (0,1,0); 1003/0 (0,0,0)",
-            gmModelTextRounded(out));
+  EXPECT_EQ(
+      "1001/1 (0,0,0); 1003/0 (1,0,0); 1001/3 (1,1,0); 1003/0 (0,1,0); "
+      "1001/4 (0,1,0); 1003/0 (0,0,0)",
+      gmModelTextRounded(out));
   EXPECT_EQ(0, shadow.count);
 }
 
@@ -184,19 +211,21 @@ TEST_F(GmPface, OccludersSplitIntoQuadrilateralsOrTriangles) {
   loadFace(convex(5), numbered(5));
   const gm_vector down = {0, 0, -1};
   EXPECT_EQ(0, gm_pface_shadow(src.nodes, 5, &down, &shadow, 0));
-  EXPECT_EQ("501/0 (0,0,0); 502/0 (0,0,1); 503/0 (0,0,0); 504/0 (0,0,0); 505/0 (0,0,0); "
-            "505/0 (1,9,0); 505/0 (2,16,0); 505/0 (3,21,0); "
-            "501/0 (0,0,0); 502/0 (0,0,1); 503/0 (0,0,0); 504/0 (0,0,0); 505/0 (0,0,0); "
-            "505/0 (3,21,0); 505/0 (4,24,0)",
-            gmModelTextRounded(shadow));
+  EXPECT_EQ(
+      "501/0 (0,0,0); 502/0 (0,0,1); 503/0 (0,0,0); 504/0 (0,0,0); 505/0 (0,0,0); "
+      "505/0 (1,9,0); 505/0 (2,16,0); 505/0 (3,21,0); "
+      "501/0 (0,0,0); 502/0 (0,0,1); 503/0 (0,0,0); 504/0 (0,0,0); 505/0 (0,0,0); "
+      "505/0 (3,21,0); 505/0 (4,24,0)",
+      gmModelTextRounded(shadow));
   gm_model_release(&shadow);
   const gm_vector up = {0, 0, 1};
   EXPECT_EQ(0, gm_pface_shadow(src.nodes, 4, &up, &shadow, 1));
-  EXPECT_EQ("501/0 (0,0,0); 502/0 (0,0,-1); 503/0 (0,0,0); 504/0 (0,0,0); 505/0 (0,0,0); "
-            "505/0 (1,9,0); 505/0 (2,16,0); "
-            "501/0 (0,0,0); 502/0 (0,0,-1); 503/0 (0,0,0); 504/0 (0,0,0); 505/0 (0,0,0); "
-            "505/0 (2,16,0); 505/0 (3,21,0)",
-            gmModelTextRounded(shadow));
+  EXPECT_EQ(
+      "501/0 (0,0,0); 502/0 (0,0,-1); 503/0 (0,0,0); 504/0 (0,0,0); 505/0 (0,0,0); "
+      "505/0 (1,9,0); 505/0 (2,16,0); "
+      "501/0 (0,0,0); 502/0 (0,0,-1); 503/0 (0,0,0); 504/0 (0,0,0); 505/0 (0,0,0); "
+      "505/0 (2,16,0); 505/0 (3,21,0)",
+      gmModelTextRounded(shadow));
   EXPECT_EQ(-1, gm_pface_shadow(src.nodes, 2, &up, &shadow, 0));
 }
 

@@ -180,7 +180,9 @@ int gm_paface_to_pface(const gm_node *nodes, int count, int arcs, gm_model *targ
         w.node(i == 0 && kind == kFirst ? GM_PFACE_FIRST : GM_PFACE_MIDDLE, run.type(k), list[i]);
       k += 2;
     } else {
-      const int to = kind == kFirst ? GM_PFACE_FIRST : kind == kLast ? GM_PFACE_LAST : GM_PFACE_MIDDLE;
+      const int to = kind == kFirst  ? GM_PFACE_FIRST
+                     : kind == kLast ? GM_PFACE_LAST
+                                     : GM_PFACE_MIDDLE;
       w.node(to, run.type(k), run.at(k));
       k += 1;
     }

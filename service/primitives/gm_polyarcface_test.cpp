@@ -27,10 +27,14 @@ class GmPolyarcFace : public GmFaceTest {
     load({});
     for (size_t k = 0; k < nodes.size(); ++k) {
       const Node &n = nodes[k];
-      if (n.type < 0) gm_paface_arcpoint(&src, &n.p);
-      else if (k == 0) gm_paface_startpoint(&src, &n.p, n.type);
-      else if (k + 1 == nodes.size() && !open) gm_paface_endpoint(&src, &n.p, n.type);
-      else gm_paface_midpoint(&src, &n.p, n.type);
+      if (n.type < 0)
+        gm_paface_arcpoint(&src, &n.p);
+      else if (k == 0)
+        gm_paface_startpoint(&src, &n.p, n.type);
+      else if (k + 1 == nodes.size() && !open)
+        gm_paface_endpoint(&src, &n.p, n.type);
+      else
+        gm_paface_midpoint(&src, &n.p, n.type);
     }
   }
   static gm_eyeinfo plan() { return eye(0, 0, -1); }
@@ -48,17 +52,24 @@ const std::vector<Node> kSegment = {{{10, 0, 0}, 1}, {{0, 10, 0}, -1}, {{-10, 0,
 
 // A square with an arc bulging out in place of its second side.
 std::vector<Node> square(int first, int second, int third, int closing) {
-  return {{{0, 0, 0}, first},   {{10, 0, 0}, second}, {{15, 5, 0}, -1},
-          {{10, 10, 0}, third}, {{0, 10, 0}, closing}};
+  return {{{0, 0, 0}, first},
+          {{10, 0, 0}, second},
+          {{15, 5, 0}, -1},
+          {{10, 10, 0}, third},
+          {{0, 10, 0}, closing}};
 }
 
 TEST_F(GmPolyarcFace, NodeWritersAppendOneNodeEach) {
   const gm_point p = {1, 2, 3};
   gmExpectWrites({
-      {"first corner", [&](gm_model *o) { return gm_paface_startpoint(o, &p, 5); }, 0, "2051/5 (1,2,3)"},
-      {"further corner", [&](gm_model *o) { return gm_paface_midpoint(o, &p, 6); }, 0, "2052/6 (1,2,3)"},
-      {"arc point: attr 0", [&](gm_model *o) { return gm_paface_arcpoint(o, &p); }, 0, "2053/0 (1,2,3)"},
-      {"last corner", [&](gm_model *o) { return gm_paface_endpoint(o, &p, 7); }, 0, "2054/7 (1,2,3)"},
+      {"first corner", [&](gm_model *o) { return gm_paface_startpoint(o, &p, 5); }, 0,
+       "2051/5 (1,2,3)"},
+      {"further corner", [&](gm_model *o) { return gm_paface_midpoint(o, &p, 6); }, 0,
+       "2052/6 (1,2,3)"},
+      {"arc point: attr 0", [&](gm_model *o) { return gm_paface_arcpoint(o, &p); }, 0,
+       "2053/0 (1,2,3)"},
+      {"last corner", [&](gm_model *o) { return gm_paface_endpoint(o, &p, 7); }, 0,
+       "2054/7 (1,2,3)"},
       {"a null point", [&](gm_model *o) { return gm_paface_endpoint(o, nullptr, 7); }, -1, ""},
   });
 }
@@ -119,10 +130,12 @@ TEST_F(GmPolyarcFace, EdgePictureWalksStraightsAndArcs) {
       {"an invisible side inside a polyline splits it", square(99, 1, 3, 4), false,
        "arc/1 (10,0,0)->(10,10,0); line/3 (10,10,0)-(0,10,0)-(0,0,0)"},
       {"an arc point on the chord: drawn as the chord",
-       {{{0, 0, 0}, 1}, {{10, 0, 0}, 2}, {{10, 5, 0}, -1}, {{10, 10, 0}, 3}}, false,
+       {{{0, 0, 0}, 1}, {{10, 0, 0}, 2}, {{10, 5, 0}, -1}, {{10, 10, 0}, 3}},
+       false,
        "line/1 (0,0,0)-(10,0,0); line/2 (10,0,0)-(10,10,0); line/3 (10,10,0)-(0,0,0)"},
       {"a run that ends in an arc point: the arc closes at the first corner",
-       {{{10, 0, 0}, 1}, {{-10, 0, 0}, 2}, {{0, -10, 0}, -1}}, true,
+       {{{10, 0, 0}, 1}, {{-10, 0, 0}, 2}, {{0, -10, 0}, -1}},
+       true,
        "line/1 (10,0,0)-(-10,0,0); arc/2 (-10,0,0)->(10,0,0)"},
       {"every corner invisible: nothing", square(99, 99, 99, 99), false, ""},
   };
@@ -176,12 +189,14 @@ TEST_F(GmPolyarcFace, RunBoundsShortRunsAndScale) {
 
   load({gmNode(2051, 1, 0, 0, 0), gmNode(2054, 1, 1, 0, 0)});
   const gm_eyeinfo e = plan();
-  gmExpectIncompleteRun({
-      [&](int *i) { return gm_paface_edgepic(&src, i, &e, &out, &shadow, 16, 0.3); },
-      [&](int *i) { return gm_paface_facemodel(&src, i, &out, 16); },
-      [&](int *i) { return gm_paface_meshmodel(&src, i, &out, 16); },
-      [&](int *i) { return gm_paface_surfacemodel(&src, i, &out, 16); },
-  }, 2);
+  gmExpectIncompleteRun(
+      {
+          [&](int *i) { return gm_paface_edgepic(&src, i, &e, &out, &shadow, 16, 0.3); },
+          [&](int *i) { return gm_paface_facemodel(&src, i, &out, 16); },
+          [&](int *i) { return gm_paface_meshmodel(&src, i, &out, 16); },
+          [&](int *i) { return gm_paface_surfacemodel(&src, i, &out, 16); },
+      },
+      2);
   EXPECT_EQ(0, out.count + shadow.count);
 
   const GmPrimitiveOps *entry = gmFindPrimitive(2051);

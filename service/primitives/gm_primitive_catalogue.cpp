@@ -5,24 +5,10 @@
 namespace {
 
 const GmPrimitiveOps *const kCatalogue[] = {
-    &gmPfaceOps,
-    &gmSectorFaceOps,
-    &gmSegmentFaceOps,
-    &gmRingSectorFaceOps,
-    &gmPolyarcFaceOps,
-    &gmArcFaceOps,
-    &gmBoxOps,
-    &gmBallOps,
-    &gmCductOps,
-    &gmBallsegOps,
-    &gmRcreductionOps,
-    &gmCpCollarOps,
-    &gmTorusOps,
-    &gmCfaceOps,
-    &gmCreductionOps,
-    &gmNutOps,
-    &gmElbowOps,
-    &gmCcCollarOps,
+    &gmPfaceOps,       &gmSectorFaceOps, &gmSegmentFaceOps, &gmRingSectorFaceOps, &gmPolyarcFaceOps,
+    &gmArcFaceOps,     &gmBoxOps,        &gmBallOps,        &gmCductOps,          &gmBallsegOps,
+    &gmRcreductionOps, &gmCpCollarOps,   &gmTorusOps,       &gmCfaceOps,          &gmCreductionOps,
+    &gmNutOps,         &gmElbowOps,      &gmCcCollarOps,
 };
 
 struct LoadTimeRegistration {

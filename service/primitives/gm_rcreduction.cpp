@@ -55,7 +55,8 @@ int gm_rcreduction(gm_model *model, const gm_point *circle_centre, const gm_vect
       gm_vector_set_len(&W, 1.0) != 0)
     return kRefused;
   // Without a width direction the rectangle has no corners.
-  const gm_vector across = pt(W.y * N2.z - W.z * N2.y, W.z * N2.x - W.x * N2.z, W.x * N2.y - W.y * N2.x);
+  const gm_vector across =
+      pt(W.y * N2.z - W.z * N2.y, W.z * N2.x - W.x * N2.z, W.x * N2.y - W.y * N2.x);
   if (dot(across, across) < 1e-10) return kRefused;
   // Both normals along the axis from the circle towards the rectangle.
   const gm_point &P1 = *circle_centre, &P2 = *rect_centre;
@@ -130,7 +131,8 @@ int gm_rcreduction_facemodel(gm_model *out, short segments, const gm_rcreduction
     const gm_point &ck = p.c[k], &cn = p.c[(k + 1) % 4];
     o.note(gm_pface_3(out, &ck, rectType, &cn, kFacet, &p.ring[i % n], kFacet));
     for (int f = 0; f < m; ++f, ++i)
-      o.note(gm_pface_3(out, &cn, kFacet, &p.ring[(i + 1) % n], circleType, &p.ring[i % n], kFacet));
+      o.note(
+          gm_pface_3(out, &cn, kFacet, &p.ring[(i + 1) % n], circleType, &p.ring[i % n], kFacet));
   }
   return o.finish();
 }
@@ -148,7 +150,9 @@ int gm_rcreduction_meshmodel(gm_model *out, short segments, const gm_rcreduction
   // The first three middle nodes carry rows, columns and the flag word.
   const int header[3] = {2, columns, word};
   int middle = 0;
-  auto mid = [&](const gm_point &q) { w.node(GM_MESH_MIDDLE, middle < 3 ? header[middle] : 0, q), ++middle; };
+  auto mid = [&](const gm_point &q) {
+    w.node(GM_MESH_MIDDLE, middle < 3 ? header[middle] : 0, q), ++middle;
+  };
   // Row 1: the rectangle, each corner once per column of its fan.
   w.node(GM_MESH_FIRST, rec->linetype, p.c[0]);
   for (int k = 1; k <= 4; ++k)

@@ -100,8 +100,9 @@ int gm_rcreduction_tangents(const gm_point *X, const gm_point *c, const gm_ellip
   bool crossed = false;
   if (inside == 0) {
     // Two chords across the ellipse, one along each side direction.
-    const gm_point ends[4] = {ellipsePointAt(*e, sub(c[1], c[0])), ellipsePointAt(*e, sub(c[0], c[1])),
-                              ellipsePointAt(*e, sub(c[2], c[1])), ellipsePointAt(*e, sub(c[1], c[2]))};
+    const gm_point ends[4] = {
+        ellipsePointAt(*e, sub(c[1], c[0])), ellipsePointAt(*e, sub(c[0], c[1])),
+        ellipsePointAt(*e, sub(c[2], c[1])), ellipsePointAt(*e, sub(c[1], c[2]))};
     for (int k = 0; k < 4; ++k) {
       const gm_point &a = c[k], &b = c[(k + 1) % 4];
       const gm_vector along = unit(sub(b, a));
@@ -180,8 +181,14 @@ class RcPicture {
  public:
   RcPicture(const gm_rcreduction_params &r, const gm_eyeinfo &eye, gm_model *edges,
             gm_model *shadow, short segments, int builderFlags)
-      : r_(r), eye_(eye), E_(eye.dir), edges_(edges), shadow_(shadow), n_(segments),
-        builder_(builderFlags), o_(edges, shadow) {
+      : r_(r),
+        eye_(eye),
+        E_(eye.dir),
+        edges_(edges),
+        shadow_(shadow),
+        n_(segments),
+        builder_(builderFlags),
+        o_(edges, shadow) {
     V_ = unitCross(r.W, r.N2);
     a1_ = angle(E_, r.N1);
     a2_ = angle(E_, r.N2);
@@ -296,7 +303,8 @@ class RcPicture {
       const gm_point &ck = c_[k], &cn = c_[(k + 1) % 4];
       o_.note(gm_shadow_face_3p(shadow_, &ck, &cn, &ring_[i % n_], nullptr, &E_));
       for (int f = 0; f < m; ++f, ++i)
-        o_.note(gm_shadow_face_3p(shadow_, &cn, &ring_[(i + 1) % n_], &ring_[i % n_], nullptr, &E_));
+        o_.note(
+            gm_shadow_face_3p(shadow_, &cn, &ring_[(i + 1) % n_], &ring_[i % n_], nullptr, &E_));
     }
   }
 
@@ -376,13 +384,19 @@ class RcPicture {
       first = av_ < GM_HALF_PI ? 0 : 1;
       last = av_ < GM_HALF_PI ? 3 : 2;
     } else if (aw_ < GM_HALF_PI) {
-      if (near(av_)) first = 2, last = 3;
-      else if (av_ <= GM_HALF_PI) first = 0, middle = 3, last = 2;
-      else first = 1, middle = 2, last = 3;
+      if (near(av_))
+        first = 2, last = 3;
+      else if (av_ <= GM_HALF_PI)
+        first = 0, middle = 3, last = 2;
+      else
+        first = 1, middle = 2, last = 3;
     } else {
-      if (near(av_)) first = 0, last = 1;
-      else if (av_ <= GM_HALF_PI) first = 1, middle = 0, last = 3;
-      else first = 0, middle = 1, last = 2;
+      if (near(av_))
+        first = 0, last = 1;
+      else if (av_ <= GM_HALF_PI)
+        first = 1, middle = 0, last = 3;
+      else
+        first = 0, middle = 1, last = 2;
     }
     gm_vector S = unitCross(E_, r_.N1), Nc = r_.N1;
     if (angle(S, unit(sub(c_[first], r_.P2))) > GM_HALF_PI) S = neg(S), Nc = neg(Nc);

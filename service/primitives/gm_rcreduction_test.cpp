@@ -40,8 +40,8 @@ class GmRcReduction : public GmSolidTest {
   int edgepic(const gm_eyeinfo &eye, int builderFlags = 0) {
     clearOutputs();
     int index = 0;
-    const int result =
-        gm_rcreduction_edgepic(&src, &index, &eye, &out, &shadow, kSegments, GM_2PI / 16, builderFlags);
+    const int result = gm_rcreduction_edgepic(&src, &index, &eye, &out, &shadow, kSegments,
+                                              GM_2PI / 16, builderFlags);
     EXPECT_EQ(6, index);
     return result;
   }
@@ -118,22 +118,26 @@ TEST_F(GmRcReduction, ConstructorRefusesDegenerateInput) {
         << r.what;
     EXPECT_EQ(0, src.count) << r.what;
   }
-  EXPECT_EQ(-1, gm_rcreduction(nullptr, &kOrigin, &kUp, 200, &kRectAt, &kUp, &kAlongY, 200, 100, 1, 0));
+  EXPECT_EQ(-1,
+            gm_rcreduction(nullptr, &kOrigin, &kUp, 200, &kRectAt, &kUp, &kAlongY, 200, 100, 1, 0));
 }
 
 TEST_F(GmRcReduction, ConstructorTurnsTheNormalsAlongTheAxis) {
   load({});
   // Both normals given against the axis: both turned to point at the
   // rectangle.
-  ASSERT_EQ(0, gm_rcreduction(&src, &kOrigin, &kDown, 200, &kRectAt, &kDown, &kAlongY, 300, 200, kLine, 3));
-  EXPECT_EQ("2551/7 (0,0,0); 2552/3 (0,0,1); 2553/0 (0,0,100); 2554/0 (0,0,1); 2555/0 (0,1,0); "
-            "2556/0 (200,300,200)",
-            gmModelTextRounded(src));
+  ASSERT_EQ(0, gm_rcreduction(&src, &kOrigin, &kDown, 200, &kRectAt, &kDown, &kAlongY, 300, 200,
+                              kLine, 3));
+  EXPECT_EQ(
+      "2551/7 (0,0,0); 2552/3 (0,0,1); 2553/0 (0,0,100); 2554/0 (0,0,1); 2555/0 (0,1,0); "
+      "2556/0 (200,300,200)",
+      gmModelTextRounded(src));
   // A rectangle centre in the circle's plane keeps the circle normal and
   // turns the rectangle normal to agree with it.
   load({});
   const gm_point inPlane = {50, 0, 0};
-  ASSERT_EQ(0, gm_rcreduction(&src, &kOrigin, &kDown, 200, &inPlane, &kUp, &kAlongY, 300, 200, kLine, 0));
+  ASSERT_EQ(
+      0, gm_rcreduction(&src, &kOrigin, &kDown, 200, &inPlane, &kUp, &kAlongY, 300, 200, kLine, 0));
   EXPECT_EQ("2552/0 (0,0,-1)", gmNodeText(src.nodes[1]));
   EXPECT_EQ("2554/0 (0,0,-1)", gmNodeText(src.nodes[3]));
 }
@@ -170,10 +174,10 @@ TEST_F(GmRcReduction, AxialViewsDrawTheOutlineAndShadowOfTheLargerEnd) {
   // Looking down from above the rectangle: it faces the eye, the circle
   // faces away.
   const Row rows[] = {
-      {"circle bigger than the rectangle: full circle, rectangle, a disc", 400, 0, "1001:1 1002:3 1003:1 1021:1 1022:1 1023:1",
-       "501:1 502:1 503:1 504:1 505:16"},
-      {"circle inside the rectangle: the rectangle only, its occluder", 50, 0, "1001:1 1002:3 1003:1",
-       "501:1 502:1 503:1 504:1 505:4"},
+      {"circle bigger than the rectangle: full circle, rectangle, a disc", 400, 0,
+       "1001:1 1002:3 1003:1 1021:1 1022:1 1023:1", "501:1 502:1 503:1 504:1 505:16"},
+      {"circle inside the rectangle: the rectangle only, its occluder", 50, 0,
+       "1001:1 1002:3 1003:1", "501:1 502:1 503:1 504:1 505:4"},
       {"circle inside, hidden edges asked: the circle in 98", 50, GM_BUILD_HIDDEN_EDGES,
        "1021:1 1022:1 1023:1 1001:1 1002:3 1003:1", "501:1 502:1 503:1 504:1 505:4"},
   };
@@ -203,7 +207,8 @@ TEST_F(GmRcReduction, LookingAtTheCircleSideDrawsTheRectangleOnlyAsHiddenLines) 
 
 TEST_F(GmRcReduction, HollowReductionOccludesWithItsFacetsInEveryView) {
   loadReduction(200, 300, 200, GM_RCRED_HOLLOW);
-  for (const gm_vector &e : {gm_vector{0, 0, -1}, gm_vector{0, 0, 1}, gm_vector{1, 0, 0}, gm_vector{1, 1, -1}}) {
+  for (const gm_vector &e :
+       {gm_vector{0, 0, -1}, gm_vector{0, 0, 1}, gm_vector{1, 0, 0}, gm_vector{1, 1, -1}}) {
     EXPECT_EQ(0, edgepic(gmSolidEye(e.x, e.y, e.z))) << gmPointText(e);
     EXPECT_EQ(20, gmCountNodes(shadow, 501)) << gmPointText(e);
     EXPECT_EQ(60, gmCountNodes(shadow, 505)) << gmPointText(e);
@@ -281,13 +286,16 @@ TEST_F(GmRcReduction, ObliqueViewDrawsTwoSilhouettesTangentToTheCircle) {
     // circle's tangent there are coplanar.
     EXPECT_NEAR(100, l.first.z, 1e-9);
     EXPECT_NEAR(20, std::hypot(l.second.x, l.second.y), 1e-6);
-    const gm_vector along = {l.first.x - l.second.x, l.first.y - l.second.y, l.first.z - l.second.z};
+    const gm_vector along = {l.first.x - l.second.x, l.first.y - l.second.y,
+                             l.first.z - l.second.z};
     const gm_vector tangent = {-l.second.y, l.second.x, 0};
     const gm_vector &e = eye.dir;
     const double triple = along.x * (tangent.y * e.z - tangent.z * e.y) -
                           along.y * (tangent.x * e.z - tangent.z * e.x) +
                           along.z * (tangent.x * e.y - tangent.y * e.x);
-    EXPECT_NEAR(0, triple / (std::sqrt(along.x * along.x + along.y * along.y + along.z * along.z) * 20), 0.02);
+    EXPECT_NEAR(
+        0, triple / (std::sqrt(along.x * along.x + along.y * along.y + along.z * along.z) * 20),
+        0.02);
   }
   // The circle faces the eye and is drawn in full; the rectangle's two far
   // edges are hidden.

@@ -167,8 +167,7 @@ int gm_ringsectorface_meshmodel(const gm_model *src, int *index, gm_model *out, 
   return w.finish();
 }
 
-int gm_ringsectorface_surfacemodel(const gm_model *src, int *index, gm_model *out,
-                                   short segments) {
+int gm_ringsectorface_surfacemodel(const gm_model *src, int *index, gm_model *out, short segments) {
   GmRingSector f;
   std::vector<gm_point> outer, inner;
   if (!takeLists(src, index, segments, &f, &outer, &inner)) return -1;

@@ -46,8 +46,8 @@ void occluders(const GmRingSector &f, const gm_vector &e, double step, GmPicture
   gmRingSectorLists(f, step, &outer, &inner);
   for (size_t i = 0; i + 1 < outer.size(); ++i) {
     shadow.note(gm_shadow_face_begin(shadow.model(), &f.c, &n, GM_SHADOW_TWO_ARCS));
-    shadow.note(gm_shadow_face_corners(shadow.model(), &outer[i], &outer[i + 1], &inner[i + 1],
-                                       &inner[i]));
+    shadow.note(
+        gm_shadow_face_corners(shadow.model(), &outer[i], &outer[i + 1], &inner[i + 1], &inner[i]));
   }
 }
 
@@ -69,8 +69,8 @@ void edgeOn(const GmRingSector &f, const gm_vector &e, GmPictureSink &out) {
       out.note(gm_line(out.model(), lt(f.end), &f.ti, &f.t));
   }
   if (f.outer != kInvisible)
-    out.note(gm_arc_front_edgeon(out.model(), &f.c, &f.n, f.r, &f.s, &f.t, thetaS, thetaT, &v,
-                                 f.outer));
+    out.note(
+        gm_arc_front_edgeon(out.model(), &f.c, &f.n, f.r, &f.s, &f.t, thetaS, thetaT, &v, f.outer));
   if (f.inner == kInvisible) return;
   const double g = f.mode == kChordEnds ? gmPolarAngle(f.c, v, e, f.si) : thetaS;
   const double h = f.mode == kChordEnds ? gmPolarAngle(f.c, v, e, f.ti) : thetaT;
@@ -107,8 +107,8 @@ int gm_ringsectorface_edgepic(const gm_model *src, int *index, const gm_eyeinfo 
     if (shadow) occluders(f, e, step, hidden);
     return gmFinishPictures(out, hidden);
   }
-  const bool allInvisible = f.start == kInvisible && f.end == kInvisible &&
-                            f.inner == kInvisible && f.outer == kInvisible;
+  const bool allInvisible = f.start == kInvisible && f.end == kInvisible && f.inner == kInvisible &&
+                            f.outer == kInvisible;
   if (edges && !allInvisible) edgeOn(f, e, out);
   return gmFinishPictures(out, hidden);
 }

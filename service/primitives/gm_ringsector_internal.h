@@ -9,10 +9,10 @@
 struct GmRingSector {
   gm_point c, s, t;
   gm_vector n;
-  double r, w;      // outer radius |S - C|, width
-  int mode;         // 1: end edges along the chord
+  double r, w;                   // outer radius |S - C|, width
+  int mode;                      // 1: end edges along the chord
   int start, end, inner, outer;  // line types
-  gm_point si, ti;  // inner corners belonging to S and T
+  gm_point si, ti;               // inner corners belonging to S and T
 };
 
 // Reads the five nodes from run[0] and computes the inner corners with

@@ -49,26 +49,37 @@ class GmRingSector : public GmFaceTest {
 };
 
 TEST_F(GmRingSector, ConstructorStoresTheRunOrFallsBackToASector) {
-  const gm_point s = {10, 0, 0}, t = {0, 10, 0}, farT = {0, 20, 0}, mid = {7.071067812, 7.071067812, 0};
+  const gm_point s = {10, 0, 0}, t = {0, 10, 0}, farT = {0, 20, 0},
+                 mid = {7.071067812, 7.071067812, 0};
   const gm_point r999 = {9.99, 0, 0}, t999 = {0, 9.99, 0};
   gmExpectWrites({
       {"from a centre: 2061 start edge, 2062 end edge, 2063 inner arc, 2064 outer arc, 2065 mode",
-       [&](gm_model *o) { return gm_ringsectorface(o, &kOrigin, &s, nullptr, &t, 2, 1, 2, 3, 4, 1); },
+       [&](gm_model *o) {
+         return gm_ringsectorface(o, &kOrigin, &s, nullptr, &t, 2, 1, 2, 3, 4, 1);
+       },
        0, "2061/1 (0,0,0); 2062/2 (0,0,1); 2063/3 (10,0,0); 2064/4 (0,10,0); 2065/1 (2,0,0)"},
       {"from a centre, T off the circle: T moves onto the radius |S - C|",
-       [&](gm_model *o) { return gm_ringsectorface(o, &kOrigin, &s, nullptr, &farT, 2, 1, 2, 3, 4, 0); },
+       [&](gm_model *o) {
+         return gm_ringsectorface(o, &kOrigin, &s, nullptr, &farT, 2, 1, 2, 3, 4, 0);
+       },
        0, "2061/1 (0,0,0); 2062/2 (0,0,1); 2063/3 (10,0,0); 2064/4 (0,10,0); 2065/0 (2,0,0)"},
       {"through a middle point",
-       [&](gm_model *o) { return gm_ringsectorface(o, nullptr, &s, &mid, &t, 2, 1, 2, 3, 4, 0); }, 0,
-       "2061/1 (0,0,0); 2062/2 (0,0,1); 2063/3 (10,0,0); 2064/4 (0,10,0); 2065/0 (2,0,0)"},
+       [&](gm_model *o) { return gm_ringsectorface(o, nullptr, &s, &mid, &t, 2, 1, 2, 3, 4, 0); },
+       0, "2061/1 (0,0,0); 2062/2 (0,0,1); 2063/3 (10,0,0); 2064/4 (0,10,0); 2065/0 (2,0,0)"},
       {"width 10 on a radius 9.99: a sector, end edge types on its radii, outer type on its arc",
-       [&](gm_model *o) { return gm_ringsectorface(o, &kOrigin, &r999, nullptr, &t999, 10, 1, 2, 3, 4, 1); },
+       [&](gm_model *o) {
+         return gm_ringsectorface(o, &kOrigin, &r999, nullptr, &t999, 10, 1, 2, 3, 4, 1);
+       },
        0, "2021/4 (0,0,0); 2022/1 (0,0,1); 2023/2 (9.99,0,0); 2024/0 (0,9.99,0)"},
       {"width equal to the radius: still a ring",
-       [&](gm_model *o) { return gm_ringsectorface(o, &kOrigin, &s, nullptr, &t, 10, 1, 2, 3, 4, 0); },
+       [&](gm_model *o) {
+         return gm_ringsectorface(o, &kOrigin, &s, nullptr, &t, 10, 1, 2, 3, 4, 0);
+       },
        0, "2061/1 (0,0,0); 2062/2 (0,0,1); 2063/3 (10,0,0); 2064/4 (0,10,0); 2065/0 (10,0,0)"},
       {"an arc that cannot be solved: refused",
-       [&](gm_model *o) { return gm_ringsectorface(o, &kOrigin, &s, nullptr, &s, 2, 1, 2, 3, 4, 0); },
+       [&](gm_model *o) {
+         return gm_ringsectorface(o, &kOrigin, &s, nullptr, &s, 2, 1, 2, 3, 4, 0);
+       },
        -1, ""},
   });
 }
@@ -81,8 +92,8 @@ TEST_F(GmRingSector, InnerEndsOnTheChordOrRadial) {
     std::string ends;
   };
   const Row rows[] = {
-      {"mode 1, quarter of radius 100, width 10: where the chord meets the circle of 90", 0, 90,
-       -1, 100, 10, 1, "(89.37,10.63,0) (10.63,89.37,0)"},
+      {"mode 1, quarter of radius 100, width 10: where the chord meets the circle of 90", 0, 90, -1,
+       100, 10, 1, "(89.37,10.63,0) (10.63,89.37,0)"},
       {"mode 1, width 40: the chord misses the circle of 60, radial ends", 0, 90, -1, 100, 40, 1,
        "(60,0,0) (0,60,0)"},
       {"mode 0: radial ends", 0, 90, -1, 100, 10, 0, "(90,0,0) (0,90,0)"},
@@ -101,20 +112,23 @@ TEST_F(GmRingSector, FacesMeshAndSurfaceOfAQuarterRing) {
   ASSERT_EQ(0, gm_ringsectorface_facemodel(&src, &index, &out, 16));
   EXPECT_EQ(5, index);
   ASSERT_EQ(16, out.count);  // four quadrilaterals
-  EXPECT_EQ("2001/1 (6,0,0); 2002/4 (10,0,0); 2002/99 (9.238795325,3.826834324,0); "
-            "2003/3 (5.543277195,2.296100594,0)",
-            gmModelTextRounded(gm_model{out.nodes, 4, 4}));
-  EXPECT_EQ("2001/99 (2.296100594,5.543277195,0); 2002/4 (3.826834324,9.238795325,0); "
-            "2002/2 (0,10,0); 2003/3 (0,6,0)",
-            gmModelTextRounded(gm_model{out.nodes + 12, 4, 4}));
+  EXPECT_EQ(
+      "2001/1 (6,0,0); 2002/4 (10,0,0); 2002/99 (9.238795325,3.826834324,0); "
+      "2003/3 (5.543277195,2.296100594,0)",
+      gmModelTextRounded(gm_model{out.nodes, 4, 4}));
+  EXPECT_EQ(
+      "2001/99 (2.296100594,5.543277195,0); 2002/4 (3.826834324,9.238795325,0); "
+      "2002/2 (0,10,0); 2003/3 (0,6,0)",
+      gmModelTextRounded(gm_model{out.nodes + 12, 4, 4}));
 
   gm_model_release(&out);
   index = 0;
   ASSERT_EQ(0, gm_ringsectorface_meshmodel(&src, &index, &out, 16));
   ASSERT_EQ(10, out.count);
-  EXPECT_EQ("3001/1 (6,0,0); 3002/2 (5.543277195,2.296100594,0); "
-            "3002/5 (4.242640687,4.242640687,0); 3002/18 (2.296100594,5.543277195,0)",
-            gmModelTextRounded(gm_model{out.nodes, 4, 4}));
+  EXPECT_EQ(
+      "3001/1 (6,0,0); 3002/2 (5.543277195,2.296100594,0); "
+      "3002/5 (4.242640687,4.242640687,0); 3002/18 (2.296100594,5.543277195,0)",
+      gmModelTextRounded(gm_model{out.nodes, 4, 4}));
   EXPECT_EQ("3002/0 (10,0,0)", gmNodeText(out.nodes[5]));
   EXPECT_EQ("3003/0 (0,10,0)", gmModelTextRounded(gm_model{out.nodes + 9, 1, 1}));
 
@@ -143,9 +157,10 @@ TEST_F(GmRingSector, OneRadiusForPictureAndFaces) {
   const gm_eyeinfo plan = eye(0, 0, -1);
   int index = 0;
   ASSERT_EQ(0, gm_ringsectorface_edgepic(&src, &index, &plan, &out, nullptr, 16, GM_PI / 8));
-  EXPECT_EQ("line/1 (89.37,10.63,0)-(100,0,0); line/2 (10.63,89.37,0)-(0,100,0); "
-            "arc/3 (89.37,10.63,0)->(10.63,89.37,0); arc/4 (100,0,0)->(0,100,0)",
-            gmEdgeText(out));
+  EXPECT_EQ(
+      "line/1 (89.37,10.63,0)-(100,0,0); line/2 (10.63,89.37,0)-(0,100,0); "
+      "arc/3 (89.37,10.63,0)->(10.63,89.37,0); arc/4 (100,0,0)->(0,100,0)",
+      gmEdgeText(out));
 }
 
 TEST_F(GmRingSector, PlanViewDrawsTheOutlineAndOneOccluderPerStep) {
@@ -153,14 +168,16 @@ TEST_F(GmRingSector, PlanViewDrawsTheOutlineAndOneOccluderPerStep) {
   const gm_eyeinfo plan = eye(0, 0, -1);
   int index = 0;
   ASSERT_EQ(0, gm_ringsectorface_edgepic(&src, &index, &plan, &out, &shadow, 16, GM_PI / 8));
-  EXPECT_EQ("line/1 (6,0,0)-(10,0,0); line/2 (0,6,0)-(0,10,0); arc/3 (6,0,0)->(0,6,0); "
-            "arc/4 (10,0,0)->(0,10,0)",
-            gmEdgeText(out));
+  EXPECT_EQ(
+      "line/1 (6,0,0)-(10,0,0); line/2 (0,6,0)-(0,10,0); arc/3 (6,0,0)->(0,6,0); "
+      "arc/4 (10,0,0)->(0,10,0)",
+      gmEdgeText(out));
   ASSERT_EQ(32, shadow.count);  // four faces of four corners
-  EXPECT_EQ("501/4 (0,0,0); 502/0 (0,0,1); 503/0 (0,0,0); 504/0 (0,0,0); 505/0 (10,0,0); "
-            "505/0 (9.238795325,3.826834324,0); 505/0 (5.543277195,2.296100594,0); "
-            "505/0 (6,0,0)",
-            gmModelTextRounded(gm_model{shadow.nodes, 8, 8}));
+  EXPECT_EQ(
+      "501/4 (0,0,0); 502/0 (0,0,1); 503/0 (0,0,0); 504/0 (0,0,0); 505/0 (10,0,0); "
+      "505/0 (9.238795325,3.826834324,0); 505/0 (5.543277195,2.296100594,0); "
+      "505/0 (6,0,0)",
+      gmModelTextRounded(gm_model{shadow.nodes, 8, 8}));
   for (int k = 0; k < 4; ++k) EXPECT_EQ(4, shadow.nodes[8 * k].attr);
 
   // All four invisible: only the occluders.
@@ -180,9 +197,15 @@ TEST_F(GmRingSector, EdgeOnViewDrawsWhatLiesBehindTheFace) {
     std::string edges;
   };
   const Row rows[] = {
-      {"200 to 300: the outer arc, the inner arc lies in front of it", 200, 300, {1, 2, 3, 4},
+      {"200 to 300: the outer arc, the inner arc lies in front of it",
+       200,
+       300,
+       {1, 2, 3, 4},
        "arc/4 200..300"},
-      {"30 to 150: both end edges and the inner arc", 30, 150, {1, 2, 3, 4},
+      {"30 to 150: both end edges and the inner arc",
+       30,
+       150,
+       {1, 2, 3, 4},
        "line/1 (5.196,3,0)-(8.66,5,0); line/2 (-5.196,3,0)-(-8.66,5,0); arc/3 30..150"},
       {"all invisible: nothing", 30, 150, {99, 99, 99, 99}, ""},
   };
@@ -212,12 +235,14 @@ TEST_F(GmRingSector, ShortRunsAndOutOfMemory) {
   load({gmNode(2061, 1, 0, 0, 0), gmNode(2062, 2, 0, 0, 1), gmNode(2063, 3, 10, 0, 0),
         gmNode(2064, 4, 0, 10, 0)});
   const gm_eyeinfo plan = eye(0, 0, -1);
-  gmExpectIncompleteRun({
-      [&](int *i) { return gm_ringsectorface_edgepic(&src, i, &plan, &out, &shadow, 16, 0.3); },
-      [&](int *i) { return gm_ringsectorface_facemodel(&src, i, &out, 16); },
-      [&](int *i) { return gm_ringsectorface_meshmodel(&src, i, &out, 16); },
-      [&](int *i) { return gm_ringsectorface_surfacemodel(&src, i, &out, 16); },
-  }, 5);
+  gmExpectIncompleteRun(
+      {
+          [&](int *i) { return gm_ringsectorface_edgepic(&src, i, &plan, &out, &shadow, 16, 0.3); },
+          [&](int *i) { return gm_ringsectorface_facemodel(&src, i, &out, 16); },
+          [&](int *i) { return gm_ringsectorface_meshmodel(&src, i, &out, 16); },
+          [&](int *i) { return gm_ringsectorface_surfacemodel(&src, i, &out, 16); },
+      },
+      5);
   EXPECT_EQ(0, out.count + shadow.count);
   const GmPrimitiveOps *entry = gmFindPrimitive(2061);
   ASSERT_NE(nullptr, entry);

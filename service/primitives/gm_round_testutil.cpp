@@ -38,8 +38,10 @@ std::vector<gm_point> polylinePoints(const gm_model &m, int first) {
 std::vector<int> occluderSizes(const gm_model &m) {
   std::vector<int> sizes;
   for (int i = 0; i < m.count; ++i) {
-    if (m.nodes[i].kind == GM_SHADOW_POINT) sizes.push_back(0);
-    else if (m.nodes[i].kind == GM_SHADOW_VERTEX && !sizes.empty()) ++sizes.back();
+    if (m.nodes[i].kind == GM_SHADOW_POINT)
+      sizes.push_back(0);
+    else if (m.nodes[i].kind == GM_SHADOW_VERTEX && !sizes.empty())
+      ++sizes.back();
   }
   return sizes;
 }
@@ -52,7 +54,8 @@ std::vector<int> occluderFlags(const gm_model &m) {
 }
 
 double distance(const gm_point &a, const gm_point &b) {
-  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
+                   (a.z - b.z) * (a.z - b.z));
 }
 
 void RoundTest::TearDown() {

@@ -42,8 +42,8 @@ Face readFace(const gm_node *run, bool segment) {
   f.arc = run[0].attr;
   f.first = run[1].attr;
   f.second = run[2].attr;
-  f.fan = segment ? gm_point{(f.s.x + f.t.x) * 0.5, (f.s.y + f.t.y) * 0.5, (f.s.z + f.t.z) * 0.5}
-                  : f.c;
+  f.fan =
+      segment ? gm_point{(f.s.x + f.t.x) * 0.5, (f.s.y + f.t.y) * 0.5, (f.s.z + f.t.z) * 0.5} : f.c;
   return f;
 }
 
@@ -111,8 +111,8 @@ int firstDrawn(const int *types, int n) {
 }  // namespace
 
 int gm_sectorface(gm_model *model, const gm_point *centre, const gm_point *start,
-                  const gm_point *middle, const gm_point *end, int radius_s_type,
-                  int radius_t_type, int arc_type) {
+                  const gm_point *middle, const gm_point *end, int radius_s_type, int radius_t_type,
+                  int arc_type) {
   const int attrs[3] = {arc_type, radius_s_type, radius_t_type};
   return appendFace(model, kSector, centre, start, middle, end, attrs);
 }

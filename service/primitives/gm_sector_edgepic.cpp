@@ -34,8 +34,8 @@ struct EdgeOn {
 };
 
 Face readFace(const gm_node *run) {
-  return Face{at(run[0]), at(run[2]), at(run[3]), at(run[1]), run[0].attr, run[1].attr,
-              run[2].attr};
+  return Face{at(run[0]),  at(run[2]),  at(run[3]), at(run[1]),
+              run[0].attr, run[1].attr, run[2].attr};
 }
 
 bool seenEdgeOn(const gm_vector &e, const gm_vector &n) {
@@ -69,8 +69,7 @@ int writeArcOccluder(gm_model *shadow, const Face &f, const gm_vector &e, double
 }
 
 int sectorEdgeOn(const Face &f, const gm_vector &e, gm_model *edges) {
-  if (!edges || (f.arc == kInvisible && f.first == kInvisible && f.second == kInvisible))
-    return 0;
+  if (!edges || (f.arc == kInvisible && f.first == kInvisible && f.second == kInvisible)) return 0;
   EdgeOn o;
   if (!edgeOnFrame(f, e, &o)) return -1;
   GmPictureSink out(edges), none(nullptr);
@@ -79,8 +78,8 @@ int sectorEdgeOn(const Face &f, const gm_vector &e, gm_model *edges) {
   if (f.second != kInvisible && o.thetaT > GM_HALF_PI && o.thetaT < kThreeHalfPi)
     out.note(gm_line(out.model(), static_cast<short>(f.second), &f.c, &f.t));
   if (f.arc != kInvisible)
-    out.note(gm_arc_front_edgeon(out.model(), &f.c, &f.n, o.r, &f.s, &f.t, o.thetaS, o.thetaT,
-                                 &o.v, f.arc));
+    out.note(gm_arc_front_edgeon(out.model(), &f.c, &f.n, o.r, &f.s, &f.t, o.thetaS, o.thetaT, &o.v,
+                                 f.arc));
   return gmFinishPictures(out, none);
 }
 
@@ -96,8 +95,8 @@ int segmentEdgeOn(const Face &f, const gm_vector &e, gm_model *edges) {
   if (chord != kInvisible && chordBehind)
     out.note(gm_line(out.model(), static_cast<short>(chord), &f.s, &f.t));
   if (f.arc != kInvisible)
-    out.note(gm_arc_front_edgeon(out.model(), &f.c, &f.n, o.r, &f.s, &f.t, o.thetaS, o.thetaT,
-                                 &o.v, f.arc));
+    out.note(gm_arc_front_edgeon(out.model(), &f.c, &f.n, o.r, &f.s, &f.t, o.thetaS, o.thetaT, &o.v,
+                                 f.arc));
   return gmFinishPictures(out, none);
 }
 
@@ -141,8 +140,8 @@ int gm_arc_front_edgeon(gm_model *edges, const gm_point *c, const gm_vector *n, 
   return gmFinishPictures(out, none);
 }
 
-int gm_sectorface_edgepic(const gm_model *src, int *index, const gm_eyeinfo *eye,
-                          gm_model *edges, gm_model *shadow, short, double step) {
+int gm_sectorface_edgepic(const gm_model *src, int *index, const gm_eyeinfo *eye, gm_model *edges,
+                          gm_model *shadow, short, double step) {
   const gm_node *run = gmTakeFixedRun(src, index, kRun);
   if (!run || !eye) return -1;
   const Face f = readFace(run);
@@ -153,8 +152,8 @@ int gm_sectorface_edgepic(const gm_model *src, int *index, const gm_eyeinfo *eye
   return gmFinishPictures(out, occluders);
 }
 
-int gm_segmentface_edgepic(const gm_model *src, int *index, const gm_eyeinfo *eye,
-                           gm_model *edges, gm_model *shadow, short, double step) {
+int gm_segmentface_edgepic(const gm_model *src, int *index, const gm_eyeinfo *eye, gm_model *edges,
+                           gm_model *shadow, short, double step) {
   const gm_node *run = gmTakeFixedRun(src, index, kRun);
   if (!run || !eye) return -1;
   const Face f = readFace(run);

@@ -86,19 +86,21 @@ TEST_F(GmSector, QuarterSectorAtSixteenSegments) {
   gm_model_release(&out);
   index = 0;
   ASSERT_EQ(0, gm_sectorface_meshmodel(&src, &index, &out, 16));
-  EXPECT_EQ("3001/1 (10,0,0); 3002/2 (9.238795325,3.826834324,0); "
-            "3002/5 (7.071067812,7.071067812,0); 3002/22 (3.826834324,9.238795325,0); "
-            "3002/0 (0,10,0); 3002/0 (0,0,0); 3002/0 (0,0,0); 3002/0 (0,0,0); 3002/0 (0,0,0); "
-            "3003/0 (0,0,0)",
-            gmModelTextRounded(out));
+  EXPECT_EQ(
+      "3001/1 (10,0,0); 3002/2 (9.238795325,3.826834324,0); "
+      "3002/5 (7.071067812,7.071067812,0); 3002/22 (3.826834324,9.238795325,0); "
+      "3002/0 (0,10,0); 3002/0 (0,0,0); 3002/0 (0,0,0); 3002/0 (0,0,0); 3002/0 (0,0,0); "
+      "3003/0 (0,0,0)",
+      gmModelTextRounded(out));
 
   gm_model_release(&out);
   index = 0;
   ASSERT_EQ(0, gm_sectorface_surfacemodel(&src, &index, &out, 16));
-  EXPECT_EQ("3011/5 (2,5,0); 3012/0 (0,0,1); 3013/0 (0,0,0); 3013/0 (10,0,0); "
-            "3013/0 (9.238795325,3.826834324,0); 3013/0 (7.071067812,7.071067812,0); "
-            "3013/0 (3.826834324,9.238795325,0); 3013/0 (0,10,0)",
-            gmModelTextRounded(out));
+  EXPECT_EQ(
+      "3011/5 (2,5,0); 3012/0 (0,0,1); 3013/0 (0,0,0); 3013/0 (10,0,0); "
+      "3013/0 (9.238795325,3.826834324,0); 3013/0 (7.071067812,7.071067812,0); "
+      "3013/0 (3.826834324,9.238795325,0); 3013/0 (0,10,0)",
+      gmModelTextRounded(out));
 }
 
 TEST_F(GmSector, MeshBitsAndLineTypeFollowTheInvisibleElements) {
@@ -118,8 +120,10 @@ TEST_F(GmSector, MeshBitsAndLineTypeFollowTheInvisibleElements) {
       {"segment, arc invisible", true, 4, 0, 99, 4, 0x17},
   };
   for (const Row &r : rows) {
-    if (r.segment) loadSegment(0, 90, r.s, r.a);
-    else loadSector(0, 90, r.s, r.t, r.a);
+    if (r.segment)
+      loadSegment(0, 90, r.s, r.a);
+    else
+      loadSector(0, 90, r.s, r.t, r.a);
     int index = 0;
     const int result = r.segment ? gm_segmentface_meshmodel(&src, &index, &out, 16)
                                  : gm_sectorface_meshmodel(&src, &index, &out, 16);
@@ -182,10 +186,11 @@ TEST_F(GmSector, PlanViewDrawsRadiiArcAndOneOccluder) {
         << r.what;
     EXPECT_EQ(r.edges, gmEdgeText(out)) << r.what;
     // The arc's five points and the centre, about C, turned to the viewer.
-    EXPECT_EQ("501/2 (0,0,0); 502/0 (0,0,1); 503/0 (0,0,0); 504/0 (0,0,0); 505/0 (10,0,0); "
-              "505/0 (9.238795325,3.826834324,0); 505/0 (7.071067812,7.071067812,0); "
-              "505/0 (3.826834324,9.238795325,0); 505/0 (0,10,0); 505/0 (0,0,0)",
-              gmModelTextRounded(shadow))
+    EXPECT_EQ(
+        "501/2 (0,0,0); 502/0 (0,0,1); 503/0 (0,0,0); 504/0 (0,0,0); 505/0 (10,0,0); "
+        "505/0 (9.238795325,3.826834324,0); 505/0 (7.071067812,7.071067812,0); "
+        "505/0 (3.826834324,9.238795325,0); 505/0 (0,10,0); 505/0 (0,0,0)",
+        gmModelTextRounded(shadow))
         << r.what;
   }
   // Seen from below the occluder's normal turns; the segment closes along
@@ -246,9 +251,10 @@ TEST_F(GmSector, ScaleKeepsTheFaceCircular) {
   gm_segmentface(&src, &c, &s, nullptr, &t, 4, 5);
   // Along the start direction by 2: the smallest stretch across the face is 1.
   gm_model_scale(&src, 2, 1, 1);
-  EXPECT_EQ("2021/3 (2,2,3); 2022/1 (0,0,1); 2023/2 (12,2,3); 2024/0 (2,12,3); "
-            "2031/5 (2,2,3); 2032/4 (0,0,1); 2033/0 (12,2,3); 2034/0 (2,12,3)",
-            gmModelTextRounded(src));
+  EXPECT_EQ(
+      "2021/3 (2,2,3); 2022/1 (0,0,1); 2023/2 (12,2,3); 2024/0 (2,12,3); "
+      "2031/5 (2,2,3); 2032/4 (0,0,1); 2033/0 (12,2,3); 2034/0 (2,12,3)",
+      gmModelTextRounded(src));
   gm_model_scale(&src, 3, 3, 3);
   EXPECT_EQ("2021/3 (6,6,9); 2022/1 (0,0,1); 2023/2 (36,6,9); 2024/0 (6,36,9)",
             gmModelTextRounded(gm_model{src.nodes, 4, 4}));
@@ -257,13 +263,15 @@ TEST_F(GmSector, ScaleKeepsTheFaceCircular) {
 TEST_F(GmSector, ShortRunsAndTheBuildersEntries) {
   load({gmNode(2021, 1, 0, 0, 0), gmNode(2022, 1, 0, 0, 1), gmNode(2023, 1, 10, 0, 0)});
   const gm_eyeinfo plan = eye(0, 0, -1);
-  gmExpectIncompleteRun({
-      [&](int *i) { return gm_sectorface_edgepic(&src, i, &plan, &out, &shadow, 16, 0.3); },
-      [&](int *i) { return gm_segmentface_edgepic(&src, i, &plan, &out, &shadow, 16, 0.3); },
-      [&](int *i) { return gm_sectorface_facemodel(&src, i, &out, 16); },
-      [&](int *i) { return gm_segmentface_meshmodel(&src, i, &out, 16); },
-      [&](int *i) { return gm_sectorface_surfacemodel(&src, i, &out, 16); },
-  }, 4);
+  gmExpectIncompleteRun(
+      {
+          [&](int *i) { return gm_sectorface_edgepic(&src, i, &plan, &out, &shadow, 16, 0.3); },
+          [&](int *i) { return gm_segmentface_edgepic(&src, i, &plan, &out, &shadow, 16, 0.3); },
+          [&](int *i) { return gm_sectorface_facemodel(&src, i, &out, 16); },
+          [&](int *i) { return gm_segmentface_meshmodel(&src, i, &out, 16); },
+          [&](int *i) { return gm_sectorface_surfacemodel(&src, i, &out, 16); },
+      },
+      4);
   EXPECT_EQ(0, out.count + shadow.count);
 
   for (short kind : {2021, 2031}) {

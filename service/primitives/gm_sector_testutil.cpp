@@ -18,7 +18,9 @@ std::string num(double v) {
   return buf;
 }
 
-std::string point(const gm_point &p) { return "(" + num(p.x) + "," + num(p.y) + "," + num(p.z) + ")"; }
+std::string point(const gm_point &p) {
+  return "(" + num(p.x) + "," + num(p.y) + "," + num(p.z) + ")";
+}
 
 gm_point nodePoint(const gm_node &n) { return gm_point{n.x, n.y, n.z}; }
 
@@ -47,8 +49,8 @@ std::string text(const gm_model &m, bool inDegrees) {
     std::string item;
     if (n.kind == GM_POLY_START) {
       item = "line/" + std::to_string(n.attr) + " " + point(nodePoint(n));
-      while (i + 1 < m.count && (m.nodes[i + 1].kind == GM_POLY_POINT ||
-                                 m.nodes[i + 1].kind == GM_POLY_END)) {
+      while (i + 1 < m.count &&
+             (m.nodes[i + 1].kind == GM_POLY_POINT || m.nodes[i + 1].kind == GM_POLY_END)) {
         ++i;
         item += "-" + point(nodePoint(m.nodes[i]));
         if (m.nodes[i].kind == GM_POLY_END) break;

@@ -175,7 +175,8 @@ TEST_F(GmSelfHidePface, ShadowModelComesBackInWorldCoordinatesWithoutMarkers) {
   ASSERT_EQ(direct.count, shadow.count);
   for (int i = 0; i < shadow.count; ++i) {
     if (shadow.nodes[i].kind == 503 || shadow.nodes[i].kind == 504) continue;
-    EXPECT_EQ(gmModelTextRounded({direct.nodes + i, 1, 1}), gmModelTextRounded({shadow.nodes + i, 1, 1}))
+    EXPECT_EQ(gmModelTextRounded({direct.nodes + i, 1, 1}),
+              gmModelTextRounded({shadow.nodes + i, 1, 1}))
         << i;
   }
   gm_model_release(&shadow);

@@ -26,15 +26,21 @@ inline gm_point pt(double x, double y, double z) {
   p.z = z;
   return p;
 }
-inline gm_point add(const gm_point &a, const gm_point &b) { return pt(a.x + b.x, a.y + b.y, a.z + b.z); }
-inline gm_point sub(const gm_point &a, const gm_point &b) { return pt(a.x - b.x, a.y - b.y, a.z - b.z); }
+inline gm_point add(const gm_point &a, const gm_point &b) {
+  return pt(a.x + b.x, a.y + b.y, a.z + b.z);
+}
+inline gm_point sub(const gm_point &a, const gm_point &b) {
+  return pt(a.x - b.x, a.y - b.y, a.z - b.z);
+}
 inline gm_point scale(const gm_point &a, double f) { return pt(a.x * f, a.y * f, a.z * f); }
 inline gm_point neg(const gm_point &a) { return pt(-a.x, -a.y, -a.z); }
 // a + f b
 inline gm_point addScaled(const gm_point &a, const gm_point &b, double f) {
   return pt(a.x + f * b.x, a.y + f * b.y, a.z + f * b.z);
 }
-inline double dot(const gm_vector &a, const gm_vector &b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline double dot(const gm_vector &a, const gm_vector &b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 inline double length(const gm_vector &v) { return std::sqrt(dot(v, v)); }
 // v at length 1 (gm_vector_set_len: axis-snapped; a zero vector stays zero).
 inline gm_vector unit(const gm_vector &v) {

@@ -93,11 +93,17 @@ int gm_torus_meshmodel(gm_model *out, short segments, int flags, const gm_torus_
     crossSection(*rec, ring[i % n], n, row);
     for (int j = 0; j < perRow; ++j, ++written) {
       int attr = 0;
-      if (written == 0) attr = rec->linetype;
-      else if (written == 1) attr = n + 1;
-      else if (written == 2) attr = perRow;
-      else if (written == 3) attr = closed ? kMeshFlags | kMeshClosed : kMeshFlags;
-      const int kind = written == 0 ? GM_MESH_FIRST : written == total - 1 ? GM_MESH_LAST : GM_MESH_MIDDLE;
+      if (written == 0)
+        attr = rec->linetype;
+      else if (written == 1)
+        attr = n + 1;
+      else if (written == 2)
+        attr = perRow;
+      else if (written == 3)
+        attr = closed ? kMeshFlags | kMeshClosed : kMeshFlags;
+      const int kind = written == 0           ? GM_MESH_FIRST
+                       : written == total - 1 ? GM_MESH_LAST
+                                              : GM_MESH_MIDDLE;
       w.node(kind, attr, row[j % n]);
     }
   }

@@ -149,7 +149,8 @@ void face(Outputs &out, gm_model *shadow, const gm_torus_rec &t, const gm_point 
 
 // Quadrilaterals between the outer outline's quarters and an inner list,
 // triangles on the inner list's end once it is used up.
-void occluderQuarters(Outputs &out, gm_model *shadow, const gm_torus_rec &t, const GmTorusOutline &o) {
+void occluderQuarters(Outputs &out, gm_model *shadow, const gm_torus_rec &t,
+                      const GmTorusOutline &o) {
   const gm_point *P3 = o.outer;
   const int c = o.outerCount, q = c / 4;
   if (o.nearCount > 0) {
@@ -160,7 +161,8 @@ void occluderQuarters(Outputs &out, gm_model *shadow, const gm_torus_rec &t, con
       face(out, shadow, t, P3[k + 1], P3[k], i > 0 ? P1[i - 1] : P1[0], i > 0 ? &P1[i] : nullptr);
     i = o.nearCount / 2;
     for (int j = 0; j <= q - 1; ++j, i = i < last ? i + 1 : last)
-      face(out, shadow, t, P3[j], P3[j + 1], i < last ? P1[i + 1] : P1[last], i < last ? &P1[i] : nullptr);
+      face(out, shadow, t, P3[j], P3[j + 1], i < last ? P1[i + 1] : P1[last],
+           i < last ? &P1[i] : nullptr);
   }
   if (o.farCount > 0) {
     const gm_point *P2 = o.farInner;
@@ -170,7 +172,8 @@ void occluderQuarters(Outputs &out, gm_model *shadow, const gm_torus_rec &t, con
       face(out, shadow, t, P3[k], P3[k + 1], i > 0 ? P2[i - 1] : P2[0], i > 0 ? &P2[i] : nullptr);
     i = o.farCount / 2;
     for (int k = 2 * q; k >= q + 1; --k, i = i < last ? i + 1 : last)
-      face(out, shadow, t, P3[k], P3[k - 1], i < last ? P2[i + 1] : P2[last], i < last ? &P2[i] : nullptr);
+      face(out, shadow, t, P3[k], P3[k - 1], i < last ? P2[i + 1] : P2[last],
+           i < last ? &P2[i] : nullptr);
   }
 }
 
@@ -181,8 +184,10 @@ int obliqueView(const gm_torus_rec &t, gm_model *edges, gm_model *shadow) {
   if (edges) {
     if (o.nearCount >= 2) out.note(gm_poly(edges, t.linetype, o.nearInner, o.nearCount));
     if (!o.farHidden && o.farCount >= 2) {
-      if (!o.folding) out.note(gm_poly(edges, t.linetype, o.farInner, o.farCount));
-      else foldedFarOutline(out, edges, t, o.farInner, o.farCount);
+      if (!o.folding)
+        out.note(gm_poly(edges, t.linetype, o.farInner, o.farCount));
+      else
+        foldedFarOutline(out, edges, t, o.farInner, o.farCount);
     }
     out.note(gm_poly(edges, t.linetype, o.outer, o.outerCount + 1));
   }

@@ -22,7 +22,7 @@ struct GmTorusOutline {
   gm_point nearInner[kInnerRoom];
   gm_point farInner[kInnerRoom];
   int outerCount, nearCount, farCount;
-  bool farHidden;   // r >= Rm: the far inner outline is not drawn
-  bool folding;     // r > the smallest radius of curvature of the projected ring
+  bool farHidden;  // r >= Rm: the far inner outline is not drawn
+  bool folding;    // r > the smallest radius of curvature of the projected ring
 };
 void gm_torus_outline(const gm_torus_rec *rec, double step, GmTorusOutline *o);

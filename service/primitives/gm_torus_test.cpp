@@ -49,12 +49,14 @@ TEST_F(GmTorus, ConstructorStoresTheRunAndRefusesDegenerateRadii) {
   std::vector<GmWriteCase> cases = {
       {"ring and tube", [&](gm_model *m) { return gm_torus(m, &c, &z, 10, 2, 5, 7); }, 0,
        "2591/5 (1,2,3); 2592/7 (0,0,1); 2593/0 (10,2,0)"},
-      {"tube above the ring accepted", [&](gm_model *m) { return gm_torus(m, &c, &z, 1, 3, 5, 0); }, 0,
-       "2591/5 (1,2,3); 2592/0 (0,0,1); 2593/0 (1,3,0)"},
+      {"tube above the ring accepted", [&](gm_model *m) { return gm_torus(m, &c, &z, 1, 3, 5, 0); },
+       0, "2591/5 (1,2,3); 2592/0 (0,0,1); 2593/0 (1,3,0)"},
       {"zero ring radius", [&](gm_model *m) { return gm_torus(m, &c, &z, 0, 2, 5, 0); }, -1, ""},
-      {"tube below the point tolerance", [&](gm_model *m) { return gm_torus(m, &c, &z, 10, 5e-6, 5, 0); }, -1, ""},
+      {"tube below the point tolerance",
+       [&](gm_model *m) { return gm_torus(m, &c, &z, 10, 5e-6, 5, 0); }, -1, ""},
       {"negative tube", [&](gm_model *m) { return gm_torus(m, &c, &z, 10, -2, 5, 0); }, -1, ""},
-      {"not a number", [&](gm_model *m) { return gm_torus(m, &c, &z, std::nan(""), 2, 5, 0); }, -1, ""},
+      {"not a number", [&](gm_model *m) { return gm_torus(m, &c, &z, std::nan(""), 2, 5, 0); }, -1,
+       ""},
       {"zero axis", [&](gm_model *m) { return gm_torus(m, &c, &zero, 10, 2, 5, 0); }, -1, ""},
       {"null centre", [&](gm_model *m) { return gm_torus(m, nullptr, &z, 10, 2, 5, 0); }, -1, ""},
   };

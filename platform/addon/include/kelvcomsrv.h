@@ -61,13 +61,12 @@ struct IKelvra200805 : public IDispatch {
                                                        int* result) = 0;
   /* 10 */ virtual HRESULT STDMETHODCALLTYPE setPartAtt(BSTR partId, BSTR path, BSTR value,
                                                         int* result) = 0;
-  /* 11 */ virtual HRESULT STDMETHODCALLTYPE getPartAttDouble(BSTR partId, BSTR path,
-                                                              double* value, int* result) = 0;
-  /* 12 */ virtual HRESULT STDMETHODCALLTYPE setPartAttDouble(BSTR partId, BSTR path,
-                                                              double value, int* result) = 0;
+  /* 11 */ virtual HRESULT STDMETHODCALLTYPE getPartAttDouble(BSTR partId, BSTR path, double* value,
+                                                              int* result) = 0;
+  /* 12 */ virtual HRESULT STDMETHODCALLTYPE setPartAttDouble(BSTR partId, BSTR path, double value,
+                                                              int* result) = 0;
   /* 13 */ virtual HRESULT STDMETHODCALLTYPE getPartAttPoint(BSTR partId, BSTR path, double* x,
-                                                             double* y, double* z,
-                                                             int* result) = 0;
+                                                             double* y, double* z, int* result) = 0;
   /* 14 */ virtual HRESULT STDMETHODCALLTYPE setPartAttPoint(BSTR partId, BSTR path, double x,
                                                              double y, double z, int* result) = 0;
   /* 15 */ virtual HRESULT STDMETHODCALLTYPE createPart(BSTR command, BSTR* partId,
@@ -87,8 +86,7 @@ struct IKelvra200805 : public IDispatch {
 };
 
 struct IKelvra201011 : public IKelvra200805 {
-  /* 25 */ virtual HRESULT STDMETHODCALLTYPE manageCalculationDatabase(BSTR command,
-                                                                       BSTR* answer,
+  /* 25 */ virtual HRESULT STDMETHODCALLTYPE manageCalculationDatabase(BSTR command, BSTR* answer,
                                                                        int* result) = 0;
   /* 26 */ virtual HRESULT STDMETHODCALLTYPE selectProduct(BSTR command, int* result) = 0;
 };

@@ -58,7 +58,7 @@ class HC_API AcDbObjectId {
   static const AcDbObjectId kNull;
   bool isNull() const { return m_stub == nullptr; }
   void setNull() { m_stub = nullptr; }
-  bool isValid() const;   // names an object of a database that still holds it
+  bool isValid() const;  // names an object of a database that still holds it
   bool isErased() const;
   AcDbHandle handle() const;
   AcDbDatabase* database() const;
@@ -411,8 +411,8 @@ class HC_API HcPartEntity : public AcDbEntity {
 
  public:
   HcPartEntity();
-  HcPartEntity(const ACHAR* typeDefine, const AcGePoint3d& position,
-               const AcGeVector3d& direction, const AcGeVector3d& normal);
+  HcPartEntity(const ACHAR* typeDefine, const AcGePoint3d& position, const AcGeVector3d& direction,
+               const AcGeVector3d& normal);
   HcPartEntity(const HcPartEntity& other);
   HcPartEntity& operator=(const HcPartEntity& other);
   ~HcPartEntity() override;
@@ -552,18 +552,18 @@ class HC_API AcDbSymbolTable : public AcDbObject {
   HcIdList* m_records;
 };
 
-#define HC_DECLARE_TABLE(TABLE, RECORD)                                                   \
-  class HC_API TABLE : public AcDbSymbolTable {                                           \
-    HC_DECLARE_MEMBERS(TABLE);                                                            \
-                                                                                          \
-   public:                                                                                \
-    TABLE();                                                                              \
-    using AcDbSymbolTable::getAt;                                                         \
-    Acad::ErrorStatus getAt(const ACHAR* name, RECORD*& record, AcDb::OpenMode mode,      \
-                            bool openErased = false) const;                               \
-    Acad::ErrorStatus add(RECORD* record);                                                \
-    Acad::ErrorStatus add(AcDbObjectId& id, RECORD* record);                              \
-    AcRxObject* clone() const override;                                                   \
+#define HC_DECLARE_TABLE(TABLE, RECORD)                                              \
+  class HC_API TABLE : public AcDbSymbolTable {                                      \
+    HC_DECLARE_MEMBERS(TABLE);                                                       \
+                                                                                     \
+   public:                                                                           \
+    TABLE();                                                                         \
+    using AcDbSymbolTable::getAt;                                                    \
+    Acad::ErrorStatus getAt(const ACHAR* name, RECORD*& record, AcDb::OpenMode mode, \
+                            bool openErased = false) const;                          \
+    Acad::ErrorStatus add(RECORD* record);                                           \
+    Acad::ErrorStatus add(AcDbObjectId& id, RECORD* record);                         \
+    AcRxObject* clone() const override;                                              \
   }
 
 HC_DECLARE_TABLE(AcDbBlockTable, AcDbBlockTableRecord);

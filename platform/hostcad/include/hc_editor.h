@@ -94,12 +94,14 @@ HC_CAPI int acedInitGet(int flags, const ACHAR* keywords);
 // The keyword of the last RTKWORD answer, cut to size - 1 characters.
 HC_CAPI int acedGetInput(ACHAR* buffer, size_t size);
 template <size_t N>
-inline int acedGetInput(ACHAR (&buffer)[N]) { return acedGetInput(buffer, N); }
+inline int acedGetInput(ACHAR (&buffer)[N]) {
+  return acedGetInput(buffer, N);
+}
 // Drags a selection set: for every cursor sample the callback gets the
 // point (UCS) and fills the display matrix; RTNORM with the picked point,
 // RTKWORD after a keyword, RTNONE after Enter, RTCAN after cancel.
 typedef int (*HcDragSampler)(ads_point point, ads_matrix matrix);
-HC_CAPI int acedDragGen(const ads_name set, const ACHAR* prompt, int cursor,
-                        HcDragSampler sampler, ads_point picked);
+HC_CAPI int acedDragGen(const ads_name set, const ACHAR* prompt, int cursor, HcDragSampler sampler,
+                        ads_point picked);
 
 HC_CAPI int acedArxLoad(const ACHAR* modulePath);

@@ -48,14 +48,33 @@ class HC_API AcGeVector3d {
   static const AcGeVector3d kYAxis;
   static const AcGeVector3d kZAxis;
 
-  AcGeVector3d operator+(const AcGeVector3d& v) const { return AcGeVector3d(x + v.x, y + v.y, z + v.z); }
-  AcGeVector3d operator-(const AcGeVector3d& v) const { return AcGeVector3d(x - v.x, y - v.y, z - v.z); }
+  AcGeVector3d operator+(const AcGeVector3d& v) const {
+    return AcGeVector3d(x + v.x, y + v.y, z + v.z);
+  }
+  AcGeVector3d operator-(const AcGeVector3d& v) const {
+    return AcGeVector3d(x - v.x, y - v.y, z - v.z);
+  }
   AcGeVector3d operator-() const { return AcGeVector3d(-x, -y, -z); }
   AcGeVector3d operator*(double s) const { return AcGeVector3d(x * s, y * s, z * s); }
   AcGeVector3d operator/(double s) const { return AcGeVector3d(x / s, y / s, z / s); }
-  AcGeVector3d& operator+=(const AcGeVector3d& v) { x += v.x; y += v.y; z += v.z; return *this; }
-  AcGeVector3d& operator-=(const AcGeVector3d& v) { x -= v.x; y -= v.y; z -= v.z; return *this; }
-  AcGeVector3d& operator*=(double s) { x *= s; y *= s; z *= s; return *this; }
+  AcGeVector3d& operator+=(const AcGeVector3d& v) {
+    x += v.x;
+    y += v.y;
+    z += v.z;
+    return *this;
+  }
+  AcGeVector3d& operator-=(const AcGeVector3d& v) {
+    x -= v.x;
+    y -= v.y;
+    z -= v.z;
+    return *this;
+  }
+  AcGeVector3d& operator*=(double s) {
+    x *= s;
+    y *= s;
+    z *= s;
+    return *this;
+  }
 
   double length() const;
   double lengthSqrd() const { return x * x + y * y + z * z; }
@@ -86,11 +105,27 @@ class HC_API AcGePoint3d {
   AcGePoint3d(double xx, double yy, double zz) : x(xx), y(yy), z(zz) {}
   static const AcGePoint3d kOrigin;
 
-  AcGePoint3d operator+(const AcGeVector3d& v) const { return AcGePoint3d(x + v.x, y + v.y, z + v.z); }
-  AcGePoint3d operator-(const AcGeVector3d& v) const { return AcGePoint3d(x - v.x, y - v.y, z - v.z); }
-  AcGeVector3d operator-(const AcGePoint3d& p) const { return AcGeVector3d(x - p.x, y - p.y, z - p.z); }
-  AcGePoint3d& operator+=(const AcGeVector3d& v) { x += v.x; y += v.y; z += v.z; return *this; }
-  AcGePoint3d& operator-=(const AcGeVector3d& v) { x -= v.x; y -= v.y; z -= v.z; return *this; }
+  AcGePoint3d operator+(const AcGeVector3d& v) const {
+    return AcGePoint3d(x + v.x, y + v.y, z + v.z);
+  }
+  AcGePoint3d operator-(const AcGeVector3d& v) const {
+    return AcGePoint3d(x - v.x, y - v.y, z - v.z);
+  }
+  AcGeVector3d operator-(const AcGePoint3d& p) const {
+    return AcGeVector3d(x - p.x, y - p.y, z - p.z);
+  }
+  AcGePoint3d& operator+=(const AcGeVector3d& v) {
+    x += v.x;
+    y += v.y;
+    z += v.z;
+    return *this;
+  }
+  AcGePoint3d& operator-=(const AcGeVector3d& v) {
+    x -= v.x;
+    y -= v.y;
+    z -= v.z;
+    return *this;
+  }
   AcGeVector3d asVector() const { return AcGeVector3d(x, y, z); }
 
   double distanceTo(const AcGePoint3d& p) const { return (*this - p).length(); }

@@ -40,6 +40,6 @@ HC_CAPI void hcHostUseConsole(bool useConsole);
 HC_CAPI int hcHostRunCommand(const ACHAR* name);
 // Runs the command line until its input ends; the number of commands run.
 HC_CAPI int hcHostRunCommandLine();
-HC_CAPI int hcHostLoadModule(const ACHAR* path);     // RTNORM or RTERROR
-HC_CAPI int hcHostUnloadModule(const ACHAR* name);   // RTNORM or RTERROR
+HC_CAPI int hcHostLoadModule(const ACHAR* path);    // RTNORM or RTERROR
+HC_CAPI int hcHostUnloadModule(const ACHAR* name);  // RTNORM or RTERROR
 HC_CAPI int hcHostWriteDump(const ACHAR* path);

@@ -37,14 +37,14 @@ class HC_API AcRxClass {
 };
 
 // Declares the run-time class members of a host class.
-#define HC_DECLARE_MEMBERS(CLASS)                                          \
- public:                                                                   \
-  static AcRxClass* desc();                                                \
-  static CLASS* cast(const AcRxObject* object) {                           \
-    return object && object->isKindOf(CLASS::desc())                       \
-               ? const_cast<CLASS*>(static_cast<const CLASS*>(object))     \
-               : nullptr;                                                  \
-  }                                                                        \
+#define HC_DECLARE_MEMBERS(CLASS)                                      \
+ public:                                                               \
+  static AcRxClass* desc();                                            \
+  static CLASS* cast(const AcRxObject* object) {                       \
+    return object && object->isKindOf(CLASS::desc())                   \
+               ? const_cast<CLASS*>(static_cast<const CLASS*>(object)) \
+               : nullptr;                                              \
+  }                                                                    \
   AcRxClass* isA() const override
 
 class HC_API AcRxObject : public AcHeapOperators {

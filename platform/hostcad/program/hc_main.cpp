@@ -32,9 +32,10 @@ struct OleSession {
 };
 
 int usage() {
-  std::fputs("usage: HostCad.exe [/release 18|19|20] [/load <module>]... [/run <command>]..."
-             " [/script <file>] [/console] [/dump <file>]\n",
-             stderr);
+  std::fputs(
+      "usage: HostCad.exe [/release 18|19|20] [/load <module>]... [/run <command>]..."
+      " [/script <file>] [/console] [/dump <file>]\n",
+      stderr);
   return 2;
 }
 
@@ -50,13 +51,20 @@ int wmain(int argc, wchar_t** argv) {
   for (int i = 1; i < argc; ++i) {
     std::wstring option = argv[i];
     bool hasValue = i + 1 < argc;
-    if (option == L"/release" && hasValue) release = _wtoi(argv[++i]);
-    else if (option == L"/load" && hasValue) modules.push_back(argv[++i]);
-    else if (option == L"/run" && hasValue) commands.push_back(argv[++i]);
-    else if (option == L"/script" && hasValue) script = argv[++i];
-    else if (option == L"/dump" && hasValue) dump = argv[++i];
-    else if (option == L"/console") console = true;
-    else return usage();
+    if (option == L"/release" && hasValue)
+      release = _wtoi(argv[++i]);
+    else if (option == L"/load" && hasValue)
+      modules.push_back(argv[++i]);
+    else if (option == L"/run" && hasValue)
+      commands.push_back(argv[++i]);
+    else if (option == L"/script" && hasValue)
+      script = argv[++i];
+    else if (option == L"/dump" && hasValue)
+      dump = argv[++i];
+    else if (option == L"/console")
+      console = true;
+    else
+      return usage();
   }
   OleSession ole;
   if (hcHostStart(release) != 0) return usage();

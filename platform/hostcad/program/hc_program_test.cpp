@@ -31,8 +31,8 @@ class HostProgram : public ::testing::Test {
   void SetUp() override {
     wchar_t folder[MAX_PATH];
     GetTempPathW(MAX_PATH, folder);
-    const std::wstring prefix = std::wstring(folder) + L"hc_program_" +
-                                std::to_wstring(GetCurrentProcessId()) + L"_";
+    const std::wstring prefix =
+        std::wstring(folder) + L"hc_program_" + std::to_wstring(GetCurrentProcessId()) + L"_";
     script = prefix + L"script.txt";
     dump = prefix + L"dump.txt";
     console = prefix + L"console.txt";
@@ -90,9 +90,10 @@ TEST_F(HostProgram, ALoadedModulesCommandPlacesACircleFromTheScript) {
   EXPECT_TRUE(contains(out, "HcTestModule unloaded."));
   const std::string drawing = readFile(dump);
   EXPECT_TRUE(contains(drawing, "drawing \"Drawing1.dwg\" release 20.0\n"));
-  EXPECT_TRUE(contains(drawing, "block \"*Model_Space\"\n"
-                                "  circle B layer \"0\" color 256 center (5,6,0) radius 1 normal (0,0,1)\n"
-                                "block \"*Paper_Space\"\n"));
+  EXPECT_TRUE(contains(drawing,
+                       "block \"*Model_Space\"\n"
+                       "  circle B layer \"0\" color 256 center (5,6,0) radius 1 normal (0,0,1)\n"
+                       "block \"*Paper_Space\"\n"));
 }
 
 TEST_F(HostProgram, CancelAndKeywordsLeaveTheDrawingUnchanged) {
@@ -106,7 +107,8 @@ TEST_F(HostProgram, CancelAndKeywordsLeaveTheDrawingUnchanged) {
 }
 
 TEST_F(HostProgram, UnloadingTheModuleTakesItsCommandAway) {
-  writeFile(script, "UNLOAD HcTestModule.arx\nHcTestPlace\nLOAD HcTestModule.arx\nHcTestPlace\n7,8\n");
+  writeFile(script,
+            "UNLOAD HcTestModule.arx\nHcTestPlace\nLOAD HcTestModule.arx\nHcTestPlace\n7,8\n");
   ASSERT_EQ(0u, run(standardArguments()));
   const std::string out = readFile(console);
   EXPECT_TRUE(contains(out, "Unknown command \"HcTestPlace\"."));

@@ -16,7 +16,8 @@ class PlaceJig : public AcEdJig {
   ~PlaceJig() override { delete m_circle; }
 
   DragStatus sampler() override {
-    setUserInputControls(static_cast<UserInputControls>(kNullResponseAccepted | kAccept3dCoordinates));
+    setUserInputControls(
+        static_cast<UserInputControls>(kNullResponseAccepted | kAccept3dCoordinates));
     AcGePoint3d point;
     DragStatus status = acquirePoint(point);
     if (status != kNormal) return status;
@@ -82,21 +83,19 @@ AcEdCommandStack* commandStack() {
 
 }  // namespace
 
-extern "C" __declspec(dllexport) AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message,
-                                                                 void* appId) {
+extern "C" __declspec(dllexport) AcRx::AppRetCode
+    acrxEntryPoint(AcRx::AppMsgCode message, void* appId) {
   if (message == AcRx::kInitAppMsg) {
     commandStack()->addCommand(L"HCTEST_CMDS", L"HcTestPlace", L"HcTestSetzen", ACRX_CMD::kModal,
                                placeCommand);
     acrxRegisterService(L"HCTEST");
     acrxUnlockApplication(appId);
-    AcRxDynamicLinker* linker =
-        AcRxDynamicLinker::cast(acrxSysRegistry()->at(L"DynamicLinker"));
+    AcRxDynamicLinker* linker = AcRxDynamicLinker::cast(acrxSysRegistry()->at(L"DynamicLinker"));
     if (linker) linker->registerAppMDIAware(appId);
     acutPrintf(L"\nHcTestModule loaded.\n");
   } else if (message == AcRx::kUnloadAppMsg) {
     commandStack()->removeGroup(L"HCTEST_CMDS");
-    AcRxDictionary* services =
-        AcRxDictionary::cast(acrxSysRegistry()->at(L"ServiceDictionary"));
+    AcRxDictionary* services = AcRxDictionary::cast(acrxSysRegistry()->at(L"ServiceDictionary"));
     if (services) delete services->remove(L"HCTEST");
     acutPrintf(L"\nHcTestModule unloaded.\n");
   }

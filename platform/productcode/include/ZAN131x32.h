@@ -73,8 +73,10 @@ typedef struct qpfm_state {
 } qpfm_state;
 
 ZAN_CAPI void qpfm_init(qpfm_state* state);
-ZAN_CAPI int qpfm_read(qpfm_state* state, qbhandle database, const char* classId, const char* familyId);
+ZAN_CAPI int qpfm_read(qpfm_state* state, qbhandle database, const char* classId,
+                       const char* familyId);
 ZAN_CAPI int qpfm_get(const qpfm_state* state, int index, qpfm_member* item);
 ZAN_CAPI void qpfm_release(qpfm_state* state);
 
-ZAN_CAPI int zan_build_code_ds(char* out, const char* codeTemplate, const short size[3], int reserved);
+ZAN_CAPI int zan_build_code_ds(char* out, const char* codeTemplate, const short size[3],
+                               int reserved);

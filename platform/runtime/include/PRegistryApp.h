@@ -49,16 +49,21 @@ class SELKAR_API PRegistryApp {
   virtual int GetValueSize(const char* name) = 0;
   virtual int GetValueType(const char* name) = 0;
   virtual int GetIntValue(const char* name, int* value, int defaultValue = 0) = 0;
-  virtual int GetStringValue(const char* name, char* buffer, int size, const char* defaultText = NULL) = 0;
-  virtual int GetBinaryValue(const char* name, void* buffer, int size, const void* defaultData = NULL) = 0;
+  virtual int GetStringValue(const char* name, char* buffer, int size,
+                             const char* defaultText = NULL) = 0;
+  virtual int GetBinaryValue(const char* name, void* buffer, int size,
+                             const void* defaultData = NULL) = 0;
   virtual int Open(const char* path) = 0;
   virtual void Reset() = 0;
 
   // The string forms, over the text forms above.
-  int SetStringValue(const char* name, const std::string& text) { return SetStringValue(name, text.c_str()); }
+  int SetStringValue(const char* name, const std::string& text) {
+    return SetStringValue(name, text.c_str());
+  }
   int GetStringValue(const char* name, std::string& text, const char* defaultText = NULL) {
     int size = GetValueSize(name);
-    if (size < 0) size = defaultText ? static_cast<int>(std::char_traits<char>::length(defaultText)) : 0;
+    if (size < 0)
+      size = defaultText ? static_cast<int>(std::char_traits<char>::length(defaultText)) : 0;
     std::string buffer(static_cast<size_t>(size) + 1, '\0');
     int rc = GetStringValue(name, &buffer[0], static_cast<int>(buffer.size()), defaultText);
     text = buffer.c_str();

@@ -29,7 +29,8 @@
 #include "selkar_export.h"
 #include "selkar_win32.h"
 
-SELKAR_CAPI int gwgetsubstring(char* out, const char* list, const char* separators, int index, int length);
+SELKAR_CAPI int gwgetsubstring(char* out, const char* list, const char* separators, int index,
+                               int length);
 SELKAR_CAPI char* gwmakesz(char* out, const char* field, int length);
 SELKAR_CAPI int GetProgramDirectory(HMODULE module, char* buffer, int length);
 SELKAR_CAPI int GetVersionStr(HMODULE module, char* buffer, int length);

@@ -26,13 +26,13 @@ enum class Scheme { Http, Https, HttpsUntrusted };  // HttpsUntrusted: delivery 
 
 // One HTTP exchange as a client saw it.
 struct Exchange {
-  bool sent = false;           // a reply arrived (status and headers)
-  unsigned long error = 0;     // GetLastError() of the failing WinINet call, else 0
-  std::string failedCall;      // the name of that call, else empty
-  int status = 0;              // HTTP status
-  long contentLength = -1;     // the announced Content-Length, -1 without one
-  bool complete = false;       // the body was read to its end without a failed read
-  std::string body;            // the bytes read
+  bool sent = false;        // a reply arrived (status and headers)
+  unsigned long error = 0;  // GetLastError() of the failing WinINet call, else 0
+  std::string failedCall;   // the name of that call, else empty
+  int status = 0;           // HTTP status
+  long contentLength = -1;  // the announced Content-Length, -1 without one
+  bool complete = false;    // the body was read to its end without a failed read
+  std::string body;         // the bytes read
 };
 
 class Standins {

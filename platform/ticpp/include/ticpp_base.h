@@ -19,8 +19,7 @@ namespace detail {
 // range, or when the text is negative and T unsigned.
 template <class T>
 bool Convert(const std::string& text, T* value) {
-  if constexpr (std::is_integral_v<T> && std::is_unsigned_v<T> &&
-                !std::is_same_v<T, bool>) {
+  if constexpr (std::is_integral_v<T> && std::is_unsigned_v<T> && !std::is_same_v<T, bool>) {
     // A stream would wrap "-1" around to the type's maximum.
     std::string::size_type first = text.find_first_not_of(" \t\r\n");
     if (first != std::string::npos && text[first] == '-') return false;
@@ -82,8 +81,7 @@ class Base {
   // The TinyXML object; throws when it has been deleted.
   virtual const TiXmlBase* GetBasePointer() const = 0;
   // "Could not convert ..." naming the text and, when given, what held it.
-  [[noreturn]] static void ThrowConversion(const std::string& text,
-                                           const std::string& holder);
+  [[noreturn]] static void ThrowConversion(const std::string& text, const std::string& holder);
 };
 
 }  // namespace ticpp

@@ -16,9 +16,13 @@ class Attribute : public Base {
   std::string Name() const;
   std::string Value() const;
   template <class T>
-  void GetValue(T* value) const { FromString(Value(), value, Describe()); }
+  void GetValue(T* value) const {
+    FromString(Value(), value, Describe());
+  }
   template <class T>
-  void SetValue(const T& value) { SetValueText(ToString(value)); }
+  void SetValue(const T& value) {
+    SetValueText(ToString(value));
+  }
   // The attributes after and before this one, in the element's order.
   Attribute* Next(bool throwIfNoAttribute = true) const;
   Attribute* Previous(bool throwIfNoAttribute = true) const;
@@ -56,18 +60,15 @@ class Element : public Node {
   // value unchanged when throwIfNotFound is false. A failed conversion
   // always throws.
   template <class T>
-  void GetAttribute(const std::string& name, T* value,
-                    bool throwIfNotFound = true) const {
+  void GetAttribute(const std::string& name, T* value, bool throwIfNotFound = true) const {
     std::string text;
     if (!FindAttribute(name, &text, throwIfNotFound)) return;
     if (!detail::Convert(text, value)) ThrowConversion(text, DescribeAttribute(name));
   }
-  std::string GetAttributeOrDefault(const std::string& name,
-                                    const std::string& defaultValue) const;
+  std::string GetAttributeOrDefault(const std::string& name, const std::string& defaultValue) const;
   // A missing attribute gives the default; a failed conversion throws.
   template <class T, class D>
-  void GetAttributeOrDefault(const std::string& name, T* value,
-                             const D& defaultValue) const {
+  void GetAttributeOrDefault(const std::string& name, T* value, const D& defaultValue) const {
     std::string text;
     if (!FindAttribute(name, &text, false)) {
       *value = T(defaultValue);
@@ -110,8 +111,7 @@ class Element : public Node {
   friend class detail::Registry;
   Element(detail::Wrap, TiXmlNode* node);
   TiXmlElement* ElementPointer() const;
-  bool FindAttribute(const std::string& name, std::string* text,
-                     bool throwIfNotFound) const;
+  bool FindAttribute(const std::string& name, std::string* text, bool throwIfNotFound) const;
   std::string DescribeAttribute(const std::string& name) const;
   void SetAttributeText(const std::string& name, const std::string& text);
   bool FindText(std::string* text, bool throwIfNotFound) const;

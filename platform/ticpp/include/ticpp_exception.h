@@ -25,10 +25,9 @@ std::string Located(const std::string& message, const char* file, int line);
 
 // Throws ticpp::Exception with the message (stream syntax: "a" << 1) and the
 // source file and line of the throw.
-#define TICPPTHROW(message)                                                 \
-  do {                                                                      \
-    std::ostringstream ticpp_message_;                                      \
-    ticpp_message_ << message;                                              \
-    throw ::ticpp::Exception(                                               \
-        ::ticpp::detail::Located(ticpp_message_.str(), __FILE__, __LINE__)); \
+#define TICPPTHROW(message)                                                                       \
+  do {                                                                                            \
+    std::ostringstream ticpp_message_;                                                            \
+    ticpp_message_ << message;                                                                    \
+    throw ::ticpp::Exception(::ticpp::detail::Located(ticpp_message_.str(), __FILE__, __LINE__)); \
   } while (0)

@@ -14,12 +14,10 @@ namespace ticpp {
 namespace detail {
 
 inline Element* IterateFirst(const Node* parent, const std::string& value, Element*) {
-  return value.empty() ? parent->FirstChildElement(false)
-                       : parent->FirstChildElement(value, false);
+  return value.empty() ? parent->FirstChildElement(false) : parent->FirstChildElement(value, false);
 }
 inline Element* IterateNext(const Element* at, const std::string& value) {
-  return value.empty() ? at->NextSiblingElement(false)
-                       : at->NextSiblingElement(value, false);
+  return value.empty() ? at->NextSiblingElement(false) : at->NextSiblingElement(value, false);
 }
 inline Node* IterateFirst(const Node* parent, const std::string& value, Node*) {
   return value.empty() ? parent->FirstChild(false) : parent->FirstChild(value, false);
@@ -45,10 +43,8 @@ class Iterator {
  public:
   // value: the element name, node value or attribute name to visit; empty
   // for all.
-  explicit Iterator(const std::string& value = std::string())
-      : m_p(nullptr), m_value(value) {}
-  Iterator(T* at, const std::string& value = std::string())
-      : m_p(at), m_value(value) {}
+  explicit Iterator(const std::string& value = std::string()) : m_p(nullptr), m_value(value) {}
+  Iterator(T* at, const std::string& value = std::string()) : m_p(at), m_value(value) {}
 
   // The first child (attribute) of the parent that the iterator visits;
   // NULL when there is none.

@@ -23,9 +23,13 @@ class Node : public Base {
   // The node's value: an element's name, a text's text, a document's name.
   std::string Value() const;
   template <class T>
-  void GetValue(T* value) const { FromString(Value(), value, Describe()); }
+  void GetValue(T* value) const {
+    FromString(Value(), value, Describe());
+  }
   template <class T>
-  void SetValue(const T& value) { SetValueText(ToString(value)); }
+  void SetValue(const T& value) {
+    SetValueText(ToString(value));
+  }
 
   // TiXmlNode::NodeType of the node.
   int Type() const;

@@ -147,12 +147,12 @@ class KZS_API CDoubleArray {
 };
 
 // Count, allocated count, then the block pointer, with 4-byte packing on both architectures.
-#define KZS_VALUE_ARRAY_LAYOUT(Array)                                         \
-  struct Array::Layout {                                                      \
-    static_assert(offsetof(Array, m_count) == 0, #Array " count");            \
-    static_assert(offsetof(Array, m_allocated) == 4, #Array " allocated");    \
-    static_assert(offsetof(Array, m_values) == 8, #Array " values");          \
-    static_assert(sizeof(Array) == 8 + sizeof(void*), #Array " size");        \
+#define KZS_VALUE_ARRAY_LAYOUT(Array)                                      \
+  struct Array::Layout {                                                   \
+    static_assert(offsetof(Array, m_count) == 0, #Array " count");         \
+    static_assert(offsetof(Array, m_allocated) == 4, #Array " allocated"); \
+    static_assert(offsetof(Array, m_values) == 8, #Array " values");       \
+    static_assert(sizeof(Array) == 8 + sizeof(void*), #Array " size");     \
   }
 KZS_VALUE_ARRAY_LAYOUT(CInt16Array);
 KZS_VALUE_ARRAY_LAYOUT(CInt32Array);

@@ -14,7 +14,8 @@ inline void put16(uint8_t* p, int v) {
 }
 inline int32_t get32(const uint8_t* p) {
   return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                              (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
+                              (static_cast<uint32_t>(p[2]) << 16) |
+                              (static_cast<uint32_t>(p[3]) << 24));
 }
 inline void put32(uint8_t* p, int32_t v) {
   uint32_t u = static_cast<uint32_t>(v);

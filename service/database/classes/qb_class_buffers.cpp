@@ -85,7 +85,8 @@ bool CQbRec::copyFrom(const CQbRec& other) {
 bool CQbRec::isEqualTo(const CQbRec& other) const {
   if (!m_rec || !other.m_rec) return false;
   int n = qb_rec_length(m_rec);
-  return n == qb_rec_length(other.m_rec) && std::memcmp(m_rec, other.m_rec, static_cast<size_t>(n)) == 0;
+  return n == qb_rec_length(other.m_rec) &&
+         std::memcmp(m_rec, other.m_rec, static_cast<size_t>(n)) == 0;
 }
 
 // ---- CQbAttributeInfo --------------------------------------------------------------------
@@ -117,7 +118,8 @@ void CQbAttributeInfo::reset() {
 }
 
 bool CQbAttributeInfo::addItem(short id, short type, short size, short count) {
-  void* grown = qb_realloc_mem(m_items, static_cast<unsigned>(sizeof(Item) * (static_cast<size_t>(m_count) + 1)));
+  void* grown = qb_realloc_mem(
+      m_items, static_cast<unsigned>(sizeof(Item) * (static_cast<size_t>(m_count) + 1)));
   if (!grown) {
     reset();
     return false;
@@ -128,7 +130,8 @@ bool CQbAttributeInfo::addItem(short id, short type, short size, short count) {
   return true;
 }
 
-bool CQbAttributeInfo::getAttInfoAt(int index, short& id, short& type, short& size, short& count) const {
+bool CQbAttributeInfo::getAttInfoAt(int index, short& id, short& type, short& size,
+                                    short& count) const {
   if (index < 0 || index >= m_count || !m_items) {
     id = type = size = count = 0;
     return false;

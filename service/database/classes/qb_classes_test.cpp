@@ -43,7 +43,8 @@ TEST(QbEngineNamespace, FileKindsFromTheFirstBytes) {
     WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, narrow, sizeof narrow, nullptr, nullptr);
     EXPECT_EQ(r.kind, QbEngine::getFiletypeId(narrow));
   }
-  EXPECT_EQ(QbEngine::filetypeUnknown, QbEngine::getFiletypeId(static_cast<const wchar_t*>(nullptr)));
+  EXPECT_EQ(QbEngine::filetypeUnknown,
+            QbEngine::getFiletypeId(static_cast<const wchar_t*>(nullptr)));
 }
 
 TEST(QbEngineNamespace, SwitchesAndCounts) {

@@ -15,10 +15,14 @@ long countOfDatabases() { return qbgetnqb(); }
 filetypeId getFiletypeId(const wchar_t* path) {
   if (!path) return filetypeUnknown;
   switch (qbgetfiletypew(path)) {
-    case filetypeDatafile: return filetypeDatafile;
-    case filetypeStream: return filetypeStream;
-    case filetypeDictionary: return filetypeDictionary;
-    default: return filetypeUnknown;
+    case filetypeDatafile:
+      return filetypeDatafile;
+    case filetypeStream:
+      return filetypeStream;
+    case filetypeDictionary:
+      return filetypeDictionary;
+    default:
+      return filetypeUnknown;
   }
 }
 

@@ -36,7 +36,8 @@ qbstatus tilsa_release_handle(qbhandle h) {
   return qb_release_database(h);
 }
 
-CTilsa::CTilsa() : m_hQb(-1), m_status(QB_OK), m_curRec(nullptr), m_attachmentLength(0), m_attachment(nullptr) {}
+CTilsa::CTilsa()
+    : m_hQb(-1), m_status(QB_OK), m_curRec(nullptr), m_attachmentLength(0), m_attachment(nullptr) {}
 
 CTilsa::CTilsa(qbhandle h) : CTilsa() {
   if (tilsa_add_sharer(h)) {
@@ -46,7 +47,9 @@ CTilsa::CTilsa(qbhandle h) : CTilsa() {
   }
 }
 
-CTilsa::CTilsa(const CTilsa&) : CTilsa() { qb_show_message_w(L"Database copy constructor not supported"); }
+CTilsa::CTilsa(const CTilsa&) : CTilsa() {
+  qb_show_message_w(L"Database copy constructor not supported");
+}
 
 CTilsa& CTilsa::operator=(const CTilsa& other) {
   if (this != &other) qb_show_message_w(L"Database assignment operator not supported");

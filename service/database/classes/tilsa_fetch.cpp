@@ -22,31 +22,31 @@ qbstatus fetch_failure(qbhandle h) {
 }  // namespace
 
 // Fetches that replace the current record: release it, check, fetch.
-#define QB_FRESH_FETCH(call)                  \
-  releaseCurRec();                            \
-  if (!initStatus(false)) return false;       \
-  if (!tilsa_database(m_hQb)) {               \
-    m_status = QB_BAD_FILE_HANDLE;            \
-    return false;                             \
-  }                                           \
-  m_curRec = (call);                          \
+#define QB_FRESH_FETCH(call)                      \
+  releaseCurRec();                                \
+  if (!initStatus(false)) return false;           \
+  if (!tilsa_database(m_hQb)) {                   \
+    m_status = QB_BAD_FILE_HANDLE;                \
+    return false;                                 \
+  }                                               \
+  m_curRec = (call);                              \
   if (!m_curRec) m_status = fetch_failure(m_hQb); \
   return m_curRec != nullptr;
 
 // Fetches that move from the current record: it stays when nothing follows.
-#define QB_STEP_FETCH(call)                   \
-  if (!initStatus(true)) return false;        \
-  if (!tilsa_database(m_hQb)) {               \
-    m_status = QB_BAD_FILE_HANDLE;            \
-    return false;                             \
-  }                                           \
-  qbrecbuf next = (call);                     \
-  if (!next) {                                \
-    m_status = fetch_failure(m_hQb);          \
-    return false;                             \
-  }                                           \
-  releaseCurRec();                            \
-  m_curRec = next;                            \
+#define QB_STEP_FETCH(call)            \
+  if (!initStatus(true)) return false; \
+  if (!tilsa_database(m_hQb)) {        \
+    m_status = QB_BAD_FILE_HANDLE;     \
+    return false;                      \
+  }                                    \
+  qbrecbuf next = (call);              \
+  if (!next) {                         \
+    m_status = fetch_failure(m_hQb);   \
+    return false;                      \
+  }                                    \
+  releaseCurRec();                     \
+  m_curRec = next;                     \
   return true;
 
 bool CTilsa::fetchFirstRec() { QB_FRESH_FETCH(qbfirstrec(m_hQb)) }

@@ -38,7 +38,9 @@ bool CTilsa::getFileName(char* buffer, int length) {
   if (!db) return false;
   int chars = static_cast<int>(wcsnlen(db->path, kNarrowPathChars));
   char narrow[kNarrowPathChars * 2 + 1] = {};
-  int n = chars > 0 ? WideCharToMultiByte(CP_ACP, 0, db->path, chars, narrow, sizeof narrow - 1, nullptr, nullptr) : 0;
+  int n = chars > 0 ? WideCharToMultiByte(CP_ACP, 0, db->path, chars, narrow, sizeof narrow - 1,
+                                          nullptr, nullptr)
+                    : 0;
   if (n < 0) n = 0;
   if (!buffer || length <= n) {
     m_status = kNameBufferTooSmall;

@@ -26,4 +26,5 @@ qbstatus tilsa_release_handle(qbhandle h);
 // 8; any other id the ANSI code page) into a zeroed 200-byte buffer, at most
 // the database's object-id length in characters. False when h names no
 // database.
-bool qb_objid_from_wide(qbhandle h, const wchar_t* text, char out[QB_WIDE_OBJID_BYTES], int charset);
+bool qb_objid_from_wide(qbhandle h, const wchar_t* text, char out[QB_WIDE_OBJID_BYTES],
+                        int charset);

@@ -11,7 +11,8 @@
 #include "tilsa_internal.h"
 #include "win32.h"
 
-bool qb_objid_from_wide(qbhandle h, const wchar_t* text, char out[QB_WIDE_OBJID_BYTES], int charset) {
+bool qb_objid_from_wide(qbhandle h, const wchar_t* text, char out[QB_WIDE_OBJID_BYTES],
+                        int charset) {
   memset(out, 0, QB_WIDE_OBJID_BYTES);
   QbDatabase* db = tilsa_database(h);
   if (!db) return false;
@@ -20,7 +21,8 @@ bool qb_objid_from_wide(qbhandle h, const wchar_t* text, char out[QB_WIDE_OBJID_
   while (n < db->objectIdLength && text[n]) ++n;
   if (n > 0) {
     // One byte stays zero so that the id is always terminated.
-    WideCharToMultiByte(qb_charset_codepage(charset), 0, text, n, out, QB_WIDE_OBJID_BYTES - 1, nullptr, nullptr);
+    WideCharToMultiByte(qb_charset_codepage(charset), 0, text, n, out, QB_WIDE_OBJID_BYTES - 1,
+                        nullptr, nullptr);
   }
   return true;
 }
@@ -74,7 +76,9 @@ bool CTilsa::getId(char* classId, char* objId) { return getClassId(classId) && g
 bool CTilsa::getId(char* classId, CWsz& objId, int charset) {
   return getClassId(classId) && getObjId(objId, charset);
 }
-bool CTilsa::getId(char* classId, unsigned long& objId) { return getClassId(classId) && getObjId(objId); }
+bool CTilsa::getId(char* classId, unsigned long& objId) {
+  return getClassId(classId) && getObjId(objId);
+}
 
 // ---- Writing the key ----
 
@@ -146,7 +150,9 @@ bool CTilsa::setId(const char* classId, const wchar_t* objId, int charset) {
   return setObjId(objId, charset) && setClassId(classId);
 }
 
-bool CTilsa::setId(const char* classId, unsigned long objId) { return setObjId(objId) && setClassId(classId); }
+bool CTilsa::setId(const char* classId, unsigned long objId) {
+  return setObjId(objId) && setClassId(classId);
+}
 
 // ---- Class-id words ----
 

@@ -195,10 +195,22 @@ TEST(Tilsa, AHandleThatNamesNoDatabaseAnswersMinus21) {
     bool (*run)(CTilsa&);
   };
   const Case cases[] = {
-      {"getDdq", [](CTilsa& c) { short d = 0; return c.getDdq(d) || d != -1; }},
+      {"getDdq",
+       [](CTilsa& c) {
+         short d = 0;
+         return c.getDdq(d) || d != -1;
+       }},
       {"isFileOpen", [](CTilsa& c) { return c.isFileOpen(); }},
-      {"getFileName", [](CTilsa& c) { wchar_t n[300]; return c.getFileName(n, sizeof n); }},
-      {"getNmbOfRecs", [](CTilsa& c) { long n = 1; return c.getNmbOfRecs(n) || n != 0; }},
+      {"getFileName",
+       [](CTilsa& c) {
+         wchar_t n[300];
+         return c.getFileName(n, sizeof n);
+       }},
+      {"getNmbOfRecs",
+       [](CTilsa& c) {
+         long n = 1;
+         return c.getNmbOfRecs(n) || n != 0;
+       }},
       {"lockForRead", [](CTilsa& c) { return c.lockForRead(); }},
       {"fetchFirstRec", [](CTilsa& c) { return c.fetchFirstRec(); }},
       {"fetchNextRec", [](CTilsa& c) { return c.fetchNextRec(); }},
@@ -207,7 +219,11 @@ TEST(Tilsa, AHandleThatNamesNoDatabaseAnswersMinus21) {
       {"createRec", [](CTilsa& c) { return c.createRec("A0", "b"); }},
       {"deleteRec", [](CTilsa& c) { return c.deleteRec("A0", "a"); }},
       {"saveRec", [](CTilsa& c) { return c.saveRec(); }},
-      {"getClassId", [](CTilsa& c) { char cls[5] = {}; return c.getClassId(cls); }},
+      {"getClassId",
+       [](CTilsa& c) {
+         char cls[5] = {};
+         return c.getClassId(cls);
+       }},
       {"setObjId", [](CTilsa& c) { return c.setObjId("b"); }},
       {"setShort", [](CTilsa& c) { return c.setShort(kShortAtt, 1); }},
       {"removeAllAttributes", [](CTilsa& c) { return c.removeAllAttributes(); }},

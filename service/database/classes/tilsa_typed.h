@@ -29,21 +29,23 @@ using QbEngineBlock = std::unique_ptr<char, QbEngineBlockFree>;
 // A heap copy of all items of an attribute after the checks of a typed read
 // (a text gets a zero byte after it); null, with *count 0, when a check fails
 // or the attribute is absent.
-QbEngineBlock qb_copy_all_items(qbhandle h, qbrecbuf rec, qbstatus* status, short id, int expectedType, int* count);
+QbEngineBlock qb_copy_all_items(qbhandle h, qbrecbuf rec, qbstatus* status, short id,
+                                int expectedType, int* count);
 
 // Read one: the first item of attribute id (at most itemSize bytes) into out.
 // Any failure or an absent attribute leaves itemSize zero bytes in out.
-bool qb_get_att_value(qbhandle h, qbrecbuf rec, qbstatus* status, short id, int expectedType, int itemSize,
-                      void* out);
+bool qb_get_att_value(qbhandle h, qbrecbuf rec, qbstatus* status, short id, int expectedType,
+                      int itemSize, void* out);
 
 // Read into a buffer: whole items, at most maxCount and at most 32000 bytes;
 // *count the number copied (0 on failure). True when the attribute exists.
-bool qb_get_att_array(qbhandle h, qbrecbuf rec, qbstatus* status, short id, int expectedType, int itemSize,
-                      int maxCount, int* count, void* out);
+bool qb_get_att_array(qbhandle h, qbrecbuf rec, qbstatus* status, short id, int expectedType,
+                      int itemSize, int maxCount, int* count, void* out);
 
 // Write one: the checks of a write (record, handle, data type, -21 for a
 // handle that names no database), then the one item.
-bool qb_set_att_value(qbhandle h, qbrecbuf* rec, qbstatus* status, short id, int expectedType, const void* item);
+bool qb_set_att_value(qbhandle h, qbrecbuf* rec, qbstatus* status, short id, int expectedType,
+                      const void* item);
 
 // Write many: inserts or replaces the attribute with n items (0 removes it).
 bool qb_insert_typed_att(qbhandle h, qbrecbuf* rec, qbstatus* status, short id, int expectedType,

@@ -63,7 +63,8 @@ bool CTilsa::getBinaryArray(short id, void* out, int itemSize, int maxCount, int
     m_status = QB_DATATYPE_CONFLICT;
     return false;
   }
-  return qb_get_att_array(m_hQb, m_curRec, &m_status, id, own_type(id), size, maxCount, &count, out);
+  return qb_get_att_array(m_hQb, m_curRec, &m_status, id, own_type(id), size, maxCount, &count,
+                          out);
 }
 
 bool CTilsa::getBinaryArray(short id, void* out, int maxCount, int& count) {

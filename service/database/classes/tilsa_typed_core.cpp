@@ -26,8 +26,8 @@ int qb_user_type_size(const QbDatabase& db, short id) {
   return size > 0 ? size : 0;
 }
 
-bool qb_get_att_value(qbhandle h, qbrecbuf rec, qbstatus* status, short id, int expectedType, int itemSize,
-                      void* out) {
+bool qb_get_att_value(qbhandle h, qbrecbuf rec, qbstatus* status, short id, int expectedType,
+                      int itemSize, void* out) {
   if (itemSize > 0) memset(out, 0, static_cast<size_t>(itemSize));
   if (!qb_check_typed_att(h, rec, status, id, expectedType)) return false;
   QbDatabase* db = tilsa_database(h);
@@ -38,8 +38,8 @@ bool qb_get_att_value(qbhandle h, qbrecbuf rec, qbstatus* status, short id, int 
   return false;
 }
 
-bool qb_get_att_array(qbhandle h, qbrecbuf rec, qbstatus* status, short id, int expectedType, int itemSize,
-                      int maxCount, int* count, void* out) {
+bool qb_get_att_array(qbhandle h, qbrecbuf rec, qbstatus* status, short id, int expectedType,
+                      int itemSize, int maxCount, int* count, void* out) {
   *count = 0;
   if (!qb_check_typed_att(h, rec, status, id, expectedType)) return false;
   QbDatabase* db = tilsa_database(h);
@@ -56,7 +56,8 @@ bool qb_get_att_array(qbhandle h, qbrecbuf rec, qbstatus* status, short id, int 
   return true;
 }
 
-bool qb_set_att_value(qbhandle h, qbrecbuf* rec, qbstatus* status, short id, int expectedType, const void* item) {
+bool qb_set_att_value(qbhandle h, qbrecbuf* rec, qbstatus* status, short id, int expectedType,
+                      const void* item) {
   if (!qb_check_typed_att(h, *rec, status, id, expectedType)) return false;
   QbDatabase* db = tilsa_database(h);
   if (!db) {
@@ -91,7 +92,8 @@ bool qb_check_binary_att(qbhandle h, qbrecbuf rec, short id, qbstatus* status) {
   return *status == QB_OK;
 }
 
-QbEngineBlock qb_copy_all_items(qbhandle h, qbrecbuf rec, qbstatus* status, short id, int expectedType, int* count) {
+QbEngineBlock qb_copy_all_items(qbhandle h, qbrecbuf rec, qbstatus* status, short id,
+                                int expectedType, int* count) {
   *count = 0;
   if (!qb_check_typed_att(h, rec, status, id, expectedType)) return QbEngineBlock();
   QbDatabase* db = tilsa_database(h);

@@ -68,7 +68,8 @@ bool qb_set_fixed_texts(qbhandle h, qbrecbuf* rec, short id, const CWszArray& te
     narrow.assign(static_cast<size_t>(need), 0);
     WideCharToMultiByte(codePage, 0, text, -1, narrow.data(), need, nullptr, nullptr);
     int length = need - 1 < size ? need - 1 : size;
-    memcpy(items.data() + static_cast<size_t>(i) * size, narrow.data(), static_cast<size_t>(length));
+    memcpy(items.data() + static_cast<size_t>(i) * size, narrow.data(),
+           static_cast<size_t>(length));
   }
   short rc = qbinsertatt(h, rec, id, items.data(), static_cast<short>(count));
   if (rc != QB_OK && status) *status = rc;

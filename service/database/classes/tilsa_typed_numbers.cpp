@@ -15,7 +15,8 @@ namespace {
 
 // Fills a value array from all items of the attribute, one append per value.
 template <typename Array, typename Value>
-bool read_into_array(qbhandle h, qbrecbuf rec, qbstatus* status, short id, int expectedType, Array& out) {
+bool read_into_array(qbhandle h, qbrecbuf rec, qbstatus* status, short id, int expectedType,
+                     Array& out) {
   out.reset();
   int count = 0;
   QbEngineBlock items = qb_copy_all_items(h, rec, status, id, expectedType, &count);
@@ -64,7 +65,8 @@ bool CTilsa::getShort(short id, short& value) {
   return qb_get_att_value(m_hQb, m_curRec, &m_status, id, QB_TYPE_SHORT, sizeof(short), &value);
 }
 bool CTilsa::getShortArray(short id, short* out, int maxCount, int& count) {
-  return qb_get_att_array(m_hQb, m_curRec, &m_status, id, QB_TYPE_SHORT, sizeof(short), maxCount, &count, out);
+  return qb_get_att_array(m_hQb, m_curRec, &m_status, id, QB_TYPE_SHORT, sizeof(short), maxCount,
+                          &count, out);
 }
 bool CTilsa::getShortArray(short id, CInt16Array& out) {
   return read_into_array<CInt16Array, short>(m_hQb, m_curRec, &m_status, id, QB_TYPE_SHORT, out);
@@ -81,7 +83,8 @@ bool CTilsa::getLong(short id, long& value) {
   return qb_get_att_value(m_hQb, m_curRec, &m_status, id, QB_TYPE_LONG, sizeof(long), &value);
 }
 bool CTilsa::getLongArray(short id, long* out, int maxCount, int& count) {
-  return qb_get_att_array(m_hQb, m_curRec, &m_status, id, QB_TYPE_LONG, sizeof(long), maxCount, &count, out);
+  return qb_get_att_array(m_hQb, m_curRec, &m_status, id, QB_TYPE_LONG, sizeof(long), maxCount,
+                          &count, out);
 }
 bool CTilsa::getLongArray(short id, CInt32Array& out) {
   return read_into_array<CInt32Array, long>(m_hQb, m_curRec, &m_status, id, QB_TYPE_LONG, out);
@@ -98,7 +101,8 @@ bool CTilsa::getFloat(short id, float& value) {
   return qb_get_att_value(m_hQb, m_curRec, &m_status, id, QB_TYPE_FLOAT, sizeof(float), &value);
 }
 bool CTilsa::getFloatArray(short id, float* out, int maxCount, int& count) {
-  return qb_get_att_array(m_hQb, m_curRec, &m_status, id, QB_TYPE_FLOAT, sizeof(float), maxCount, &count, out);
+  return qb_get_att_array(m_hQb, m_curRec, &m_status, id, QB_TYPE_FLOAT, sizeof(float), maxCount,
+                          &count, out);
 }
 bool CTilsa::getFloatArray(short id, CFloatArray& out) {
   return read_into_array<CFloatArray, float>(m_hQb, m_curRec, &m_status, id, QB_TYPE_FLOAT, out);
@@ -115,7 +119,8 @@ bool CTilsa::getDouble(short id, double& value) {
   return qb_get_att_value(m_hQb, m_curRec, &m_status, id, QB_TYPE_DOUBLE, sizeof(double), &value);
 }
 bool CTilsa::getDoubleArray(short id, double* out, int maxCount, int& count) {
-  return qb_get_att_array(m_hQb, m_curRec, &m_status, id, QB_TYPE_DOUBLE, sizeof(double), maxCount, &count, out);
+  return qb_get_att_array(m_hQb, m_curRec, &m_status, id, QB_TYPE_DOUBLE, sizeof(double), maxCount,
+                          &count, out);
 }
 bool CTilsa::getDoubleArray(short id, CDoubleArray& out) {
   return read_into_array<CDoubleArray, double>(m_hQb, m_curRec, &m_status, id, QB_TYPE_DOUBLE, out);
@@ -132,8 +137,8 @@ bool CTilsa::getPoint(short id, float (&value)[3]) {
   return qb_get_att_value(m_hQb, m_curRec, &m_status, id, QB_TYPE_POINT, sizeof value, value);
 }
 bool CTilsa::getPointArray(short id, float (*out)[3], int maxCount, int& count) {
-  return qb_get_att_array(m_hQb, m_curRec, &m_status, id, QB_TYPE_POINT, 3 * sizeof(float), maxCount, &count,
-                          out);
+  return qb_get_att_array(m_hQb, m_curRec, &m_status, id, QB_TYPE_POINT, 3 * sizeof(float),
+                          maxCount, &count, out);
 }
 bool CTilsa::setPoint(short id, const float (&value)[3]) {
   return qb_insert_typed_att(m_hQb, &m_curRec, &m_status, id, QB_TYPE_POINT, value, 1);
@@ -147,8 +152,8 @@ bool CTilsa::getDate(short id, QbDataType::date& value) {
   return qb_get_att_value(m_hQb, m_curRec, &m_status, id, QB_TYPE_DATE, sizeof value, &value);
 }
 bool CTilsa::getDateArray(short id, QbDataType::date* out, int maxCount, int& count) {
-  return qb_get_att_array(m_hQb, m_curRec, &m_status, id, QB_TYPE_DATE, sizeof(QbDataType::date), maxCount,
-                          &count, out);
+  return qb_get_att_array(m_hQb, m_curRec, &m_status, id, QB_TYPE_DATE, sizeof(QbDataType::date),
+                          maxCount, &count, out);
 }
 bool CTilsa::setDate(short id, const QbDataType::date& value) {
   return qb_insert_typed_att(m_hQb, &m_curRec, &m_status, id, QB_TYPE_DATE, &value, 1);

@@ -157,23 +157,89 @@ TEST_F(TypedAccess, DataTypeConflictsAnswerMinus18AndZeroOutputs) {
     bool (*read)(CTilsa&);
   };
   const Case cases[] = {
-      {"getShort of a long", [](CTilsa& c) { short v = 9; bool r = c.getShort(kLongAtt, v); return r || v != 0; }},
-      {"getLong of a short", [](CTilsa& c) { long v = 9; bool r = c.getLong(kShortAtt, v); return r || v != 0; }},
-      {"getFloat of a long", [](CTilsa& c) { float v = 9; bool r = c.getFloat(kLongAtt, v); return r || v != 0; }},
-      {"getDouble of a long", [](CTilsa& c) { double v = 9; bool r = c.getDouble(kLongAtt, v); return r || v != 0; }},
-      {"getByte of a short", [](CTilsa& c) { unsigned char v = 9; bool r = c.getByte(kShortAtt, v); return r || v != 0; }},
-      {"getPoint of a long", [](CTilsa& c) { float v[3] = {9, 9, 9}; bool r = c.getPoint(kLongAtt, v); return r || v[2] != 0; }},
-      {"getDate of a long", [](CTilsa& c) { QbDataType::date v{9, 9, 9}; bool r = c.getDate(kLongAtt, v); return r || v.year != 0; }},
-      {"getShortArray of a long", [](CTilsa& c) { short v[2]; int n = 9; bool r = c.getShortArray(kLongAtt, v, 2, n); return r || n != 0; }},
-      {"getLongArray into a container of a short", [](CTilsa& c) { CInt32Array a; return c.getLongArray(kShortAtt, a) || a.length() != 0; }},
-      {"getSz of a long", [](CTilsa& c) { char s[8] = "x"; bool r = c.getSz(kLongAtt, s, 8); return r || s[0] != 0; }},
-      {"getWsz of a short", [](CTilsa& c) { CWsz w(L"x"); return c.getWsz(kShortAtt, w, -1) || w.len() != 0; }},
-      {"getBinary of a long", [](CTilsa& c) { char b[4] = {1, 1, 1, 1}; return c.getBinary(kLongAtt, b, 4) || b[0] != 0; }},
+      {"getShort of a long",
+       [](CTilsa& c) {
+         short v = 9;
+         bool r = c.getShort(kLongAtt, v);
+         return r || v != 0;
+       }},
+      {"getLong of a short",
+       [](CTilsa& c) {
+         long v = 9;
+         bool r = c.getLong(kShortAtt, v);
+         return r || v != 0;
+       }},
+      {"getFloat of a long",
+       [](CTilsa& c) {
+         float v = 9;
+         bool r = c.getFloat(kLongAtt, v);
+         return r || v != 0;
+       }},
+      {"getDouble of a long",
+       [](CTilsa& c) {
+         double v = 9;
+         bool r = c.getDouble(kLongAtt, v);
+         return r || v != 0;
+       }},
+      {"getByte of a short",
+       [](CTilsa& c) {
+         unsigned char v = 9;
+         bool r = c.getByte(kShortAtt, v);
+         return r || v != 0;
+       }},
+      {"getPoint of a long",
+       [](CTilsa& c) {
+         float v[3] = {9, 9, 9};
+         bool r = c.getPoint(kLongAtt, v);
+         return r || v[2] != 0;
+       }},
+      {"getDate of a long",
+       [](CTilsa& c) {
+         QbDataType::date v{9, 9, 9};
+         bool r = c.getDate(kLongAtt, v);
+         return r || v.year != 0;
+       }},
+      {"getShortArray of a long",
+       [](CTilsa& c) {
+         short v[2];
+         int n = 9;
+         bool r = c.getShortArray(kLongAtt, v, 2, n);
+         return r || n != 0;
+       }},
+      {"getLongArray into a container of a short",
+       [](CTilsa& c) {
+         CInt32Array a;
+         return c.getLongArray(kShortAtt, a) || a.length() != 0;
+       }},
+      {"getSz of a long",
+       [](CTilsa& c) {
+         char s[8] = "x";
+         bool r = c.getSz(kLongAtt, s, 8);
+         return r || s[0] != 0;
+       }},
+      {"getWsz of a short",
+       [](CTilsa& c) {
+         CWsz w(L"x");
+         return c.getWsz(kShortAtt, w, -1) || w.len() != 0;
+       }},
+      {"getBinary of a long",
+       [](CTilsa& c) {
+         char b[4] = {1, 1, 1, 1};
+         return c.getBinary(kLongAtt, b, 4) || b[0] != 0;
+       }},
       {"setShort on a long", [](CTilsa& c) { return c.setShort(kLongAtt, 1); }},
       {"setLong on a text", [](CTilsa& c) { return c.setLong(kTextAtt, 1); }},
       {"setSz on a long", [](CTilsa& c) { return c.setSz(kLongAtt, "a"); }},
-      {"setDoubleArray on a float", [](CTilsa& c) { double d[1] = {1}; return c.setDoubleArray(kFloatAtt, d, 1); }},
-      {"setBinary on a long", [](CTilsa& c) { long v = 1; return c.setBinary(kLongAtt, &v); }},
+      {"setDoubleArray on a float",
+       [](CTilsa& c) {
+         double d[1] = {1};
+         return c.setDoubleArray(kFloatAtt, d, 1);
+       }},
+      {"setBinary on a long",
+       [](CTilsa& c) {
+         long v = 1;
+         return c.setBinary(kLongAtt, &v);
+       }},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(c.read(t)) << c.what;

@@ -60,7 +60,8 @@ bool CTilsa::getWsz(short id, CWsz& out, int charset) {
   if (!initStatus(true)) return false;
   switch (text_kind(id)) {
     case TextKind::Text: {
-      QbEngineBlock wide(reinterpret_cast<char*>(qbcopywsz(m_hQb, m_curRec, id, nullptr, 0, charset)));
+      QbEngineBlock wide(
+          reinterpret_cast<char*>(qbcopywsz(m_hQb, m_curRec, id, nullptr, 0, charset)));
       if (!wide) return false;
       out.cpy(reinterpret_cast<const wchar_t*>(wide.get()));
       return true;
@@ -83,7 +84,8 @@ bool CTilsa::getWszArray(short id, CWszArray& out, int charset) {
   if (!initStatus(true)) return false;
   switch (text_kind(id)) {
     case TextKind::Text: {
-      QbEngineBlock block(reinterpret_cast<char*>(qbcopywsz(m_hQb, m_curRec, id, nullptr, 0, charset)));
+      QbEngineBlock block(
+          reinterpret_cast<char*>(qbcopywsz(m_hQb, m_curRec, id, nullptr, 0, charset)));
       if (!block) return false;
       const wchar_t* text = reinterpret_cast<const wchar_t*>(block.get());
       return out.parseMemo(text, static_cast<int>(wcslen(text)) + 10);
@@ -99,10 +101,12 @@ bool CTilsa::getWszArray(short id, CWszArray& out, int charset) {
 
 bool CTilsa::setSz(short id, const char* text) {
   if (!text) {
-    if (qb_check_typed_att(m_hQb, m_curRec, &m_status, id, QB_TYPE_TEXT)) m_status = QB_NULL_ATTRIBUTE;
+    if (qb_check_typed_att(m_hQb, m_curRec, &m_status, id, QB_TYPE_TEXT))
+      m_status = QB_NULL_ATTRIBUTE;
     return false;
   }
-  return qb_insert_typed_att(m_hQb, &m_curRec, &m_status, id, QB_TYPE_TEXT, text, static_cast<int>(strlen(text)));
+  return qb_insert_typed_att(m_hQb, &m_curRec, &m_status, id, QB_TYPE_TEXT, text,
+                             static_cast<int>(strlen(text)));
 }
 
 bool CTilsa::setWsz(short id, const wchar_t* text, int charset) {
@@ -133,7 +137,8 @@ bool CTilsa::setWszArray(short id, const CWszArray& texts, int charset) {
     return false;
   }
   if (texts.length() == 0) return removeAttribute(id);
-  if (kind == TextKind::FixedTexts) return qb_set_fixed_texts(m_hQb, &m_curRec, id, texts, charset, &m_status);
+  if (kind == TextKind::FixedTexts)
+    return qb_set_fixed_texts(m_hQb, &m_curRec, id, texts, charset, &m_status);
   CWsz joined;
   for (int i = 0; i < texts.length(); ++i) {
     if (i > 0) joined.cat(L"\r\n");

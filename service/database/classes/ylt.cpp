@@ -43,7 +43,11 @@ void Ylt_setBinFolder(const wchar_t* folder) {
   memcpy(g_folder, folder, (n + 1) * sizeof(wchar_t));
 }
 
-CYlt::CYlt() : m_ok(false), m_openCount(0), m_activeLanguage(kDefaultLanguage), m_fallbackLanguage(kDefaultLanguage) {}
+CYlt::CYlt()
+    : m_ok(false),
+      m_openCount(0),
+      m_activeLanguage(kDefaultLanguage),
+      m_fallbackLanguage(kDefaultLanguage) {}
 
 CYlt::CYlt(const CYlt&) : CYlt() {}
 

@@ -71,7 +71,7 @@ TEST_F(TextCatalogue, ActiveLanguageWithFallbackTo1512) {
   EXPECT_EQ(L"Hello", text(100));
   ASSERT_TRUE(ylt.setActiveLanguage(kRussian));
   EXPECT_EQ(L"\x041F\x0440\x0438\x0432\x0435\x0442", text(100));  // read through code page 1251
-  EXPECT_EQ(L"Only English", text(101));  // falls back to 1512
+  EXPECT_EQ(L"Only English", text(101));                          // falls back to 1512
   ASSERT_TRUE(ylt.setActiveLanguage(kEnglish));
   CWsz out(L"x");
   EXPECT_FALSE(ylt.getText(102, out));  // 1512 is the active language: no fallback
@@ -193,7 +193,8 @@ TEST_F(TextCatalogue, WindowsAndMenus) {
   EXPECT_STREQ(L"No bar", label);
   DestroyMenu(menu);
 
-  HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  HWND window =
+      CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   if (!window) GTEST_SKIP() << "no window station";
   EXPECT_TRUE(ylt.setWndHeader(window, L"Varno", 100));
   GetWindowTextW(window, label, 64);
@@ -203,8 +204,10 @@ TEST_F(TextCatalogue, WindowsAndMenus) {
   EXPECT_STREQ(L"Varno", label);
 
   // Dialog items: a found text replaces the item's text, a missing one leaves it.
-  CreateWindowExW(0, L"STATIC", L"#5", WS_CHILD, 0, 0, 5, 5, window, reinterpret_cast<HMENU>(5), nullptr, nullptr);
-  CreateWindowExW(0, L"STATIC", L"#6", WS_CHILD, 0, 0, 5, 5, window, reinterpret_cast<HMENU>(6), nullptr, nullptr);
+  CreateWindowExW(0, L"STATIC", L"#5", WS_CHILD, 0, 0, 5, 5, window, reinterpret_cast<HMENU>(5),
+                  nullptr, nullptr);
+  CreateWindowExW(0, L"STATIC", L"#6", WS_CHILD, 0, 0, 5, 5, window, reinterpret_cast<HMENU>(6),
+                  nullptr, nullptr);
   EXPECT_TRUE(ylt.setDlgItemText(window, 5, 100));
   GetDlgItemTextW(window, 5, label, 64);
   EXPECT_STREQ(L"Hello", label);

@@ -47,7 +47,8 @@ bool CYlt::setSubMenuText(HMENU menu, int position, long textId) {
   }
   // An item without a submenu keeps its command id.
   UINT id = GetMenuItemID(menu, position);
-  return ModifyMenuW(menu, static_cast<UINT>(position), MF_BYPOSITION | MF_STRING, id, text.wsz()) != 0;
+  return ModifyMenuW(menu, static_cast<UINT>(position), MF_BYPOSITION | MF_STRING, id,
+                     text.wsz()) != 0;
 }
 
 bool CYlt::setSubSubMenuText(HMENU menu, int position, int subPosition, long textId) {

@@ -76,8 +76,9 @@ enum class Read { ok, damaged, no_memory };
 Read read_whole_file(HANDLE file, std::vector<unsigned char>& bytes) {
   LARGE_INTEGER size;
   if (!GetFileSizeEx(file, &size) || size.QuadPart < 0) return Read::damaged;
-  size_t n = size.QuadPart > static_cast<LONGLONG>(kMaxFileSize) ? kMaxFileSize
-                                                                 : static_cast<size_t>(size.QuadPart);
+  size_t n = size.QuadPart > static_cast<LONGLONG>(kMaxFileSize)
+                 ? kMaxFileSize
+                 : static_cast<size_t>(size.QuadPart);
   try {
     bytes.resize(n);
   } catch (const std::bad_alloc&) {
@@ -112,8 +113,8 @@ bool read_header(ByteReader& in, int version, QbDictionary& d) {
 
 // A key layout the engine cannot hold is damage, whatever else the file says.
 bool key_layout_fits(const QbDictionary& d) {
-  return d.classIdLength >= 0 && d.classIdLength <= QB_MAX_CLASS_ID_LENGTH && d.objectIdLength >= 0 &&
-         d.classIdLength + d.objectIdLength <= QBFILE_MAX_KEY_LENGTH;
+  return d.classIdLength >= 0 && d.classIdLength <= QB_MAX_CLASS_ID_LENGTH &&
+         d.objectIdLength >= 0 && d.classIdLength + d.objectIdLength <= QBFILE_MAX_KEY_LENGTH;
 }
 
 // Reads a short count and checks that its entries lie inside the file.
@@ -127,14 +128,16 @@ Read read_tables(ByteReader& in, QbDictionary& d) {
   try {
     d.attributes.resize(n);
     for (QbAttEntry& a : d.attributes) {
-      if (!(in.i16(a.id) && in.raw(a.symbol, DDQ_SYMBOL_SIZE) && in.u8(a.length) && in.u8(a.format))) {
+      if (!(in.i16(a.id) && in.raw(a.symbol, DDQ_SYMBOL_SIZE) && in.u8(a.length) &&
+            in.u8(a.format))) {
         return Read::damaged;
       }
     }
     if (!read_count(in, DDQ_CLASS_ENTRY_SIZE, n)) return Read::damaged;
     d.classes.resize(n);
     for (QbClassEntry& c : d.classes) {
-      if (!(in.raw(c.id, DDQ_CLASS_ID_SIZE) && in.raw(c.symbol, DDQ_SYMBOL_SIZE))) return Read::damaged;
+      if (!(in.raw(c.id, DDQ_CLASS_ID_SIZE) && in.raw(c.symbol, DDQ_SYMBOL_SIZE)))
+        return Read::damaged;
     }
     if (in.remaining() == 0) return Read::ok;  // an older file without charsets
     if (!read_count(in, DDQ_CHARSET_ENTRY_SIZE, n)) return Read::damaged;
@@ -227,7 +230,8 @@ ddqhandle qb_open_dictionary_file(const wchar_t* path, short mode, const char* p
   dict->path[300] = 0;
 
   ByteReader in(bytes, 0);
-  if (!read_header(in, version, *dict) || !key_layout_fits(*dict)) return refuse(h, QB_IO_ERROR, path);
+  if (!read_header(in, version, *dict) || !key_layout_fits(*dict))
+    return refuse(h, QB_IO_ERROR, path);
   if (mode == 1 && dict->password[0] != 0 && !password_matches(*dict, password)) {
     qb_free_dictionary_entry_locked(h);
     return QB_OUT_OF_MEMORY;  // a wrong password answers -2, without a report
@@ -309,6 +313,7 @@ short qb_save_dictionary_file(const QbDictionary& dict, const wchar_t* path) {
 
   QbReplacementFile file(path, L"ddq");
   if (!file.isOpen()) return cannot_create();
-  if (!write_all(file.handle(), bytes) || !file.commit()) return qb_report_error_w(QB_IO_ERROR, path);
+  if (!write_all(file.handle(), bytes) || !file.commit())
+    return qb_report_error_w(QB_IO_ERROR, path);
   return QB_OK;
 }

@@ -38,9 +38,9 @@ struct DdqSource {
   std::vector<unsigned char> password = std::vector<unsigned char>(10, 0);
   int32_t updateVersion = 42;
   std::vector<Att> atts = {
-      {1212, "Power", 0, 0},     {1500, "Name", 0, 0},   {1450, "Position", 0, 0},
-      {1650, "Dimensions", 0, 0}, {212, "Count", 0, 0},   {216, "Value", 0, 0},
-      {201, "Label", 20, 0},     {1700, "Code", 12, 1},  {1310, "Temperature", 0, 3}};
+      {1212, "Power", 0, 0},      {1500, "Name", 0, 0},  {1450, "Position", 0, 0},
+      {1650, "Dimensions", 0, 0}, {212, "Count", 0, 0},  {216, "Value", 0, 0},
+      {201, "Label", 20, 0},      {1700, "Code", 12, 1}, {1310, "Temperature", 0, 3}};
   std::vector<Cls> classes = {{"AB", "Radiator"}, {"CD", "Valve"}};
   std::vector<Charset> charsets = {{1500, 8}, {1501, 1}};
   bool withCharsets = true;
@@ -73,9 +73,11 @@ struct DdqSource {
 class Dictionaries : public ::testing::Test {
  protected:
   void TearDown() override {
-    for (int h = qb_dictionary_table_count() - 1; h >= 0; --h) qb_free_dictionary_entry(static_cast<ddqhandle>(h));
+    for (int h = qb_dictionary_table_count() - 1; h >= 0; --h)
+      qb_free_dictionary_entry(static_cast<ddqhandle>(h));
   }
-  ddqhandle open(const std::vector<unsigned char>& bytes, short mode = 1, const char* password = nullptr) {
+  ddqhandle open(const std::vector<unsigned char>& bytes, short mode = 1,
+                 const char* password = nullptr) {
     std::wstring p = dir.path(L"in.ddq");
     EXPECT_TRUE(write_file_bytes(p, bytes));
     return ddq_opendatabasew(p.c_str(), mode, password);
@@ -105,7 +107,8 @@ TEST_F(Dictionaries, Version12OffsetsAsWrittenByTheEngine) {
   EXPECT_EQ(7, le32(b, DDQ_OFFSET_USER_VERSION));
   EXPECT_EQ(1, le16(b, DDQ_OFFSET_KEY_KIND));
   EXPECT_NE(0, b[DDQ_OFFSET_PASSWORD]);  // scrambled password
-  EXPECT_EQ(0, memcmp(&b[DDQ_OFFSET_PASSWORD], static_cast<QbDictionary*>(ddq_getdbptr(h))->password, DDQ_PASSWORD_SIZE));
+  EXPECT_EQ(0, memcmp(&b[DDQ_OFFSET_PASSWORD],
+                      static_cast<QbDictionary*>(ddq_getdbptr(h))->password, DDQ_PASSWORD_SIZE));
   EXPECT_EQ(42, le32(b, DDQ_OFFSET_UPDATE_VERSION));
   for (int i = DDQ_OFFSET_RESERVED_TAIL; i < DDQ_OFFSET_TABLES; ++i) EXPECT_EQ(0, b[i]) << i;
   EXPECT_EQ(9, le16(b, DDQ_OFFSET_TABLES));
@@ -203,19 +206,30 @@ TEST_F(Dictionaries, AttributeAndMemberInformation) {
   EXPECT_EQ(3, format);
   EXPECT_EQ(-1, ddq_getattinfo(h, 1999, symbol, &type, &size, &length, &format));
 
-  struct Member { short n; short result; const char* symbol; short type; short size; };
-  const Member members[] = {{0, 0, "Count", 212, 4}, {1, 0, "Value", 216, 8},
-                            {2, 0, "Label", 201, 20}, {3, 1, "", 0, 0}, {-1, 1, "", 0, 0}};
+  struct Member {
+    short n;
+    short result;
+    const char* symbol;
+    short type;
+    short size;
+  };
+  const Member members[] = {{0, 0, "Count", 212, 4},
+                            {1, 0, "Value", 216, 8},
+                            {2, 0, "Label", 201, 20},
+                            {3, 1, "", 0, 0},
+                            {-1, 1, "", 0, 0}};
   for (const Member& m : members) {
     symbol[0] = 0;
     type = size = 0;
-    EXPECT_EQ(m.result, ddq_getrecmemberinfo(h, 1650, m.n, symbol, &type, &size, &length, &format)) << m.n;
+    EXPECT_EQ(m.result, ddq_getrecmemberinfo(h, 1650, m.n, symbol, &type, &size, &length, &format))
+        << m.n;
     if (m.result != 0) continue;
     EXPECT_STREQ(m.symbol, symbol);
     EXPECT_EQ(m.type, type);
     EXPECT_EQ(m.size, size);
   }
-  EXPECT_EQ(-1, ddq_getrecmemberinfo(h, 1700, 0, symbol, &type, &size, &length, &format));  // fixed text
+  EXPECT_EQ(
+      -1, ddq_getrecmemberinfo(h, 1700, 0, symbol, &type, &size, &length, &format));  // fixed text
   EXPECT_EQ(-1, ddq_getrecmemberinfo(h, 1212, 0, symbol, &type, &size, &length, &format));
 }
 
@@ -275,9 +289,13 @@ TEST_F(Dictionaries, PasswordsGuardOnlyTheFullMode) {
   ASSERT_EQ(0, ddq_setpassword(h, "secret \t"));
   std::wstring locked = dir.path(L"locked.ddq");
   ASSERT_EQ(0, ddq_savedatabasew(h, locked.c_str()));
-  struct Row { short mode; const char* password; bool opens; };
-  const Row rows[] = {{1, "secret", true},  {1, "Secret", false}, {1, "", false},
-                      {1, nullptr, false},  {1, "secret1", false}, {0, nullptr, true}};
+  struct Row {
+    short mode;
+    const char* password;
+    bool opens;
+  };
+  const Row rows[] = {{1, "secret", true}, {1, "Secret", false},  {1, "", false},
+                      {1, nullptr, false}, {1, "secret1", false}, {0, nullptr, true}};
   for (const Row& r : rows) {
     ddqhandle o = ddq_opendatabasew(locked.c_str(), r.mode, r.password);
     if (r.opens) {
@@ -347,7 +365,8 @@ TEST_F(Dictionaries, AFailedSaveKeepsTheOldFile) {
   const std::vector<unsigned char> old = {'o', 'l', 'd'};
   ASSERT_TRUE(write_file_bytes(target, old));
   // Another process reads the old file and does not share it for deletion.
-  HANDLE reader = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE reader = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr);
   ASSERT_NE(INVALID_HANDLE_VALUE, reader);
   EXPECT_EQ(-1, ddq_savedatabasew(h, target.c_str()));
   CloseHandle(reader);
@@ -422,15 +441,17 @@ TEST_F(Dictionaries, DamagedFilesAreRefused) {
 TEST_F(Dictionaries, StructuresTooLargeForAnyRecordAreRefused) {
   DdqSource src;
   src.atts = {{1650, "Huge", 0, 0}};
-  for (int i = 0; i < 4100; ++i) src.atts.push_back({216, "d", 0, 0});  // 4100 doubles > 32767 bytes
+  for (int i = 0; i < 4100; ++i)
+    src.atts.push_back({216, "d", 0, 0});  // 4100 doubles > 32767 bytes
   EXPECT_EQ(QB_IO_ERROR, open(src.bytes()));
 }
 
 TEST_F(Dictionaries, SymbolListsFillListAndComboBoxes) {
   ddqhandle h = open(DdqSource().bytes());
-  HWND list = CreateWindowExA(0, "LISTBOX", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
-  HWND combo = CreateWindowExA(0, "COMBOBOX", "", WS_POPUP | CBS_DROPDOWNLIST, 0, 0, 100, 100, nullptr, nullptr,
-                               nullptr, nullptr);
+  HWND list = CreateWindowExA(0, "LISTBOX", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr,
+                              nullptr);
+  HWND combo = CreateWindowExA(0, "COMBOBOX", "", WS_POPUP | CBS_DROPDOWNLIST, 0, 0, 100, 100,
+                               nullptr, nullptr, nullptr, nullptr);
   if (!list || !combo) {
     if (list) DestroyWindow(list);
     if (combo) DestroyWindow(combo);

@@ -47,7 +47,6 @@ void class_key(const QbDictionary& d, const char* classId, char (&key)[DDQ_CLASS
   }
 }
 
-
 const QbAttEntry* find_entry(const QbDictionary& d, int attId, size_t* index = nullptr) {
   int id = attId < 0 ? -attId : attId;
   for (size_t i = 0; i < d.attributes.size(); ++i) {
@@ -74,8 +73,10 @@ short qb_attsymbol_to_id(const QbDictionary& d, const char* symbol) {
 
 void qb_attid_to_symbol(const QbDictionary& d, int attId, char* out) {
   const QbAttEntry* a = find_entry(d, attId);
-  if (a) copy_symbol(a->symbol, out);
-  else unknown_symbol(out);
+  if (a)
+    copy_symbol(a->symbol, out);
+  else
+    unknown_symbol(out);
 }
 
 void qb_classid_to_symbol(const QbDictionary& d, const char* classId, char* out) {
@@ -107,15 +108,19 @@ short ddq_attsymboltoID(ddqhandle h, const char* symbol) {
 
 char* ddq_attIDtosymbol(ddqhandle h, short attId, char* out) {
   QbDictionary* dict = qb_dictionary_of(h);
-  if (dict) qb_attid_to_symbol(*dict, attId, out);
-  else unknown_symbol(out);
+  if (dict)
+    qb_attid_to_symbol(*dict, attId, out);
+  else
+    unknown_symbol(out);
   return out;
 }
 
 char* ddq_classIDtosymbol(ddqhandle h, const char* classId, char* out) {
   QbDictionary* dict = qb_dictionary_of(h);
-  if (dict) qb_classid_to_symbol(*dict, classId, out);
-  else unknown_symbol(out);
+  if (dict)
+    qb_classid_to_symbol(*dict, classId, out);
+  else
+    unknown_symbol(out);
   return out;
 }
 
@@ -181,7 +186,7 @@ short fill_list(HWND window, short combo, EachSymbol each_symbol) {
   UINT add = combo ? CB_ADDSTRING : LB_ADDSTRING;
   SendMessageA(window, combo ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
   short added = 0;
-  each_symbol([&](const char (&symbol)[DDQ_SYMBOL_SIZE]) {
+  each_symbol([&](const char(&symbol)[DDQ_SYMBOL_SIZE]) {
     char text[DDQ_SYMBOL_SIZE + 1];
     copy_symbol(symbol, text);
     SendMessageA(window, add, 0, reinterpret_cast<LPARAM>(text));

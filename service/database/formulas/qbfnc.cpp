@@ -10,18 +10,14 @@
 
 CQbFnc::CQbFnc() : m_count(0), m_nodes(nullptr) {}
 
-CQbFnc::CQbFnc(const CQbFnc& other) : m_count(0), m_nodes(nullptr) {
-  copyFrom(other);
-}
+CQbFnc::CQbFnc(const CQbFnc& other) : m_count(0), m_nodes(nullptr) { copyFrom(other); }
 
 CQbFnc& CQbFnc::operator=(const CQbFnc& other) {
   copyFrom(other);
   return *this;
 }
 
-CQbFnc::~CQbFnc() {
-  reset();
-}
+CQbFnc::~CQbFnc() { reset(); }
 
 void CQbFnc::reset() {
   std::free(m_nodes);
@@ -29,9 +25,7 @@ void CQbFnc::reset() {
   m_count = 0;
 }
 
-bool CQbFnc::isEmpty() const {
-  return m_count == 0;
-}
+bool CQbFnc::isEmpty() const { return m_count == 0; }
 
 void CQbFnc::copyFrom(const CQbFnc& other) {
   if (&other == this) return;

@@ -23,13 +23,13 @@ struct Entry {
 };
 
 class Calculation {
-public:
+ public:
   Calculation(HWND owner, const CQbVariableSet& vars) : m_owner(owner), m_vars(vars) {}
 
   // retSts; result only valid for a value.
   int run(const CQbFnc::node* nodes, int count, double& result);
 
-private:
+ private:
   bool openBracket(int kind);
   bool closeBracket();
   bool operand(const CQbFnc::node& n);
@@ -201,7 +201,8 @@ void CQbFnc::bind(const CQbVariableSet& vars) {
     if (n.kind < kindVariable) continue;
     const int index = vars.indexOf(n.payload.text);
     n.kind = (index >= 0 && index <= SHRT_MAX - kindVariable)
-                 ? static_cast<short>(kindVariable + index) : static_cast<short>(kindSymbol);
+                 ? static_cast<short>(kindVariable + index)
+                 : static_cast<short>(kindSymbol);
   }
 }
 

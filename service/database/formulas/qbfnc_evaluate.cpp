@@ -10,7 +10,7 @@
 namespace {
 // Room for any value text of a variable; the joined result is 10 at most.
 const int kValueTextSize = 400;
-}
+}  // namespace
 
 // Text mode applies when the formula only joins pieces with "+" and at least
 // one piece is a text: a constant or a variable of the text type.

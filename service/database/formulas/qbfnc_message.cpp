@@ -16,9 +16,7 @@ const size_t kMaxLine = 90;
 
 // The engine's warning mode decides, besides our own, whether boxes appear:
 // the library starts with it off so that services never stop on a box.
-bool engineWarningModeOn() {
-  return qb_warning_mode_on();
-}
+bool engineWarningModeOn() { return qb_warning_mode_on(); }
 
 std::string cut(const char* text) {
   std::string s(text);
@@ -28,13 +26,9 @@ std::string cut(const char* text) {
 
 }  // namespace
 
-void CQbFnc::setWarningMode(bool on) {
-  g_fncWarningMode = on ? 1 : 0;
-}
+void CQbFnc::setWarningMode(bool on) { g_fncWarningMode = on ? 1 : 0; }
 
-bool fncWarningsOn() {
-  return g_fncWarningMode != 0 && engineWarningModeOn();
-}
+bool fncWarningsOn() { return g_fncWarningMode != 0 && engineWarningModeOn(); }
 
 std::string fncMessageText(const char* first, const char* second) {
   std::string text = cut(first ? first : "");

@@ -10,9 +10,9 @@
 namespace {
 
 // The evaluator's tolerances: product rules are written against them.
-const double kZero = 1e-6;          // comparisons, logic, power base
-const double kDivisorZero = 1e-8;   // "/" and the whole-number division
-const double kSqrZero = 1e-12;      // SQR( of smaller arguments gives 0
+const double kZero = 1e-6;         // comparisons, logic, power base
+const double kDivisorZero = 1e-8;  // "/" and the whole-number division
+const double kSqrZero = 1e-12;     // SQR( of smaller arguments gives 0
 const double kDegToRad = 0.017453292519943295;
 const double kRadToDeg = 57.29577951308232;
 
@@ -30,14 +30,30 @@ double power(double a, double b) {
 bool applyToTexts(HWND owner, int op, const char* a, const char* b, double& r) {
   const int c = qbAsciiCompareNoCase(a, b);
   switch (op) {
-    case CQbFnc::kindAnd: r = (*a && *b) ? 1 : 0; return true;
-    case CQbFnc::kindOr: r = (*a || *b) ? 1 : 0; return true;
-    case CQbFnc::kindLess: r = c < 0; return true;
-    case CQbFnc::kindLessEqual: r = c <= 0; return true;
-    case CQbFnc::kindGreater: r = c > 0; return true;
-    case CQbFnc::kindGreaterEqual: r = c >= 0; return true;
-    case CQbFnc::kindEqual: r = c == 0; return true;
-    case CQbFnc::kindNotEqual: r = c != 0; return true;
+    case CQbFnc::kindAnd:
+      r = (*a && *b) ? 1 : 0;
+      return true;
+    case CQbFnc::kindOr:
+      r = (*a || *b) ? 1 : 0;
+      return true;
+    case CQbFnc::kindLess:
+      r = c < 0;
+      return true;
+    case CQbFnc::kindLessEqual:
+      r = c <= 0;
+      return true;
+    case CQbFnc::kindGreater:
+      r = c > 0;
+      return true;
+    case CQbFnc::kindGreaterEqual:
+      r = c >= 0;
+      return true;
+    case CQbFnc::kindEqual:
+      r = c == 0;
+      return true;
+    case CQbFnc::kindNotEqual:
+      r = c != 0;
+      return true;
     default:
       fncMessage(owner, "Only comparing operators can", "be used with symbol variables");
       return false;
@@ -46,9 +62,15 @@ bool applyToTexts(HWND owner, int op, const char* a, const char* b, double& r) {
 
 bool applyToNumbers(HWND owner, int op, double a, double b, double& r) {
   switch (op) {
-    case CQbFnc::kindPlus: r = a + b; return true;
-    case CQbFnc::kindMinus: r = a - b; return true;
-    case CQbFnc::kindTimes: r = a * b; return true;
+    case CQbFnc::kindPlus:
+      r = a + b;
+      return true;
+    case CQbFnc::kindMinus:
+      r = a - b;
+      return true;
+    case CQbFnc::kindTimes:
+      r = a * b;
+      return true;
     case CQbFnc::kindDivide:
     case CQbFnc::kindWholeDivide:
       if (std::fabs(b) < kDivisorZero) {
@@ -57,16 +79,35 @@ bool applyToNumbers(HWND owner, int op, double a, double b, double& r) {
       }
       r = op == CQbFnc::kindDivide ? a / b : std::floor(a / b);
       return true;
-    case CQbFnc::kindPower: r = power(a, b); return true;
-    case CQbFnc::kindAnd: r = truth(a) && truth(b); return true;
-    case CQbFnc::kindOr: r = truth(a) || truth(b); return true;
-    case CQbFnc::kindLess: r = a < b - kZero; return true;
-    case CQbFnc::kindLessEqual: r = a <= b + kZero; return true;
-    case CQbFnc::kindGreater: r = a > b + kZero; return true;
-    case CQbFnc::kindGreaterEqual: r = a >= b - kZero; return true;
-    case CQbFnc::kindEqual: r = std::fabs(a - b) < kZero; return true;
-    case CQbFnc::kindNotEqual: r = std::fabs(a - b) > kZero; return true;
-    default: return false;  // not an operator: a bracket left open
+    case CQbFnc::kindPower:
+      r = power(a, b);
+      return true;
+    case CQbFnc::kindAnd:
+      r = truth(a) && truth(b);
+      return true;
+    case CQbFnc::kindOr:
+      r = truth(a) || truth(b);
+      return true;
+    case CQbFnc::kindLess:
+      r = a < b - kZero;
+      return true;
+    case CQbFnc::kindLessEqual:
+      r = a <= b + kZero;
+      return true;
+    case CQbFnc::kindGreater:
+      r = a > b + kZero;
+      return true;
+    case CQbFnc::kindGreaterEqual:
+      r = a >= b - kZero;
+      return true;
+    case CQbFnc::kindEqual:
+      r = std::fabs(a - b) < kZero;
+      return true;
+    case CQbFnc::kindNotEqual:
+      r = std::fabs(a - b) > kZero;
+      return true;
+    default:
+      return false;  // not an operator: a bracket left open
   }
 }
 
@@ -109,15 +150,33 @@ bool fncApplyFunction(HWND owner, int fn, FncValue& x) {
   const double a = x.number;
   double r = 0;
   switch (fn) {
-    case CQbFnc::kindSin: r = std::sin(a * kDegToRad); break;
-    case CQbFnc::kindCos: r = std::cos(a * kDegToRad); break;
-    case CQbFnc::kindTan: r = std::tan(a * kDegToRad); break;
-    case CQbFnc::kindAsn: r = a > 1 ? 90 : a < -1 ? 270 : std::asin(a) * kRadToDeg; break;
-    case CQbFnc::kindAcs: r = a > 1 ? 0 : a < -1 ? 180 : std::acos(a) * kRadToDeg; break;
-    case CQbFnc::kindAtn: r = std::atan(a) * kRadToDeg; break;
-    case CQbFnc::kindSqr: r = a <= kSqrZero ? 0 : std::sqrt(a); break;
-    case CQbFnc::kindInt: r = std::floor(a); break;
-    default: r = a; break;  // a plain bracket
+    case CQbFnc::kindSin:
+      r = std::sin(a * kDegToRad);
+      break;
+    case CQbFnc::kindCos:
+      r = std::cos(a * kDegToRad);
+      break;
+    case CQbFnc::kindTan:
+      r = std::tan(a * kDegToRad);
+      break;
+    case CQbFnc::kindAsn:
+      r = a > 1 ? 90 : a < -1 ? 270 : std::asin(a) * kRadToDeg;
+      break;
+    case CQbFnc::kindAcs:
+      r = a > 1 ? 0 : a < -1 ? 180 : std::acos(a) * kRadToDeg;
+      break;
+    case CQbFnc::kindAtn:
+      r = std::atan(a) * kRadToDeg;
+      break;
+    case CQbFnc::kindSqr:
+      r = a <= kSqrZero ? 0 : std::sqrt(a);
+      break;
+    case CQbFnc::kindInt:
+      r = std::floor(a);
+      break;
+    default:
+      r = a;
+      break;  // a plain bracket
   }
   x = FncValue::ofNumber(r);
   return true;

@@ -120,10 +120,8 @@ const CalcCase kFunctions[] = {
     {"INT(2.7) + 1", 0, 3, ""},
     {"sin(30) * 2", 0, 1, ""},
     {"2 * SQR(SQR(16))", 0, 4, ""},
-    {"SIN(\"A\")", -1, 0,
-     "Argument of trigonometric function|must be a number / SIN(\"A\")"},
-    {"INT(\"A\")", -1, 0,
-     "Argument of trigonometric function|must be a number / INT(\"A\")"},
+    {"SIN(\"A\")", -1, 0, "Argument of trigonometric function|must be a number / SIN(\"A\")"},
+    {"INT(\"A\")", -1, 0, "Argument of trigonometric function|must be a number / INT(\"A\")"},
 };
 
 // Formulas from product data that are not well formed: each gives its
@@ -157,9 +155,7 @@ const CalcCase kBadInput[] = {
 
 class FncTable : public testing::TestWithParam<CalcCase> {};
 
-TEST_P(FncTable, CalculatesWithMessages) {
-  expectCalc(GetParam(), CQbVariableSet());
-}
+TEST_P(FncTable, CalculatesWithMessages) { expectCalc(GetParam(), CQbVariableSet()); }
 
 INSTANTIATE_TEST_SUITE_P(Arithmetic, FncTable, testing::ValuesIn(kArithmetic));
 INSTANTIATE_TEST_SUITE_P(Comparisons, FncTable, testing::ValuesIn(kComparisons));
@@ -257,7 +253,7 @@ TEST(FncLocale, DecimalCommaAndLocaleUpperCase) {
 
 // Variables: names upper-cased and bound by name on every calculation.
 class FncVariables : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     vars.setNmb("a", true, 1);
     vars.setNmb("b", true, 0);
@@ -480,7 +476,7 @@ TEST(FncText, TooSmallOutput) {
 
 // A formula built node by node, as a derived evaluator may build one.
 class NodeBuilder : public CQbFnc {
-public:
+ public:
   using CQbFnc::addNode;
 };
 

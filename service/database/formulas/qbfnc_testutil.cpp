@@ -7,15 +7,11 @@ namespace {
 
 std::vector<std::string> g_recorded;
 
-void record(HWND, const char* text) {
-  g_recorded.push_back(text);
-}
+void record(HWND, const char* text) { g_recorded.push_back(text); }
 
 }  // namespace
 
-void setEngineWarnings(bool on) {
-  qbsetwarningmode(on ? 1 : 0);
-}
+void setEngineWarnings(bool on) { qbsetwarningmode(on ? 1 : 0); }
 
 FncMessages::FncMessages() {
   g_recorded.clear();
@@ -31,9 +27,7 @@ FncMessages::~FncMessages() {
   g_recorded.clear();
 }
 
-const std::vector<std::string>& FncMessages::all() const {
-  return g_recorded;
-}
+const std::vector<std::string>& FncMessages::all() const { return g_recorded; }
 
 std::string FncMessages::joined() const {
   std::string out;

@@ -10,7 +10,7 @@
 // While alive, both warning modes are on and every message the evaluator
 // would show is recorded (no box ever opens). Restores both modes to off.
 class FncMessages {
-public:
+ public:
   FncMessages();
   ~FncMessages();
   // The recorded messages joined by " / ", each with its "\r\n" shown as "|".

@@ -17,18 +17,14 @@ struct TextForm {
 };
 
 const TextForm kTextForms[] = {
-    {CQbFnc::kindAnd, " & "},       {CQbFnc::kindOr, " | "},
-    {CQbFnc::kindLess, "<"},        {CQbFnc::kindLessEqual, "<="},
-    {CQbFnc::kindGreater, ">"},     {CQbFnc::kindGreaterEqual, ">="},
-    {CQbFnc::kindEqual, "="},       {CQbFnc::kindNotEqual, "<>"},
-    {CQbFnc::kindPlus, "+"},        {CQbFnc::kindMinus, "-"},
-    {CQbFnc::kindTimes, "*"},       {CQbFnc::kindDivide, "/"},
-    {CQbFnc::kindWholeDivide, "\\"}, {CQbFnc::kindPower, "^"},
-    {CQbFnc::kindOpen, "("},        {CQbFnc::kindSin, "SIN("},
-    {CQbFnc::kindCos, "COS("},      {CQbFnc::kindTan, "TAN("},
-    {CQbFnc::kindAsn, "ASN("},      {CQbFnc::kindAcs, "ACS("},
-    {CQbFnc::kindAtn, "ATN("},      {CQbFnc::kindSqr, "SQR("},
-    {CQbFnc::kindInt, "INT("},      {CQbFnc::kindClose, ")"},
+    {CQbFnc::kindAnd, " & "},        {CQbFnc::kindOr, " | "},      {CQbFnc::kindLess, "<"},
+    {CQbFnc::kindLessEqual, "<="},   {CQbFnc::kindGreater, ">"},   {CQbFnc::kindGreaterEqual, ">="},
+    {CQbFnc::kindEqual, "="},        {CQbFnc::kindNotEqual, "<>"}, {CQbFnc::kindPlus, "+"},
+    {CQbFnc::kindMinus, "-"},        {CQbFnc::kindTimes, "*"},     {CQbFnc::kindDivide, "/"},
+    {CQbFnc::kindWholeDivide, "\\"}, {CQbFnc::kindPower, "^"},     {CQbFnc::kindOpen, "("},
+    {CQbFnc::kindSin, "SIN("},       {CQbFnc::kindCos, "COS("},    {CQbFnc::kindTan, "TAN("},
+    {CQbFnc::kindAsn, "ASN("},       {CQbFnc::kindAcs, "ACS("},    {CQbFnc::kindAtn, "ATN("},
+    {CQbFnc::kindSqr, "SQR("},       {CQbFnc::kindInt, "INT("},    {CQbFnc::kindClose, ")"},
 };
 
 // Six decimals, then trailing zeros and a trailing decimal separator (a full

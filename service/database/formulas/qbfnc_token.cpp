@@ -49,9 +49,7 @@ const int kMaxConstantLen = 10;
 
 // Characters that end a name; every other character belongs to it ("&", "|",
 // comma, full stop and the double quote included).
-bool endsName(char c) {
-  return c == '\0' || std::strchr(" ()*+-/<=>\\^", c) != nullptr;
-}
+bool endsName(char c) { return c == '\0' || std::strchr(" ()*+-/<=>\\^", c) != nullptr; }
 
 FncToken errorToken() {
   FncToken t;

@@ -152,7 +152,8 @@ std::string unending_walk(qbhandle h, const std::string& what) {
   EXPECT_TRUE(is_status(qbgetlasterror(h))) << what << ": " << qbgetlasterror(h);
   if (n >= kWalkCap) return "backwards by key";
   n = 0;
-  for (char* r = qbfirstmember(h, "AB"); r && n < kWalkCap; r = qbnextmember(h, nullptr), ++n) qbreleaserec(r);
+  for (char* r = qbfirstmember(h, "AB"); r && n < kWalkCap; r = qbnextmember(h, nullptr), ++n)
+    qbreleaserec(r);
   EXPECT_TRUE(is_status(qbgetlasterror(h))) << what << ": " << qbgetlasterror(h);
   if (n >= kWalkCap) return "members";
   return "";
@@ -182,7 +183,8 @@ class Robust : public ::testing::Test {
 
 // Reads the damaged dictionary in both modes, asks it everything and saves
 // it; every fourth copy also makes a data file of its layout and uses it.
-void exercise_dictionary(const ScratchDir& dir, const std::wstring& path, bool withData, const std::string& what) {
+void exercise_dictionary(const ScratchDir& dir, const std::wstring& path, bool withData,
+                         const std::string& what) {
   for (short mode = 1; mode >= 0; --mode) {
     ddqhandle d = ddq_opendatabasew(path.c_str(), mode, nullptr);
     if (d < 0) {
@@ -255,7 +257,8 @@ TEST_F(Robust, DictionarySweep) {
   exercise_dictionary(dir_, path, true, "good");
   std::vector<size_t> hot;
   for (size_t at = 0; at < 64; at += 2) hot.push_back(at);
-  for (size_t at = 64; at < good.size(); at += 26) hot.push_back(at);  // counts and ids of the tables
+  for (size_t at = 64; at < good.size(); at += 26)
+    hot.push_back(at);                     // counts and ids of the tables
   hot.push_back(good.size() - 2 - 2 * 6);  // the charset count
   Rng rng(0xDD01);
   for (int i = 0; i < 600; ++i) {
@@ -351,7 +354,8 @@ TEST_F(Robust, DataFileSweep) {
   std::vector<size_t> hot;
   for (size_t at = 0; at < 60; at += 2) hot.push_back(at);
   for (size_t p = P; p < good.size(); p += P) {
-    for (size_t k = 0; k < 8; ++k) hot.push_back(p + k);  // page kind, used bytes, first entry or link
+    for (size_t k = 0; k < 8; ++k)
+      hot.push_back(p + k);  // page kind, used bytes, first entry or link
   }
   Rng rng(0xDA7A);
   for (int i = 0; i < 400; ++i) {
@@ -450,10 +454,62 @@ TEST_F(Robust, StreamSweep) {
 // ---- formulas ----
 
 const char* const kFormulaTokens[] = {
-    "0", "1", "7", "42", "1,5", "2.5", "1.2.3", "0.0000001", "1e", "999999999999", " ", "  ", "\t",
-    "+", "-", "*", "/", "\\", "^", "<", "<=", ">", ">=", "=", "<>", "&", "|", "AND", "OR", "(", ")",
-    "SIN(", "COS(", "TAN(", "ASN(", "ACS(", "ATN(", "SQR(", "INT(", "A", "B", "S", "U", "LEN", "$X",
-    "NAME_LONGER_THAN_TEN", "\"AB\"", "\"\"", "\"ABCDEFGHIJK\"", "\"", "_", ",", ".", "a", "\xE9", "\x01",
+    "0",
+    "1",
+    "7",
+    "42",
+    "1,5",
+    "2.5",
+    "1.2.3",
+    "0.0000001",
+    "1e",
+    "999999999999",
+    " ",
+    "  ",
+    "\t",
+    "+",
+    "-",
+    "*",
+    "/",
+    "\\",
+    "^",
+    "<",
+    "<=",
+    ">",
+    ">=",
+    "=",
+    "<>",
+    "&",
+    "|",
+    "AND",
+    "OR",
+    "(",
+    ")",
+    "SIN(",
+    "COS(",
+    "TAN(",
+    "ASN(",
+    "ACS(",
+    "ATN(",
+    "SQR(",
+    "INT(",
+    "A",
+    "B",
+    "S",
+    "U",
+    "LEN",
+    "$X",
+    "NAME_LONGER_THAN_TEN",
+    "\"AB\"",
+    "\"\"",
+    "\"ABCDEFGHIJK\"",
+    "\"",
+    "_",
+    ",",
+    ".",
+    "a",
+    "\xE9",
+    "\x01",
 };
 
 // A random formula; now and then a very long run of one token.
@@ -484,7 +540,8 @@ TEST_F(Robust, FormulaSweep) {
     const bool parsed = fnc.fromSz(nullptr, text.c_str());
     double result = -99;
     int sts = fnc.calc(nullptr, vars, result);
-    ASSERT_TRUE(sts == CQbFnc::retFailed || sts == CQbFnc::retValue || sts == CQbFnc::retNoValue) << what;
+    ASSERT_TRUE(sts == CQbFnc::retFailed || sts == CQbFnc::retValue || sts == CQbFnc::retNoValue)
+        << what;
     if (sts != CQbFnc::retValue) {
       EXPECT_EQ(0, result) << what;
     }
@@ -532,8 +589,27 @@ TEST_F(Robust, FormulaSweep) {
 // ---- variable texts ----
 
 const wchar_t* const kVariableTokens[] = {
-    L"A", L"b", L"NAME", L"X1", L"=", L"=", L";", L";", L" ", L"1", L"2,5", L"-7", L"VALUE_LONGER_THAN_TEN",
-    L"\u00e9", L"\u20ac", L"\xd800", L"\xdc00", L"\t", L"\"", L"\x01", L"|",
+    L"A",
+    L"b",
+    L"NAME",
+    L"X1",
+    L"=",
+    L"=",
+    L";",
+    L";",
+    L" ",
+    L"1",
+    L"2,5",
+    L"-7",
+    L"VALUE_LONGER_THAN_TEN",
+    L"\u00e9",
+    L"\u20ac",
+    L"\xd800",
+    L"\xdc00",
+    L"\t",
+    L"\"",
+    L"\x01",
+    L"|",
 };
 
 TEST_F(Robust, VariableTextSweep) {
@@ -542,7 +618,8 @@ TEST_F(Robust, VariableTextSweep) {
     std::wstring text;
     int tokens = rng.below(30);
     for (int k = 0; k < tokens; ++k) {
-      const wchar_t* t = kVariableTokens[rng.below(sizeof kVariableTokens / sizeof kVariableTokens[0])];
+      const wchar_t* t =
+          kVariableTokens[rng.below(sizeof kVariableTokens / sizeof kVariableTokens[0])];
       int repeat = rng.chance(4) ? 30 + rng.below(300) : 1;
       for (int r = 0; r < repeat; ++r) text += t;
     }
@@ -553,7 +630,8 @@ TEST_F(Robust, VariableTextSweep) {
     ASSERT_GE(vars.count(), 0) << what;
     ASSERT_LE(vars.count(), 9999) << what;
     for (int k = 0; k < vars.count(); ++k) {
-      ASSERT_LE(std::strlen(vars.nameAt(k)), static_cast<size_t>(CQbVariableSet::maxTextLen)) << what;
+      ASSERT_LE(std::strlen(vars.nameAt(k)), static_cast<size_t>(CQbVariableSet::maxTextLen))
+          << what;
       char out[CQbVariableSet::maxTextLen + 1 + 4];
       std::memset(out, 0x5A, sizeof out);
       int rc = vars.getValueAt(k, out, CQbVariableSet::maxTextLen + 1);

@@ -40,9 +40,7 @@ CQbVariableSet& CQbVariableSet::operator=(const CQbVariableSet& other) {
   return *this;
 }
 
-CQbVariableSet::~CQbVariableSet() {
-  reset();
-}
+CQbVariableSet::~CQbVariableSet() { reset(); }
 
 void CQbVariableSet::reset() {
   std::free(m_items);
@@ -87,9 +85,7 @@ int CQbVariableSet::add(const char* name, char type, bool set, double number, co
   return 0;
 }
 
-int CQbVariableSet::count() const {
-  return m_count;
-}
+int CQbVariableSet::count() const { return m_count; }
 
 const CQbVariableSet::item* CQbVariableSet::itemAt(int i) const {
   return (i >= 0 && i < m_count) ? &m_items[i] : nullptr;
@@ -176,9 +172,7 @@ bool CQbVariableSet::delVariableAt(int i) {
   return true;
 }
 
-bool CQbVariableSet::delVariable(const char* name) {
-  return delVariableAt(indexOf(name));
-}
+bool CQbVariableSet::delVariable(const char* name) { return delVariableAt(indexOf(name)); }
 
 int CQbVariableSet::getNmbAt(int i, double& x) const {
   x = 0;
@@ -189,9 +183,7 @@ int CQbVariableSet::getNmbAt(int i, double& x) const {
   return 1;
 }
 
-int CQbVariableSet::getNmb(const char* name, double& x) const {
-  return getNmbAt(indexOf(name), x);
-}
+int CQbVariableSet::getNmb(const char* name, double& x) const { return getNmbAt(indexOf(name), x); }
 
 int CQbVariableSet::getSmbAt(int i, char* out, int size) const {
   if (!out || size <= 1) return -1;
@@ -234,9 +226,7 @@ int CQbVariableSet::typeAt(int i) const {
   return it ? it->type : -1;
 }
 
-int CQbVariableSet::typeOf(const char* name) const {
-  return typeAt(indexOf(name));
-}
+int CQbVariableSet::typeOf(const char* name) const { return typeAt(indexOf(name)); }
 
 int CQbVariableSet::getDataAt(int i, char& type, bool& set, valueType& value) const {
   std::memset(&value, 0, sizeof value);

@@ -11,7 +11,7 @@ namespace {
 // Any value text fits: a symbol has 10 characters, a number is written
 // without decimals and a larger one is refused.
 const int kValueTextSize = 100;
-}
+}  // namespace
 
 int CQbVariableSet::getSmbAt(int i, CChBuffer& out) const {
   out.reset();

@@ -98,5 +98,9 @@ ByteWriter& ByteWriter::zeros(size_t n) {
 
 // .at() on the last byte: a read past the end fails the test instead of
 // reading on.
-int16_t le16(const std::vector<unsigned char>& b, size_t at) { return qbbytes::get16(&b.at(at + 1) - 1); }
-int32_t le32(const std::vector<unsigned char>& b, size_t at) { return qbbytes::get32(&b.at(at + 3) - 3); }
+int16_t le16(const std::vector<unsigned char>& b, size_t at) {
+  return qbbytes::get16(&b.at(at + 1) - 1);
+}
+int32_t le32(const std::vector<unsigned char>& b, size_t at) {
+  return qbbytes::get32(&b.at(at + 3) - 3);
+}

@@ -14,8 +14,10 @@ namespace {
 class HandleTables : public ::testing::Test {
  protected:
   void TearDown() override {
-    for (int h = qb_database_table_count() - 1; h >= 0; --h) qb_free_database_entry(static_cast<qbhandle>(h));
-    for (int h = qb_dictionary_table_count() - 1; h >= 0; --h) qb_free_dictionary_entry(static_cast<ddqhandle>(h));
+    for (int h = qb_database_table_count() - 1; h >= 0; --h)
+      qb_free_database_entry(static_cast<qbhandle>(h));
+    for (int h = qb_dictionary_table_count() - 1; h >= 0; --h)
+      qb_free_dictionary_entry(static_cast<ddqhandle>(h));
     qb_fail_allocations_after(-1);
   }
 };
@@ -187,7 +189,11 @@ TEST_F(Warnings, ReportsShowTheMessageCaptionedTilsaWhileOn) {
 
 TEST_F(Warnings, ARepeatedWarningIsQuietForFiveSecondsAndSuppressionRestartsTheQuietTime) {
   qbsetwarningmode(1);
-  struct Step { DWORD at; short number; bool shown; };
+  struct Step {
+    DWORD at;
+    short number;
+    bool shown;
+  };
   const Step steps[] = {
       {100000, 103, true},   // first
       {101000, 103, false},  // same number within 5 s

@@ -14,8 +14,7 @@ bool is_sharing_conflict(DWORD error) {
 
 bool is_missing(DWORD error) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
-         error == ERROR_INVALID_DRIVE || error == ERROR_BAD_NETPATH ||
-         error == ERROR_BAD_NET_NAME;
+         error == ERROR_INVALID_DRIVE || error == ERROR_BAD_NETPATH || error == ERROR_BAD_NET_NAME;
 }
 
 HANDLE open_once(const wchar_t* path, QbOpenMode mode) {

@@ -34,6 +34,7 @@ bool QbReplacementFile::commit() {
   CloseHandle(m_file);
   m_file = INVALID_HANDLE_VALUE;
   if (!flushed) return false;
-  m_committed = MoveFileExW(m_temp, m_target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  m_committed = MoveFileExW(m_temp, m_target.c_str(),
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
   return m_committed;
 }

@@ -39,8 +39,8 @@ void qb_keep_thread(QbDatabase& db) {
   db.thread = nullptr;
   if (!qb_thread_check_on()) return;
   HANDLE duplicate = nullptr;
-  if (DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(),
-                      &duplicate, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+  if (DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &duplicate, 0,
+                      FALSE, DUPLICATE_SAME_ACCESS)) {
     db.thread = duplicate;
   }
 }

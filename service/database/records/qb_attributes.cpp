@@ -11,9 +11,13 @@
 
 namespace {
 
-int read16(const char* rec, int at) { return qbbytes::get16(reinterpret_cast<const uint8_t*>(rec) + at); }
+int read16(const char* rec, int at) {
+  return qbbytes::get16(reinterpret_cast<const uint8_t*>(rec) + at);
+}
 
-void write16(char* rec, int at, int value) { qbbytes::put16(reinterpret_cast<uint8_t*>(rec) + at, value); }
+void write16(char* rec, int at, int value) {
+  qbbytes::put16(reinterpret_cast<uint8_t*>(rec) + at, value);
+}
 
 // Position of the first attribute: 0 when there is none, -2 when the record
 // is shorter than its header.
@@ -39,7 +43,8 @@ void* deliver_at(QbDatabase& db, const char* rec, int pos, short* id, short* cou
     return nullptr;
   }
   int n = att.count;
-  void* value = qb_copy_value(rec + att.items, &n, att.itemSize, att.dataType, buffer, bufferLength);
+  void* value =
+      qb_copy_value(rec + att.items, &n, att.itemSize, att.dataType, buffer, bufferLength);
   if (id) *id = static_cast<short>(std::abs(att.id));
   if (count && value) *count = static_cast<short>(n);
   return value;
@@ -121,7 +126,8 @@ void* qb_find_att(const QbDatabase& db, const char* rec, int id, int* count, voi
     if (qb_att_at(db, rec, pos, att) != QB_ATT_OK) break;
     if (std::abs(att.id) == wanted) {
       int n = att.count;
-      void* value = qb_copy_value(rec + att.items, &n, att.itemSize, att.dataType, buffer, bufferLength);
+      void* value =
+          qb_copy_value(rec + att.items, &n, att.itemSize, att.dataType, buffer, bufferLength);
       if (count && value) *count = n;
       return value;
     }
@@ -219,14 +225,16 @@ short qb_insert_att(QbDatabase& db, char** recp, int id, const void* items, int 
   return QB_OK;
 }
 
-void* qbcopyfirstatt(qbhandle h, qbrecbuf rec, short* id, short* count, void* buffer, int bufferLength) {
+void* qbcopyfirstatt(qbhandle h, qbrecbuf rec, short* id, short* count, void* buffer,
+                     int bufferLength) {
   if (count) *count = 0;
   QbDatabase* db = qb_database_of(h);
   if (!db || !rec) return nullptr;
   return deliver_at(*db, rec, first_position(*db, rec), id, count, buffer, bufferLength);
 }
 
-void* qbcopynextatt(qbhandle h, qbrecbuf rec, short* id, short* count, void* buffer, int bufferLength) {
+void* qbcopynextatt(qbhandle h, qbrecbuf rec, short* id, short* count, void* buffer,
+                    int bufferLength) {
   if (count) *count = 0;
   QbDatabase* db = qb_database_of(h);
   if (!db || !rec) return nullptr;

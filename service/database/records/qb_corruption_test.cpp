@@ -24,7 +24,8 @@ class Corruption : public ::testing::Test {
     QbDatabase& db = t.db();
     ASSERT_EQ(0, qbbeginquickupdate(t.h));
     for (int i = 0; i < 60; ++i) {
-      std::vector<uint8_t> r = make_record(db, "AB", "K" + std::to_string(100 + i), pattern_bytes(i, 176));
+      std::vector<uint8_t> r =
+          make_record(db, "AB", "K" + std::to_string(100 + i), pattern_bytes(i, 176));
       ASSERT_EQ(0, qb_store(db, r.data(), nullptr, 0));
     }
     std::vector<uint8_t> chained = make_record(db, "AB", "LONG", pattern_bytes(7, 1500));
@@ -189,7 +190,9 @@ TEST_F(Corruption, FailedWriteLeavesAReadableFile) {
     EXPECT_LE(all.size(), 62u) << k;
     // No page is both in use and on the free list.
     std::vector<uint8_t> f = read_file_bytes(path_);
-    for (int p = le16(f, QBFILE_HDR_FREE_LIST), n = 0; p > 0 && n < 100; p = le16(f, p * P + QBFILE_PAGE_NEXT_FREE), ++n) EXPECT_EQ(3, f[p * P]) << k;
+    for (int p = le16(f, QBFILE_HDR_FREE_LIST), n = 0; p > 0 && n < 100;
+         p = le16(f, p * P + QBFILE_PAGE_NEXT_FREE), ++n)
+      EXPECT_EQ(3, f[p * P]) << k;
   }
 }
 

@@ -39,8 +39,9 @@ struct OpText {
   const char* text;
   unsigned char op;
 };
-const OpText kOpTexts[] = {{"!=", QB_FOP_NE}, {">=", QB_FOP_GE}, {"<=", QB_FOP_LE}, {"<>", QB_FOP_NE},
-                           {">", QB_FOP_GT},  {"<", QB_FOP_LT},   {"=", QB_FOP_EQ},  {"!", QB_FOP_ABSENT}};
+const OpText kOpTexts[] = {{"!=", QB_FOP_NE}, {">=", QB_FOP_GE},   {"<=", QB_FOP_LE},
+                           {"<>", QB_FOP_NE}, {">", QB_FOP_GT},    {"<", QB_FOP_LT},
+                           {"=", QB_FOP_EQ},  {"!", QB_FOP_ABSENT}};
 
 // Length of an 8-bit text within n bytes: up to its first zero byte, without
 // trailing blanks and control bytes.
@@ -80,7 +81,8 @@ void item_type(const QbDatabase& db, QbFilterItem& item) {
 
 // Stores the value of the item; texts are trimmed, terminated and, for
 // "contains", upper-cased.
-void item_value(const QbDatabase& db, QbFilterItem& item, const void* value, int length, bool wide, int charset) {
+void item_value(const QbDatabase& db, QbFilterItem& item, const void* value, int length, bool wide,
+                int charset) {
   std::memcpy(item.value, value, static_cast<size_t>(length));
   if (!is_text_type(item.dataType)) return;
   if (wide) {
@@ -98,12 +100,14 @@ void item_value(const QbDatabase& db, QbFilterItem& item, const void* value, int
   }
   int n = trimmed_length(item.value, length);
   std::memset(item.value + n, 0, sizeof item.value - static_cast<size_t>(n));
-  if (item.op == QB_FOP_CONTAINS && n > 0) CharUpperBuffA(reinterpret_cast<char*>(item.value), static_cast<DWORD>(n));
+  if (item.op == QB_FOP_CONTAINS && n > 0)
+    CharUpperBuffA(reinterpret_cast<char*>(item.value), static_cast<DWORD>(n));
 }
 
 }  // namespace
 
-int qb_parse_filter_op(const char* text, bool isPoint, bool hasTextValue, unsigned char* op, short* offset) {
+int qb_parse_filter_op(const char* text, bool isPoint, bool hasTextValue, unsigned char* op,
+                       short* offset) {
   *op = QB_FOP_NONE;
   *offset = 0;
   char t[kMaxOpText + 1];
@@ -134,9 +138,10 @@ int qb_parse_filter_op(const char* text, bool isPoint, bool hasTextValue, unsign
   return QB_FILTER_SYNTAX;
 }
 
-int qb_add_filter_item(QbDatabase& db, short attId, const char* opText, const void* value, int valueLength,
-                       bool wide, int charset) {
-  if (static_cast<int>(db.filterItems.size()) >= QB_MAX_FILTER_ITEMS) return QB_TOO_MANY_FILTER_ITEMS;
+int qb_add_filter_item(QbDatabase& db, short attId, const char* opText, const void* value,
+                       int valueLength, bool wide, int charset) {
+  if (static_cast<int>(db.filterItems.size()) >= QB_MAX_FILTER_ITEMS)
+    return QB_TOO_MANY_FILTER_ITEMS;
   QbFilterItem item;
   std::memset(&item, 0, sizeof item);
   item.attId = attId;
@@ -145,7 +150,8 @@ int qb_add_filter_item(QbDatabase& db, short attId, const char* opText, const vo
   if (valueLength > kMaxValue) valueLength = kMaxValue;
   if (opText) {
     bool textValue = valueLength >= 1 && is_text_type(item.dataType);
-    int rc = qb_parse_filter_op(opText, item.dataType == QB_TYPE_POINT, textValue, &item.op, &item.offset);
+    int rc = qb_parse_filter_op(opText, item.dataType == QB_TYPE_POINT, textValue, &item.op,
+                                &item.offset);
     if (rc != 0) return qb_report_error_w(static_cast<short>(rc), db.path);
   }
   if (item.dataType == QB_TYPE_POINT) item.dataType = QB_TYPE_FLOAT;
@@ -165,13 +171,20 @@ namespace {
 
 bool satisfies(unsigned char op, int g) {
   switch (op) {
-    case QB_FOP_GE: return g >= 0;
-    case QB_FOP_LE: return g <= 0;
-    case QB_FOP_NE: return g != 0;
-    case QB_FOP_GT: return g > 0;
-    case QB_FOP_LT: return g < 0;
-    case QB_FOP_EQ: return g == 0;
-    default: return false;
+    case QB_FOP_GE:
+      return g >= 0;
+    case QB_FOP_LE:
+      return g <= 0;
+    case QB_FOP_NE:
+      return g != 0;
+    case QB_FOP_GT:
+      return g > 0;
+    case QB_FOP_LT:
+      return g < 0;
+    case QB_FOP_EQ:
+      return g == 0;
+    default:
+      return false;
   }
 }
 
@@ -210,7 +223,8 @@ bool text_passes(const QbFilterItem& item, const unsigned char* s, int n, int ma
         text.resize(static_cast<size_t>(chars));
         MultiByteToWideChar(item.codePage, 0, src, len, &text[0], chars);
       }
-      if (maxChars > 0 && static_cast<int>(text.size()) > maxChars) text.resize(static_cast<size_t>(maxChars));
+      if (maxChars > 0 && static_cast<int>(text.size()) > maxChars)
+        text.resize(static_cast<size_t>(maxChars));
       const wchar_t* value = reinterpret_cast<const wchar_t*>(item.value);
       if (item.op == QB_FOP_CONTAINS) {
         if (!text.empty()) CharUpperBuffW(&text[0], static_cast<DWORD>(text.size()));
@@ -223,7 +237,8 @@ bool text_passes(const QbFilterItem& item, const unsigned char* s, int n, int ma
       if (len > 0) CharUpperBuffA(&text[0], static_cast<DWORD>(len));
       return std::strstr(text.c_str(), reinterpret_cast<const char*>(item.value)) != nullptr;
     }
-    return satisfies(item.op, compare_bytes(reinterpret_cast<const unsigned char*>(text.c_str()), item.value));
+    return satisfies(
+        item.op, compare_bytes(reinterpret_cast<const unsigned char*>(text.c_str()), item.value));
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -270,13 +285,18 @@ bool value_passes(const QbFilterItem& item, const unsigned char* v, int width) {
 // Bytes one value of the data type takes.
 int value_width(const QbFilterItem& item) {
   switch (item.dataType) {
-    case QB_TYPE_BYTE: return 1;
-    case QB_TYPE_SHORT: return 2;
+    case QB_TYPE_BYTE:
+      return 1;
+    case QB_TYPE_SHORT:
+      return 2;
     case QB_TYPE_LONG:
     case QB_TYPE_DATE:
-    case QB_TYPE_FLOAT: return 4;
-    case QB_TYPE_DOUBLE: return 8;
-    default: return 0;
+    case QB_TYPE_FLOAT:
+      return 4;
+    case QB_TYPE_DOUBLE:
+      return 8;
+    default:
+      return 0;
   }
 }
 
@@ -326,13 +346,15 @@ int qb_filter_accepts(const QbDatabase& db, const char* rec) {
 
 // ---- function interface ----------------------------------------------------
 
-KZS_CAPI qbstatus qbsetfilter(qbhandle h, short attId, const char* op, const void* value, int valueLength) {
+KZS_CAPI qbstatus qbsetfilter(qbhandle h, short attId, const char* op, const void* value,
+                              int valueLength) {
   QbDatabase* db = qb_database_of(h);
   if (!db) return QB_BAD_FILE_HANDLE;
   return static_cast<qbstatus>(qb_add_filter_item(*db, attId, op, value, valueLength, false, 0));
 }
 
-KZS_CAPI qbstatus qbsetfilterw(qbhandle h, short attId, const char* op, const wchar_t* value, int charset) {
+KZS_CAPI qbstatus qbsetfilterw(qbhandle h, short attId, const char* op, const wchar_t* value,
+                               int charset) {
   QbDatabase* db = qb_database_of(h);
   if (!db) return QB_BAD_FILE_HANDLE;
   int length = value ? static_cast<int>(std::wcslen(value) * sizeof(wchar_t)) : 0;

@@ -27,23 +27,23 @@ struct OpRow {
 TEST(FilterOperators, TextsGiveOperators) {
   const OpRow rows[] = {
       {">=", false, false, 0, QB_FOP_GE, 0},
-      {" > = ", false, false, 0, QB_FOP_GE, 0},   // blanks are ignored
-      {"=>", false, false, 0, QB_FOP_GT, 0},      // ">" is looked for before "="
+      {" > = ", false, false, 0, QB_FOP_GE, 0},  // blanks are ignored
+      {"=>", false, false, 0, QB_FOP_GT, 0},     // ">" is looked for before "="
       {"<=", false, false, 0, QB_FOP_LE, 0},
       {"<>", false, false, 0, QB_FOP_NE, 0},
-      {"!=", false, false, 0, QB_FOP_NE, 0},      // not equal, like "<>"
+      {"!=", false, false, 0, QB_FOP_NE, 0},  // not equal, like "<>"
       {" ! = ", false, false, 0, QB_FOP_NE, 0},
       {">", false, false, 0, QB_FOP_GT, 0},
       {"<", false, false, 0, QB_FOP_LT, 0},
       {"=", false, false, 0, QB_FOP_EQ, 0},
       {"==", false, false, 0, QB_FOP_EQ, 0},
       {"!", false, false, 0, QB_FOP_ABSENT, 0},
-      {"", false, true, 0, QB_FOP_CONTAINS, 0},   // empty with a text value
-      {"  ", false, false, 0, QB_FOP_NONE, 0},    // empty without one
+      {"", false, true, 0, QB_FOP_CONTAINS, 0},  // empty with a text value
+      {"  ", false, false, 0, QB_FOP_NONE, 0},   // empty without one
       {"y<", true, false, 0, QB_FOP_LT, 4},
       {"Z >=", true, false, 0, QB_FOP_GE, 8},
       {"X=", true, false, 0, QB_FOP_EQ, 0},
-      {"Y", true, false, 0, QB_FOP_NONE, 4},      // a letter alone compares nothing
+      {"Y", true, false, 0, QB_FOP_NONE, 4},  // a letter alone compares nothing
       {"Y<", false, false, QB_FILTER_SYNTAX, 0, 0},
       {"about", false, false, QB_FILTER_SYNTAX, 0, 0},
   };
@@ -80,7 +80,8 @@ class Filters : public ::testing::Test {
   void att(char*& r, short id, const void* items, short count = 1) {
     char* before = r;
     ASSERT_EQ(0, qbinsertatt(t.h, &r, id, items, count));
-    for (char*& x : records) if (x == before) x = r;
+    for (char*& x : records)
+      if (x == before) x = r;
   }
   void save(char* r) { ASSERT_EQ(0, qbsaverec(t.h, r)); }
   void TearDown() override {
@@ -163,14 +164,16 @@ TEST_F(Filters, TextsCompareOrdinallyAndContainsIgnoresCase) {
 TEST_F(Filters, WideValuesCompareThroughTheAttributesCharset) {
   // "Радиатор" and "радиатор" stored in code page 1251 from UTF-16.
   char* r1 = rec("1");
-  ASSERT_EQ(0, qbinsertwsz(t.h, &r1, 1500, L"\x0420\x0430\x0434\x0438\x0430\x0442\x043E\x0440", -1));
+  ASSERT_EQ(0,
+            qbinsertwsz(t.h, &r1, 1500, L"\x0420\x0430\x0434\x0438\x0430\x0442\x043E\x0440", -1));
   records[0] = r1;
   save(r1);
   char* r2 = rec("2");
   ASSERT_EQ(0, qbinsertwsz(t.h, &r2, 1500, L"\x043A\x043B\x0430\x043F\x0430\x043D", -1));
   records[1] = r2;
   save(r2);
-  ASSERT_EQ(0, qbsetfilterw(t.h, 1500, "=", L"\x0420\x0430\x0434\x0438\x0430\x0442\x043E\x0440  ", -1));
+  ASSERT_EQ(
+      0, qbsetfilterw(t.h, 1500, "=", L"\x0420\x0430\x0434\x0438\x0430\x0442\x043E\x0440  ", -1));
   EXPECT_EQ("PR/1", passing());
   qbresetfilter(t.h);
   ASSERT_EQ(0, qbsetfilterw(t.h, 1500, "", L"\x0434\x0418\x0430", -1));  // contains "диа", any case
@@ -210,10 +213,11 @@ TEST_F(Filters, EachDataTypeComparesByItsValue) {
       {1300, bytes(&f1, 4), bytes(&f2, 4), "<", true},
       {1400, bytes(&d1, 8), bytes(&d2, 8), ">", false},
       {1450, bytes(point, 12), bytes(&y, 4), "Y<", true},
-      {1450, bytes(point, 12), bytes(&y, 4), "<", true},   // x by default
+      {1450, bytes(point, 12), bytes(&y, 4), "<", true},  // x by default
       {1450, bytes(point, 12), bytes(&z, 4), "z<>", false},
-      {1700, bytes("AB \0\0\0", 6), bytes("AB", 2), "=", true},  // fixed text, trailing blanks dropped
-      {1700, bytes("ABC   ", 6), bytes("ab", 2), "", true},     // contains, any case
+      {1700, bytes("AB \0\0\0", 6), bytes("AB", 2), "=",
+       true},                                                // fixed text, trailing blanks dropped
+      {1700, bytes("ABC   ", 6), bytes("ab", 2), "", true},  // contains, any case
   };
   for (const Row& r : rows) {
     qbresetfilter(t.h);
@@ -221,7 +225,8 @@ TEST_F(Filters, EachDataTypeComparesByItsValue) {
     char* x = rec("1");
     att(x, r.id, r.stored.data());
     save(x);
-    ASSERT_EQ(0, qbsetfilter(t.h, r.id, r.op, r.value.data(), static_cast<int>(r.value.size()))) << r.id;
+    ASSERT_EQ(0, qbsetfilter(t.h, r.id, r.op, r.value.data(), static_cast<int>(r.value.size())))
+        << r.id;
     EXPECT_EQ(r.pass ? "PR/1" : "", passing()) << r.id << " " << r.op;
   }
 }

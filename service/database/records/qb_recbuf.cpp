@@ -10,7 +10,9 @@
 
 int qb_rec_length(const char* rec) { return qbbytes::get16(reinterpret_cast<const uint8_t*>(rec)); }
 
-void qb_set_rec_length(char* rec, int length) { qbbytes::put16(reinterpret_cast<uint8_t*>(rec), length); }
+void qb_set_rec_length(char* rec, int length) {
+  qbbytes::put16(reinterpret_cast<uint8_t*>(rec), length);
+}
 
 qbrecbuf qb_new_rec(const QbDatabase& db, const char* classId, const void* objectId) {
   int length = qb_record_header_length(db);
@@ -91,7 +93,8 @@ qbstatus qbresetrec(qbhandle h, qbrecbuf rec) {
   QbDatabase* db = qb_database_of(h);
   if (!db) return QB_BAD_FILE_HANDLE;
   if (!rec) return QB_NULL_RECORD;
-  if (qb_rec_length(rec) > qb_record_header_length(*db)) qb_set_rec_length(rec, qb_record_header_length(*db));
+  if (qb_rec_length(rec) > qb_record_header_length(*db))
+    qb_set_rec_length(rec, qb_record_header_length(*db));
   return QB_OK;
 }
 
@@ -146,7 +149,8 @@ short qbismember(qbhandle h, qbrecbuf rec, const char* classId) {
   // The given id is read like a key part, so a short text never reads past
   // its end.
   char wanted[QB_MAX_CLASS_ID_LENGTH];
-  int length = db->classIdLength < QB_MAX_CLASS_ID_LENGTH ? db->classIdLength : QB_MAX_CLASS_ID_LENGTH;
+  int length =
+      db->classIdLength < QB_MAX_CLASS_ID_LENGTH ? db->classIdLength : QB_MAX_CLASS_ID_LENGTH;
   qb_write_key_text(wanted, length, classId);
   return memcmp(rec + 2, wanted, length) == 0 ? 1 : 0;
 }

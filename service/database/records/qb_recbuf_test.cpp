@@ -29,8 +29,10 @@ class Records : public ::testing::Test {
   void TearDown() override {
     qb_fail_allocations_after(-1);
     for (char* r : records) qbreleaserec(r);
-    for (int i = qb_database_table_count() - 1; i >= 0; --i) qb_free_database_entry(static_cast<qbhandle>(i));
-    for (int i = qb_dictionary_table_count() - 1; i >= 0; --i) qb_free_dictionary_entry(static_cast<ddqhandle>(i));
+    for (int i = qb_database_table_count() - 1; i >= 0; --i)
+      qb_free_database_entry(static_cast<qbhandle>(i));
+    for (int i = qb_dictionary_table_count() - 1; i >= 0; --i)
+      qb_free_dictionary_entry(static_cast<ddqhandle>(i));
   }
   qbhandle make_database(short classLength, short objectLength, bool numeric) {
     qbhandle d = qb_new_database_entry(0);
@@ -55,13 +57,15 @@ class Records : public ::testing::Test {
   qbstatus insert(char*& rec, short id, const void* items, short count) {
     char* before = rec;
     qbstatus s = qbinsertatt(h, &rec, id, items, count);
-    for (char*& r : records) if (r == before) r = rec;
+    for (char*& r : records)
+      if (r == before) r = rec;
     return s;
   }
   qbstatus insert_text(char*& rec, short id, const wchar_t* text, int charset = -1) {
     char* before = rec;
     qbstatus s = qbinsertwsz(h, &rec, id, text, charset);
-    for (char*& r : records) if (r == before) r = rec;
+    for (char*& r : records)
+      if (r == before) r = rec;
     return s;
   }
   std::wstring text_of(char* rec, short id, int charset = -1) {
@@ -101,7 +105,11 @@ TEST_F(Records, ANewRecordHoldsOnlyItsKey) {
 TEST_F(Records, RecordSizesAfterEachInsert) {
   char* rec = make();
   const int32_t one = 7, three[3] = {1, 2, 3};
-  struct Step { const char* what; std::function<qbstatus()> run; int length; };
+  struct Step {
+    const char* what;
+    std::function<qbstatus()> run;
+    int length;
+  };
   const Step steps[] = {
       {"long, count 1: 6 bytes", [&] { return insert(rec, 1200, &one, 1); }, 30},
       {"long, count 3: 16 bytes", [&] { return insert(rec, 1201, three, 3); }, 46},
@@ -251,7 +259,8 @@ TEST_F(Records, CopyCompareAndReset) {
   EXPECT_EQ(nullptr, qbcopyrec(nullptr));
   unsigned char key[22];
   qb_make_key(*qb_database_of(h), key, "A", "x\x01");
-  EXPECT_EQ(std::string("A ") + "x" + std::string(19, ' '), std::string(reinterpret_cast<char*>(key), 22));
+  EXPECT_EQ(std::string("A ") + "x" + std::string(19, ' '),
+            std::string(reinterpret_cast<char*>(key), 22));
 }
 
 TEST_F(Records, BadHandlesAndMissingRecords) {
@@ -360,11 +369,18 @@ TEST_F(Records, TextsRoundTripThroughTheirCharsets) {
   const Row rows[] = {
       {"Cyrillic in 1251 (dictionary)", 1500, -1, L"\x041F\x0440\x0438\x0432\x0435\x0442",
        "\xCF\xF0\xE8\xE2\xE5\xF2"},
-      {"UTF-8 (dictionary)", 1501, -1, L"Gr\x00FC\x00DF\x0065 \x20AC", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC"},
-      {"Greek in 1253 (dictionary)", 1502, -1, L"\x03A9\x03BC\x03AD\x03B3\x03B1", "\xD9\xEC\xDD\xE3\xE1"},
+      {"UTF-8 (dictionary)", 1501, -1, L"Gr\x00FC\x00DF\x0065 \x20AC",
+       "Gr\xC3\xBC\xC3\x9F"
+       "e \xE2\x82\xAC"},
+      {"Greek in 1253 (dictionary)", 1502, -1, L"\x03A9\x03BC\x03AD\x03B3\x03B1",
+       "\xD9\xEC\xDD\xE3\xE1"},
       {"Latin in 1252 (no charset)", 1503, -1, L"caf\x00E9", "caf\xE9"},
       {"Cyrillic named by the caller", 1503, 8, L"\x0414\x0430", "\xC4\xE0"},
-      {"Central European 1250", 1503, 7, L"\x0141\x00F3" L"d\x017A", "\xA3\xF3" "d\x9F"},
+      {"Central European 1250", 1503, 7,
+       L"\x0141\x00F3"
+       L"d\x017A",
+       "\xA3\xF3"
+       "d\x9F"},
       {"emoji through UTF-8", 1501, 1, L"a\xD83D\xDE00", "a\xF0\x9F\x98\x80"},
   };
   for (const Row& r : rows) {

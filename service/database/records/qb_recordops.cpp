@@ -20,12 +20,14 @@ namespace {
 // Reloads the pages of the current position by number (slots are hints).
 int reload_position(QbDatabase& db, QbPosition& p) {
   const int E = db.indexEntrySize;
-  if (!qbtree::root_sound(db) || p.rootPos < 0 || p.rootPos % E != 0 || p.rootPos >= qbtree::used(db, 0))
+  if (!qbtree::root_sound(db) || p.rootPos < 0 || p.rootPos % E != 0 ||
+      p.rootPos >= qbtree::used(db, 0))
     return qbtree::damaged(db);
   int page = qbtree::index_child(db, 0, p.rootPos);
   int is = page < 0 ? -1 : qb_load_index_page(db, page, -1);
   if (is < 0) return -1;
-  if (p.indexPos < 0 || p.indexPos % E != 0 || p.indexPos >= qbtree::used(db, is)) return qbtree::damaged(db);
+  if (p.indexPos < 0 || p.indexPos % E != 0 || p.indexPos >= qbtree::used(db, is))
+    return qbtree::damaged(db);
   page = qbtree::index_child(db, is, p.indexPos);
   int ds = page < 0 ? -1 : qb_load_data_page(db, page, -1);
   if (ds < 0) return -1;
@@ -103,7 +105,8 @@ int position_for(QbDatabase& db, int mode, const uint8_t* key, QbPosition& p) {
     case QB_FETCH_AT_OR_AFTER:
       r = settle_forward(db, p);
       if (r <= 0) return r;
-      if (found != 0 && mode == QB_FETCH_EQUAL_OR_NEXT && qb_is_end_key(db, qb_entry_key(db, p.dataSlot, p.dataPos)))
+      if (found != 0 && mode == QB_FETCH_EQUAL_OR_NEXT &&
+          qb_is_end_key(db, qb_entry_key(db, p.dataSlot, p.dataPos)))
         return 0;
       return 1;
     case QB_FETCH_NEXT:
@@ -127,7 +130,8 @@ char* out_of_memory(QbDatabase& db) {
 }
 
 char* heap_copy(QbDatabase& db, const std::vector<uint8_t>& bytes) {
-  char* block = static_cast<char*>(qb_alloc_mem(static_cast<unsigned>(bytes.empty() ? 1 : bytes.size())));
+  char* block =
+      static_cast<char*>(qb_alloc_mem(static_cast<unsigned>(bytes.empty() ? 1 : bytes.size())));
   if (!block) return out_of_memory(db);
   if (!bytes.empty()) std::memcpy(block, bytes.data(), bytes.size());
   return block;
@@ -182,7 +186,9 @@ void class_part(const QbDatabase& db, const char* classId, uint8_t* out) {
   std::memcpy(out, rec + 2, static_cast<size_t>(db.classIdLength));
 }
 
-bool passes(const QbDatabase& db, const char* rec) { return !qb_has_filter(db) || qb_filter_accepts(db, rec); }
+bool passes(const QbDatabase& db, const char* rec) {
+  return !qb_has_filter(db) || qb_filter_accepts(db, rec);
+}
 
 // Continues past a record the filter rejects.
 qbrecbuf filtered(QbDatabase& db, qbrecbuf rec, int mode) {
@@ -217,7 +223,8 @@ class KeepCurrent {
 
 }  // namespace
 
-char* qb_fetch(QbDatabase& db, int mode, const uint8_t* key, bool fresh, int what, int32_t* outLength) {
+char* qb_fetch(QbDatabase& db, int mode, const uint8_t* key, bool fresh, int what,
+               int32_t* outLength) {
   if (outLength) *outLength = 0;
   if (fresh) db.positionValid = 0;
   QbOperation op(db, 0);
@@ -255,8 +262,9 @@ qbrecbuf qb_find_member(QbDatabase& db, const uint8_t* classId, const uint8_t* k
   uint8_t at[QBFILE_MAX_KEY_LENGTH];
   std::memcpy(cls, classId ? classId : db.currentClassId, sizeof cls);
   std::memcpy(at, key ? key : db.currentKey, sizeof at);
-  int mode = direction == QB_MEMBER_FIRST ? QB_FETCH_EQUAL_OR_NEXT
-                                          : (direction == QB_MEMBER_NEXT ? QB_FETCH_NEXT : QB_FETCH_PREVIOUS);
+  int mode = direction == QB_MEMBER_FIRST
+                 ? QB_FETCH_EQUAL_OR_NEXT
+                 : (direction == QB_MEMBER_NEXT ? QB_FETCH_NEXT : QB_FETCH_PREVIOUS);
   while (qbrecbuf rec = qb_fetch(db, mode, at, false, QB_FETCH_RECORD, nullptr)) {
     bool member = std::memcmp(rec + 2, cls, static_cast<size_t>(db.classIdLength)) == 0;
     if (!member && db.keyKind == 1) {
@@ -288,7 +296,8 @@ KZS_CAPI qbrecbuf qbfirstrec(qbhandle h) {
   uint8_t key[QBFILE_MAX_KEY_LENGTH] = {};
   QbOperation op(*db, 0);
   if (op.begin() < 0) return nullptr;
-  return filtered(*db, qb_fetch(*db, QB_FETCH_AT_OR_AFTER, key, true, QB_FETCH_RECORD, nullptr), QB_FETCH_NEXT);
+  return filtered(*db, qb_fetch(*db, QB_FETCH_AT_OR_AFTER, key, true, QB_FETCH_RECORD, nullptr),
+                  QB_FETCH_NEXT);
 }
 
 namespace {
@@ -309,7 +318,9 @@ qbrecbuf step_from(qbhandle h, qbrecbuf rec, int mode) {
 }  // namespace
 
 KZS_CAPI qbrecbuf qbnextrec(qbhandle h, qbrecbuf rec) { return step_from(h, rec, QB_FETCH_NEXT); }
-KZS_CAPI qbrecbuf qbprevrec(qbhandle h, qbrecbuf rec) { return step_from(h, rec, QB_FETCH_PREVIOUS); }
+KZS_CAPI qbrecbuf qbprevrec(qbhandle h, qbrecbuf rec) {
+  return step_from(h, rec, QB_FETCH_PREVIOUS);
+}
 
 KZS_CAPI qbrecbuf qblastrec(qbhandle h) {
   QbDatabase* db = qb_database_of(h);
@@ -318,7 +329,8 @@ KZS_CAPI qbrecbuf qblastrec(qbhandle h) {
   std::memset(key, 0xFE, sizeof key);
   QbOperation op(*db, 0);
   if (op.begin() < 0) return nullptr;
-  return filtered(*db, qb_fetch(*db, QB_FETCH_PREVIOUS, key, true, QB_FETCH_RECORD, nullptr), QB_FETCH_PREVIOUS);
+  return filtered(*db, qb_fetch(*db, QB_FETCH_PREVIOUS, key, true, QB_FETCH_RECORD, nullptr),
+                  QB_FETCH_PREVIOUS);
 }
 
 KZS_CAPI qbrecbuf qbfindrec(qbhandle h, const char* classId, const void* objectId, short mode) {
@@ -371,10 +383,18 @@ qbrecbuf member_step(qbhandle h, qbrecbuf rec, int direction) {
 }
 }  // namespace
 
-KZS_CAPI qbrecbuf qbfirstmember(qbhandle h, const char* classId) { return member_from_end(h, classId, false); }
-KZS_CAPI qbrecbuf qblastmember(qbhandle h, const char* classId) { return member_from_end(h, classId, true); }
-KZS_CAPI qbrecbuf qbnextmember(qbhandle h, qbrecbuf rec) { return member_step(h, rec, QB_MEMBER_NEXT); }
-KZS_CAPI qbrecbuf qbprevmember(qbhandle h, qbrecbuf rec) { return member_step(h, rec, QB_MEMBER_PREVIOUS); }
+KZS_CAPI qbrecbuf qbfirstmember(qbhandle h, const char* classId) {
+  return member_from_end(h, classId, false);
+}
+KZS_CAPI qbrecbuf qblastmember(qbhandle h, const char* classId) {
+  return member_from_end(h, classId, true);
+}
+KZS_CAPI qbrecbuf qbnextmember(qbhandle h, qbrecbuf rec) {
+  return member_step(h, rec, QB_MEMBER_NEXT);
+}
+KZS_CAPI qbrecbuf qbprevmember(qbhandle h, qbrecbuf rec) {
+  return member_step(h, rec, QB_MEMBER_PREVIOUS);
+}
 
 // ---- saving, attachments ------------------------------------------------------------
 
@@ -390,8 +410,8 @@ KZS_CAPI qbstatus qbsaverecwithahm(qbhandle h, qbrecbuf rec, const void* attachm
   if (!db) return QB_BAD_FILE_HANDLE;
   KeepCurrent keep(*db);
   if (length < 1 || !attachment) length = 0;
-  return static_cast<qbstatus>(
-      qb_store(*db, reinterpret_cast<const uint8_t*>(rec), static_cast<const uint8_t*>(attachment), length));
+  return static_cast<qbstatus>(qb_store(*db, reinterpret_cast<const uint8_t*>(rec),
+                                        static_cast<const uint8_t*>(attachment), length));
 }
 
 KZS_CAPI char* qbgetahm(qbhandle h, qbrecbuf rec, long* length) {
@@ -467,8 +487,8 @@ qbrecbuf fetch_stored(QbDatabase& db, const char* classId, const void* objectId)
 }
 }  // namespace
 
-KZS_CAPI void* qbfindatt(qbhandle h, const char* classId, const void* objectId, short attId, short* count,
-                         void* buffer, int bufferLength) {
+KZS_CAPI void* qbfindatt(qbhandle h, const char* classId, const void* objectId, short attId,
+                         short* count, void* buffer, int bufferLength) {
   if (count) *count = 0;
   QbDatabase* db = qb_database_of(h);
   if (!db) return nullptr;

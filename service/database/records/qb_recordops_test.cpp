@@ -27,7 +27,9 @@ class RecordOps : public ::testing::TestWithParam<bool> {
   ScratchDir dir;
 };
 
-std::string find(qbhandle h, const char* obj, short mode) { return key_of(h, qbfindrec(h, "AA", obj, mode)); }
+std::string find(qbhandle h, const char* obj, short mode) {
+  return key_of(h, qbfindrec(h, "AA", obj, mode));
+}
 
 TEST_P(RecordOps, EmptyDatabaseAnswersNullToEveryFetch) {
   EngineDb t(path());
@@ -52,7 +54,8 @@ TEST_P(RecordOps, FetchModes) {
       {"0", 2, "AA/1"}, {"2", 2, "AA/3"}, {"3", 3, "AA/5"}, {"4", 3, "AA/5"}, {"5", 3, "-"},
       {"3", 4, "AA/1"}, {"1", 4, "-"},    {"9", 4, "AA/5"},
   };
-  for (const Row& r : rows) EXPECT_EQ(r.want, find(t.h, r.obj, r.mode)) << r.obj << " mode " << r.mode;
+  for (const Row& r : rows)
+    EXPECT_EQ(r.want, find(t.h, r.obj, r.mode)) << r.obj << " mode " << r.mode;
   EXPECT_EQ("-", key_of(t.h, qbfindrec(t.h, "AA", "1", 7)));
 }
 
@@ -70,7 +73,8 @@ TEST_P(RecordOps, BrowsingBothWaysOverManyPages) {
   std::sort(keys.begin(), keys.end());
   std::string forward, backward;
   for (const std::string& k : keys) forward += (forward.empty() ? "" : " ") + k;
-  for (auto it = keys.rbegin(); it != keys.rend(); ++it) backward += (backward.empty() ? "" : " ") + *it;
+  for (auto it = keys.rbegin(); it != keys.rend(); ++it)
+    backward += (backward.empty() ? "" : " ") + *it;
   EXPECT_EQ(forward, walk_forward(t.h));
   EXPECT_EQ(backward, walk_backward(t.h));
   // The same inside a quick read, where the position carries every step.
@@ -114,10 +118,18 @@ TEST_P(RecordOps, LastRecordLiesBelowTheKeyOfAll0xFE) {
   l.keyKind = 2;
   EngineDb t(path(), l);
   put_record(t.h, "AA", "B");
-  put_record(t.h, "AA", "\xFE\xFE");   // below FE FE FE ...: blanks follow
-  put_record(t.h, "AA", "\xFF" "A");  // above it: never delivered by qblastrec
+  put_record(t.h, "AA", "\xFE\xFE");  // below FE FE FE ...: blanks follow
+  put_record(t.h, "AA",
+             "\xFF"
+             "A");  // above it: never delivered by qblastrec
   EXPECT_EQ("AA/\xFE\xFE", key_of(t.h, qblastrec(t.h)));
-  EXPECT_EQ("AA/\xFF" "A", key_of(t.h, qbfindrec(t.h, "AA", "\xFF" "A", 0)));
+  EXPECT_EQ(
+      "AA/\xFF"
+      "A",
+      key_of(t.h, qbfindrec(t.h, "AA",
+                            "\xFF"
+                            "A",
+                            0)));
 }
 
 TEST_P(RecordOps, MembersStopAtTheNextClassWithKeyKind1) {
@@ -237,7 +249,9 @@ TEST_P(RecordOps, SingleAttributesOfStoredRecords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MemoryAndFile, RecordOps, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "File" : "Memory"; });
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                           return i.param ? "File" : "Memory";
+                         });
 
 TEST(RecordOpsFile, UpdatesDuringAQuickReadAnswer17) {
   ScratchDir dir;
@@ -310,7 +324,8 @@ TEST(RecordOpsFile, ADamagedDataPageEndsEveryWalkWith20) {
         ASSERT_EQ(0, qbbeginquickread(t.h));
       }
       r.walk();
-      EXPECT_EQ(QB_BAD_DATAFILE, qbgetlasterror(t.h)) << r.name << (quick ? " in a quick read" : "");
+      EXPECT_EQ(QB_BAD_DATAFILE, qbgetlasterror(t.h))
+          << r.name << (quick ? " in a quick read" : "");
       if (quick) qbendquick(t.h);
     }
   }
@@ -336,7 +351,8 @@ TEST(RecordOpsNumeric, NumericKeysOrderAsNumbers) {
   DbLayout l;
   l.numeric = true;
   EngineDb t(L"", l);
-  for (uint32_t n : {300u, 2u, 70000u, 4000000000u}) ASSERT_EQ(0, put_number(t.h, n, static_cast<int32_t>(n)));
+  for (uint32_t n : {300u, 2u, 70000u, 4000000000u})
+    ASSERT_EQ(0, put_number(t.h, n, static_cast<int32_t>(n)));
   EXPECT_EQ("#2 #300 #70000 #4000000000", walk_forward(t.h));
   uint32_t k = 301;
   EXPECT_EQ("#70000", key_of(t.h, qbfindrec(t.h, nullptr, &k, 1)));

@@ -48,13 +48,15 @@ std::string key_of(qbhandle h, char* rec, bool take) {
 
 std::string walk_forward(qbhandle h) {
   std::string out;
-  for (char* r = qbfirstrec(h); r; r = qbnextrec(h, nullptr)) out += (out.empty() ? "" : " ") + key_of(h, r);
+  for (char* r = qbfirstrec(h); r; r = qbnextrec(h, nullptr))
+    out += (out.empty() ? "" : " ") + key_of(h, r);
   return out;
 }
 
 std::string walk_backward(qbhandle h) {
   std::string out;
-  for (char* r = qblastrec(h); r; r = qbprevrec(h, nullptr)) out += (out.empty() ? "" : " ") + key_of(h, r);
+  for (char* r = qblastrec(h); r; r = qbprevrec(h, nullptr))
+    out += (out.empty() ? "" : " ") + key_of(h, r);
   return out;
 }
 

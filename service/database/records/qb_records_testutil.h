@@ -13,7 +13,8 @@
 
 // Stores a record of the key with a body of long values (attribute 1200)
 // when given; answers the save's status.
-int put_record(qbhandle h, const char* cls, const char* obj, const std::vector<int32_t>& longs = {});
+int put_record(qbhandle h, const char* cls, const char* obj,
+               const std::vector<int32_t>& longs = {});
 // Stores a record of a numeric key with one long value (attribute 1200).
 int put_number(qbhandle h, uint32_t number, int32_t value);
 

@@ -50,12 +50,14 @@ QbStream qb_memory_stream(const uint8_t* bytes, int32_t length) {
 int qb_stream_write_bytes(QbStream& s, const void* bytes, int32_t n) {
   if (n <= 0) return 0;
   if (s.kind == 1) {
-    if (!qbio::write_at(s.file, s.position, bytes, n)) return qb_report_error_w(QB_IO_ERROR, s.name);
+    if (!qbio::write_at(s.file, s.position, bytes, n))
+      return qb_report_error_w(QB_IO_ERROR, s.name);
   } else {
     int64_t end = static_cast<int64_t>(s.position) + n;
     if (end > s.allocated) {
       int64_t size = end + QB_STREAM_GROWTH;
-      void* grown = size <= INT32_MAX ? qb_realloc_mem(s.buffer, static_cast<unsigned>(size)) : nullptr;
+      void* grown =
+          size <= INT32_MAX ? qb_realloc_mem(s.buffer, static_cast<unsigned>(size)) : nullptr;
       if (!grown) {
         qbreleaserec(s.buffer);
         s.buffer = nullptr;
@@ -111,16 +113,20 @@ int write_header(QbDatabase& db, QbStream& s) {
   std::memcpy(b, QBSTREAM_IDENTITY, QBSTREAM_IDENTITY_LENGTH);
   put16(b + QBSTREAM_OFFSET_VERSION, QBSTREAM_VERSION);
   put32(b + QBSTREAM_OFFSET_UPDATE_VERSION, qb_update_version(db));
-  const short layout[QBSTREAM_FIELD_COUNT] = {qb_page_size(db), qb_header_key_length(db), db.keyKind, db.classIdLength,
-                                      db.objectIdLength, QBSTREAM_LEVEL_CURRENT, 0};
-  for (int i = 0; i < QBSTREAM_FIELD_COUNT; ++i) put16(b + QBSTREAM_OFFSET_PAGE_SIZE + 2 * i, layout[i]);
+  const short layout[QBSTREAM_FIELD_COUNT] = {
+      qb_page_size(db),  qb_header_key_length(db), db.keyKind, db.classIdLength,
+      db.objectIdLength, QBSTREAM_LEVEL_CURRENT,   0};
+  for (int i = 0; i < QBSTREAM_FIELD_COUNT; ++i)
+    put16(b + QBSTREAM_OFFSET_PAGE_SIZE + 2 * i, layout[i]);
   return qb_stream_write_bytes(s, b, QBSTREAM_HEADER_SIZE);
 }
 
 int write_user_types(QbDatabase& db, QbStream& s) {
   std::vector<QbUserType> types = qb_dictionary_user_types(db);
   if (types.empty()) return 0;
-  if (write_block_header(s, QBSTREAM_TAG_USER_TYPES, static_cast<int32_t>(types.size()) * QBSTREAM_USER_TYPE_SIZE) != 0) return -1;
+  if (write_block_header(s, QBSTREAM_TAG_USER_TYPES,
+                         static_cast<int32_t>(types.size()) * QBSTREAM_USER_TYPE_SIZE) != 0)
+    return -1;
   for (const QbUserType& t : types) {
     uint8_t b[QBSTREAM_USER_TYPE_SIZE];
     put16(b, t.typeId);
@@ -133,7 +139,8 @@ int write_user_types(QbDatabase& db, QbStream& s) {
 int write_charsets(QbDatabase& db, QbStream& s) {
   const QbDictionary* dict = qb_database_dictionary(db);
   if (!dict || dict->charsets.empty()) return 0;
-  if (write_block_header(s, QBSTREAM_TAG_CHARSETS, static_cast<int32_t>(dict->charsets.size()) * QBSTREAM_CHARSET_SIZE) != 0)
+  if (write_block_header(s, QBSTREAM_TAG_CHARSETS,
+                         static_cast<int32_t>(dict->charsets.size()) * QBSTREAM_CHARSET_SIZE) != 0)
     return -1;
   for (const QbCharsetEntry& c : dict->charsets) {
     uint8_t b[QBSTREAM_CHARSET_SIZE];
@@ -160,13 +167,16 @@ char* attachment_of(QbDatabase& db, const char* rec, int32_t* length) {
 
 int write_record(QbDatabase& db, QbStream& s, const char* rec) {
   int32_t length = qb_rec_length(rec);
-  if (write_block_header(s, QBSTREAM_TAG_RECORD, length) != 0 || qb_stream_write_bytes(s, rec, length) != 0) return -1;
+  if (write_block_header(s, QBSTREAM_TAG_RECORD, length) != 0 ||
+      qb_stream_write_bytes(s, rec, length) != 0)
+    return -1;
   int32_t attLength = 0;
   char* att = attachment_of(db, rec, &attLength);
   if (db.lastStatus != 0) return -1;
   int rc = 0;
   if (att && attLength > 0)
-    rc = write_block_header(s, QBSTREAM_TAG_ATTACHMENT, attLength) != 0 || qb_stream_write_bytes(s, att, attLength) != 0;
+    rc = write_block_header(s, QBSTREAM_TAG_ATTACHMENT, attLength) != 0 ||
+         qb_stream_write_bytes(s, att, attLength) != 0;
   qbreleaserec(att);
   return rc != 0 ? -1 : 0;
 }
@@ -182,7 +192,8 @@ int qb_write_stream(qbhandle h, QbDatabase& db, QbStream& s) {
   }
   // A walk that ended on damage must not pass for the whole database.
   if (db.lastStatus != 0) return -1;
-  if (write_block_header(s, QBSTREAM_TAG_END_RECORDS, 0) != 0 || write_charsets(db, s) != 0) return -1;
+  if (write_block_header(s, QBSTREAM_TAG_END_RECORDS, 0) != 0 || write_charsets(db, s) != 0)
+    return -1;
   return write_block_header(s, QBSTREAM_TAG_END, 0) != 0 ? -1 : 0;
 }
 
@@ -191,13 +202,17 @@ int qb_write_stream(qbhandle h, QbDatabase& db, QbStream& s) {
 int qb_read_stream_header(QbStream& s, int32_t* updateVersion, short layout[QBSTREAM_FIELD_COUNT]) {
   uint8_t b[QBSTREAM_HEADER_SIZE];
   if (qb_stream_read_bytes(s, b, QBSTREAM_IDENTITY_LENGTH) != 0) return QB_IO_ERROR;
-  if (std::memcmp(b, QBSTREAM_IDENTITY, QBSTREAM_IDENTITY_LENGTH) != 0) return qb_report_error_w(QB_NOT_TILSA_FILE, s.name);
+  if (std::memcmp(b, QBSTREAM_IDENTITY, QBSTREAM_IDENTITY_LENGTH) != 0)
+    return qb_report_error_w(QB_NOT_TILSA_FILE, s.name);
   if (qb_stream_read_bytes(s, b + QBSTREAM_IDENTITY_LENGTH, 2) != 0) return QB_IO_ERROR;
-  if (get16(b + QBSTREAM_OFFSET_VERSION) != QBSTREAM_VERSION) return qb_report_error_w(QB_INCOMPATIBLE_FORMAT, s.name);
-  if (qb_stream_read_bytes(s, b + QBSTREAM_OFFSET_UPDATE_VERSION, QBSTREAM_HEADER_SIZE - QBSTREAM_OFFSET_UPDATE_VERSION) != 0)
+  if (get16(b + QBSTREAM_OFFSET_VERSION) != QBSTREAM_VERSION)
+    return qb_report_error_w(QB_INCOMPATIBLE_FORMAT, s.name);
+  if (qb_stream_read_bytes(s, b + QBSTREAM_OFFSET_UPDATE_VERSION,
+                           QBSTREAM_HEADER_SIZE - QBSTREAM_OFFSET_UPDATE_VERSION) != 0)
     return QB_IO_ERROR;
   *updateVersion = get32(b + QBSTREAM_OFFSET_UPDATE_VERSION);
-  for (int i = 0; i < QBSTREAM_FIELD_COUNT; ++i) layout[i] = get16(b + QBSTREAM_OFFSET_PAGE_SIZE + 2 * i);
+  for (int i = 0; i < QBSTREAM_FIELD_COUNT; ++i)
+    layout[i] = get16(b + QBSTREAM_OFFSET_PAGE_SIZE + 2 * i);
   return 0;
 }
 
@@ -284,7 +299,8 @@ class BlockWalk {
     int32_t attLength = 0;
     if (tag_ == QBSTREAM_TAG_ATTACHMENT && length_ > 0) {
       // No chain of the file's pages could hold more.
-      if (length_ > static_cast<int64_t>(QBFILE_MAX_PAGES) * (qb_page_size(db_) - QBFILE_CHAIN_DATA))
+      if (length_ >
+          static_cast<int64_t>(QBFILE_MAX_PAGES) * (qb_page_size(db_) - QBFILE_CHAIN_DATA))
         return damaged(QB_BAD_RECSIZE);
       attLength = length_;
       if (store_ && s_.kind == 0) {
@@ -341,7 +357,8 @@ class BlockWalk {
 
 }  // namespace
 
-int qb_read_stream(QbDatabase& db, QbStream& s, const short layout[QBSTREAM_FIELD_COUNT], bool registerTypes) {
+int qb_read_stream(QbDatabase& db, QbStream& s, const short layout[QBSTREAM_FIELD_COUNT],
+                   bool registerTypes) {
   const int32_t start = s.position;
   int rc = BlockWalk(db, s, layout[QBSTREAM_FIELD_LEVEL], false, registerTypes).run();
   if (rc != 0) return rc;
@@ -359,11 +376,13 @@ qbhandle qb_stream_to_database(QbStream& s) {
     qb_report_error_w(QB_BAD_FILE_HEADER, s.name);
     return QB_IO_ERROR;
   }
-  ddqhandle d = ddq_createdatabase("*.*", layout[QBSTREAM_FIELD_PAGE_SIZE], layout[QBSTREAM_FIELD_KEY_LENGTH], kind, layout[QBSTREAM_FIELD_CLASS_ID_LENGTH],
-                                   layout[QBSTREAM_FIELD_OBJECT_ID_LENGTH], 0);
+  ddqhandle d = ddq_createdatabase(
+      "*.*", layout[QBSTREAM_FIELD_PAGE_SIZE], layout[QBSTREAM_FIELD_KEY_LENGTH], kind,
+      layout[QBSTREAM_FIELD_CLASS_ID_LENGTH], layout[QBSTREAM_FIELD_OBJECT_ID_LENGTH], 0);
   if (d < 0) return QB_OUT_OF_MEMORY;
-  qbhandle h = qb_init_database(d, nullptr, layout[QBSTREAM_FIELD_PAGE_SIZE], layout[QBSTREAM_FIELD_KEY_LENGTH], kind, layout[QBSTREAM_FIELD_CLASS_ID_LENGTH],
-                                layout[QBSTREAM_FIELD_OBJECT_ID_LENGTH], 2, 0, true);
+  qbhandle h = qb_init_database(
+      d, nullptr, layout[QBSTREAM_FIELD_PAGE_SIZE], layout[QBSTREAM_FIELD_KEY_LENGTH], kind,
+      layout[QBSTREAM_FIELD_CLASS_ID_LENGTH], layout[QBSTREAM_FIELD_OBJECT_ID_LENGTH], 2, 0, true);
   if (h < 0) {
     ddq_releasedatabase(d);
     return h;

@@ -107,8 +107,8 @@ KZS_CAPI qbstatus qbreadstreamtow(qbhandle h, const wchar_t* path) {
     short layout[QBSTREAM_FIELD_COUNT];
     if (rc == 0) rc = qb_read_stream_header(s, &updateVersion, layout);
     if (rc == 0) {
-      const short mine[] = {qb_page_size(*db), qb_header_key_length(*db), db->keyKind, db->classIdLength,
-                            db->objectIdLength};
+      const short mine[] = {qb_page_size(*db), qb_header_key_length(*db), db->keyKind,
+                            db->classIdLength, db->objectIdLength};
       for (int i = 0; i <= QBSTREAM_FIELD_OBJECT_ID_LENGTH; ++i)
         if (layout[i] != mine[i]) rc = QB_DIFFERENT_STRUCTURES;
       if (rc != 0) qb_report_error_w(QB_DIFFERENT_STRUCTURES, path);

@@ -49,7 +49,8 @@ int qb_read_stream_header(QbStream& s, int32_t* updateVersion, short layout[QBST
 // stream first, then stores every record (with its attachment), adds the
 // charsets and, with registerTypes, registers the user types. 0, -1 for a
 // damaged stream, -28, -2, or the failure of a store.
-int qb_read_stream(QbDatabase& db, QbStream& s, const short layout[QBSTREAM_FIELD_COUNT], bool registerTypes);
+int qb_read_stream(QbDatabase& db, QbStream& s, const short layout[QBSTREAM_FIELD_COUNT],
+                   bool registerTypes);
 
 // A new in-memory database holding the stream's content: its handle, or a
 // negative status (nothing is left open then).

@@ -95,7 +95,8 @@ std::vector<Block> blocks_of(const Bytes& s) {
 
 std::string tags_of(const Bytes& s) {
   std::string out;
-  for (const Block& b : blocks_of(s)) out += std::to_string(b.tag) + ":" + std::to_string(b.length) + " ";
+  for (const Block& b : blocks_of(s))
+    out += std::to_string(b.tag) + ":" + std::to_string(b.length) + " ";
   return out;
 }
 
@@ -345,15 +346,16 @@ TEST(Streams, FailuresAreReportedWithTheirStatus) {
   };
   const Row rows[] = {
       {"identity", [](Bytes& s) { s[0] = 'X'; }, kBuffer, QB_NOT_TILSA_FILE, QB_NOT_TILSA_FILE},
-      {"identity", [](Bytes& s) { s[0] = 'X'; }, kNewFromFile, QB_NOT_TILSA_FILE, QB_NOT_TILSA_FILE},
-      {"version", [](Bytes& s) { put16(&s[QBSTREAM_OFFSET_VERSION], 301); }, kIntoTarget, QB_INCOMPATIBLE_FORMAT,
-       QB_INCOMPATIBLE_FORMAT},
-      {"cut in a record", [](Bytes& s) { s.resize(QBSTREAM_HEADER_SIZE + 6 + 4); }, kBuffer, QB_IO_ERROR,
-       QB_STREAM_OVERFLOW},
-      {"cut in a record", [](Bytes& s) { s.resize(QBSTREAM_HEADER_SIZE + 6 + 4); }, kNewFromFile, QB_IO_ERROR,
-       QB_IO_ERROR},
-      {"object-id length", [](Bytes& s) { put16(&s[QBSTREAM_OFFSET_OBJECT_ID_LENGTH], 10); }, kIntoTarget,
-       QB_DIFFERENT_STRUCTURES, QB_DIFFERENT_STRUCTURES},
+      {"identity", [](Bytes& s) { s[0] = 'X'; }, kNewFromFile, QB_NOT_TILSA_FILE,
+       QB_NOT_TILSA_FILE},
+      {"version", [](Bytes& s) { put16(&s[QBSTREAM_OFFSET_VERSION], 301); }, kIntoTarget,
+       QB_INCOMPATIBLE_FORMAT, QB_INCOMPATIBLE_FORMAT},
+      {"cut in a record", [](Bytes& s) { s.resize(QBSTREAM_HEADER_SIZE + 6 + 4); }, kBuffer,
+       QB_IO_ERROR, QB_STREAM_OVERFLOW},
+      {"cut in a record", [](Bytes& s) { s.resize(QBSTREAM_HEADER_SIZE + 6 + 4); }, kNewFromFile,
+       QB_IO_ERROR, QB_IO_ERROR},
+      {"object-id length", [](Bytes& s) { put16(&s[QBSTREAM_OFFSET_OBJECT_ID_LENGTH], 10); },
+       kIntoTarget, QB_DIFFERENT_STRUCTURES, QB_DIFFERENT_STRUCTURES},
   };
   qb_set_box_presenter(record_report);
   for (const Row& r : rows) {
@@ -362,7 +364,7 @@ TEST(Streams, FailuresAreReportedWithTheirStatus) {
     ASSERT_TRUE(write_file_bytes(path, s));
     g_reports.clear();
     qbsetwarningmode(1);
-    int answer = r.reader == kBuffer       ? qbreadstreambuf(s.data(), static_cast<long>(s.size()))
+    int answer = r.reader == kBuffer        ? qbreadstreambuf(s.data(), static_cast<long>(s.size()))
                  : r.reader == kNewFromFile ? qbreadstreamw(path.c_str())
                                             : qbreadstreamtow(target.h, path.c_str());
     qbsetwarningmode(0);
@@ -406,23 +408,28 @@ struct Damage {
 // attachment, 4 record, 5 end of records, 6 charsets, 7 end.
 const Damage kDamages[] = {
     {"identity", [](Bytes& s, const std::vector<Block>&) { s[3] = 'x'; }, QB_NOT_TILSA_FILE},
-    {"version", [](Bytes& s, const std::vector<Block>&) { put16(&s[12], 299); }, QB_INCOMPATIBLE_FORMAT},
+    {"version", [](Bytes& s, const std::vector<Block>&) { put16(&s[12], 299); },
+     QB_INCOMPATIBLE_FORMAT},
     {"header cut", [](Bytes& s, const std::vector<Block>&) { s.resize(20); }, QB_IO_ERROR},
-    {"record cut", [](Bytes& s, const std::vector<Block>& b) { s.resize(b[2].at + 6 + 5); }, QB_IO_ERROR},
+    {"record cut", [](Bytes& s, const std::vector<Block>& b) { s.resize(b[2].at + 6 + 5); },
+     QB_IO_ERROR},
     {"end cut", [](Bytes& s, const std::vector<Block>&) { s.resize(s.size() - 6); }, QB_IO_ERROR},
-    {"huge record length", [](Bytes& s, const std::vector<Block>& b) { put32(&s[b[1].at + 2], 0x7FFFFFFF); },
+    {"huge record length",
+     [](Bytes& s, const std::vector<Block>& b) { put32(&s[b[1].at + 2], 0x7FFFFFFF); },
      QB_IO_ERROR},
-    {"negative record length", [](Bytes& s, const std::vector<Block>& b) { put32(&s[b[1].at + 2], -5); },
-     QB_IO_ERROR},
+    {"negative record length",
+     [](Bytes& s, const std::vector<Block>& b) { put32(&s[b[1].at + 2], -5); }, QB_IO_ERROR},
     {"record length short differs",
-     [](Bytes& s, const std::vector<Block>& b) { put16(&s[b[1].at + 6], b[1].length - 2); }, QB_IO_ERROR},
+     [](Bytes& s, const std::vector<Block>& b) { put16(&s[b[1].at + 6], b[1].length - 2); },
+     QB_IO_ERROR},
     {"record shorter than its key",
      [](Bytes& s, const std::vector<Block>& b) {
        put32(&s[b[1].at + 2], 4);
        put16(&s[b[1].at + 6], 4);
      },
      QB_IO_ERROR},
-    {"end marker key", [](Bytes& s, const std::vector<Block>& b) { std::memset(&s[b[1].at + 8], 0xFF, 10); },
+    {"end marker key",
+     [](Bytes& s, const std::vector<Block>& b) { std::memset(&s[b[1].at + 8], 0xFF, 10); },
      QB_IO_ERROR},
     {"record over 32000 bytes",
      [](Bytes& s, const std::vector<Block>& b) {
@@ -433,22 +440,25 @@ const Damage kDamages[] = {
        s.insert(s.begin() + b[1].at, big.begin(), big.end());
      },
      QB_IO_ERROR},
-    {"huge attachment", [](Bytes& s, const std::vector<Block>& b) { put32(&s[b[3].at + 2], 0x7FFFFFF0); },
+    {"huge attachment",
+     [](Bytes& s, const std::vector<Block>& b) { put32(&s[b[3].at + 2], 0x7FFFFFF0); },
      QB_IO_ERROR},
-    {"negative attachment", [](Bytes& s, const std::vector<Block>& b) { put32(&s[b[3].at + 2], -1); },
-     QB_IO_ERROR},
-    {"attachment without record", [](Bytes& s, const std::vector<Block>& b) { put16(&s[b[2].at], 77); },
-     QB_IO_ERROR},
-    {"user types not whole", [](Bytes& s, const std::vector<Block>& b) { put32(&s[b[0].at + 2], 5); },
-     QB_IO_ERROR},
+    {"negative attachment",
+     [](Bytes& s, const std::vector<Block>& b) { put32(&s[b[3].at + 2], -1); }, QB_IO_ERROR},
+    {"attachment without record",
+     [](Bytes& s, const std::vector<Block>& b) { put16(&s[b[2].at], 77); }, QB_IO_ERROR},
+    {"user types not whole",
+     [](Bytes& s, const std::vector<Block>& b) { put32(&s[b[0].at + 2], 5); }, QB_IO_ERROR},
     {"charsets not whole", [](Bytes& s, const std::vector<Block>& b) { put32(&s[b[6].at + 2], 4); },
      QB_IO_ERROR},
     {"end of records tag", [](Bytes& s, const std::vector<Block>& b) { put16(&s[b[5].at], 9997); },
      QB_IO_ERROR},
-    {"end of records length", [](Bytes& s, const std::vector<Block>& b) { put32(&s[b[5].at + 2], 3); },
+    {"end of records length",
+     [](Bytes& s, const std::vector<Block>& b) { put32(&s[b[5].at + 2], 3); }, QB_IO_ERROR},
+    {"end tag", [](Bytes& s, const std::vector<Block>& b) { put16(&s[b[7].at], 9997); },
      QB_IO_ERROR},
-    {"end tag", [](Bytes& s, const std::vector<Block>& b) { put16(&s[b[7].at], 9997); }, QB_IO_ERROR},
-    {"huge skipped block", [](Bytes& s, const std::vector<Block>& b) {
+    {"huge skipped block",
+     [](Bytes& s, const std::vector<Block>& b) {
        put16(&s[b[1].at], 77);
        put32(&s[b[1].at + 2], 0x40000000);
      },
@@ -520,7 +530,8 @@ TEST_F(DamagedStreams, EveryTruncationIsRefused) {
     long open = qbgetnqb();
     EXPECT_EQ(QB_IO_ERROR, qbreadstreambuf(s.data(), static_cast<long>(n))) << n;
     EXPECT_EQ(open, qbgetnqb());
-    if (n % 7 == 0 || n + 6 >= base.size()) expect_refused(s, QB_IO_ERROR, "cut at " + std::to_string(n));
+    if (n % 7 == 0 || n + 6 >= base.size())
+      expect_refused(s, QB_IO_ERROR, "cut at " + std::to_string(n));
   }
 }
 

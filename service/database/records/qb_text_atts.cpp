@@ -20,7 +20,8 @@ bool is_high_surrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 wchar_t* widen(const char* text, int count, unsigned codePage, int* length) {
   int need = count > 0 ? MultiByteToWideChar(codePage, 0, text, count, nullptr, 0) : 0;
   if (need < 0) need = 0;
-  wchar_t* wide = static_cast<wchar_t*>(qb_alloc_mem(static_cast<unsigned>(need + 1) * sizeof(wchar_t)));
+  wchar_t* wide =
+      static_cast<wchar_t*>(qb_alloc_mem(static_cast<unsigned>(need + 1) * sizeof(wchar_t)));
   if (!wide) return nullptr;
   int got = need > 0 ? MultiByteToWideChar(codePage, 0, text, count, wide, need) : 0;
   wide[got > 0 ? got : 0] = 0;
@@ -30,7 +31,8 @@ wchar_t* widen(const char* text, int count, unsigned codePage, int* length) {
 
 }  // namespace
 
-wchar_t* qbcopywsz(qbhandle h, qbrecbuf rec, short id, wchar_t* buffer, int bufferBytes, int charset) {
+wchar_t* qbcopywsz(qbhandle h, qbrecbuf rec, short id, wchar_t* buffer, int bufferBytes,
+                   int charset) {
   bool intoBuffer = buffer && bufferBytes > 1;
   if (intoBuffer) buffer[0] = 0;
   QbDatabase* db = qb_database_of(h);
@@ -62,7 +64,8 @@ wchar_t* qbcopywsz(qbhandle h, qbrecbuf rec, short id, wchar_t* buffer, int buff
 qbstatus qbinsertwsz(qbhandle h, qbrecbuf* rec, short id, const wchar_t* text, int charset) {
   QbDatabase* db = qb_database_of(h);
   if (!db) return QB_BAD_FILE_HANDLE;
-  if (qb_att_datatype(id) != QB_TYPE_TEXT) return qb_report_error(QB_ONLY_FOR_TEXT, "qbinsertwsz()");
+  if (qb_att_datatype(id) != QB_TYPE_TEXT)
+    return qb_report_error(QB_ONLY_FOR_TEXT, "qbinsertwsz()");
   if (!rec || !*rec) return QB_NULL_RECORD;
   if (!text) return QB_NULL_ATTRIBUTE;
   unsigned codePage = code_page_of(*db, id, charset);

@@ -45,8 +45,10 @@ class EngineBoxes : public ::testing::Test {
     qb_set_box_presenter(nullptr);
     qb_reset_warning_state();
     qbreleaserec(rec);
-    for (int i = qb_database_table_count() - 1; i >= 0; --i) qb_free_database_entry(static_cast<qbhandle>(i));
-    for (int i = qb_dictionary_table_count() - 1; i >= 0; --i) qb_free_dictionary_entry(static_cast<ddqhandle>(i));
+    for (int i = qb_database_table_count() - 1; i >= 0; --i)
+      qb_free_database_entry(static_cast<qbhandle>(i));
+    for (int i = qb_dictionary_table_count() - 1; i >= 0; --i)
+      qb_free_dictionary_entry(static_cast<ddqhandle>(i));
   }
   // Each row starts from a record holding only its key.
   void fresh_record() {
@@ -77,8 +79,10 @@ TEST_F(EngineBoxes, EachOperationShowsItsBoxOnlyInWarningMode) {
     std::wstring box;
   };
   const Row rows[] = {
-      {"101 attribute id without a data type", [] { ddq_getdatatype(1050); }, L"Unknown attributetype (id=1050)"},
-      {"101 data type without a size", [&] { ddq_datatypesize(ddq, 1666); }, L"Unknown attributesize (id=1666)"},
+      {"101 attribute id without a data type", [] { ddq_getdatatype(1050); },
+       L"Unknown attributetype (id=1050)"},
+      {"101 data type without a size", [&] { ddq_datatypesize(ddq, 1666); },
+       L"Unknown attributesize (id=1666)"},
       {"102 attribute past the record's end",
        [&] {
          make_overflowing_record();
@@ -108,12 +112,14 @@ TEST_F(EngineBoxes, EachOperationShowsItsBoxOnlyInWarningMode) {
       {"-7 dictionary file missing", [&] { ddq_opendatabasew(missing.c_str(), 1, nullptr); },
        L"File not found\r\n" + missing},
       {"-21 handle that names no database", [] { qbgetlasterror(77); }, L"Erroneous filehandle"},
-      {"-27 handle that names no dictionary", [] { ddq_getupdatevernmb(77); }, L"Erroneous databasehandle"},
+      {"-27 handle that names no dictionary", [] { ddq_getupdatevernmb(77); },
+       L"Erroneous databasehandle"},
       {"-28 user type registered with another size", [&] { ddq_registerdatatype(ddq, 1650, 30); },
        L"Different user-record sizes\r\nAttId = 1650"},
       {"-34 wide copy of a non-text attribute", [&] { qbcopywsz(h, rec, 1200, nullptr, 0, -1); },
        L"Operation allowed only for stringV\r\nqbcopywsz()"},
-      {"-34 wide insertion into a non-text attribute", [&] { qbinsertwsz(h, &rec, 1200, L"x", -1); },
+      {"-34 wide insertion into a non-text attribute",
+       [&] { qbinsertwsz(h, &rec, 1200, L"x", -1); },
        L"Operation allowed only for stringV\r\nqbinsertwsz()"},
   };
   for (const Row& r : rows) {

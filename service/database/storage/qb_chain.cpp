@@ -23,7 +23,8 @@ int free_chain_except(QbDatabase& db, int first, int spare, const std::vector<in
     if (++steps > qb_page_count(db)) return qb_fail(db, QB_BAD_DATAFILE);
     int slot = qb_get_data_page(db, p, spare);
     if (slot < 0) break;
-    if (qb_slot_page(db, slot)[QBFILE_PAGE_KIND] != QBFILE_CHAIN_PAGE) return qb_fail(db, QB_BAD_DATAFILE);
+    if (qb_slot_page(db, slot)[QBFILE_PAGE_KIND] != QBFILE_CHAIN_PAGE)
+      return qb_fail(db, QB_BAD_DATAFILE);
     int next = get16(qb_slot_page(db, slot) + QBFILE_CHAIN_NEXT);
     qb_free_page(db, slot);
     p = next;
@@ -33,7 +34,9 @@ int free_chain_except(QbDatabase& db, int first, int spare, const std::vector<in
 
 }  // namespace
 
-int qb_free_chain(QbDatabase& db, int first, int spare) { return free_chain_except(db, first, spare, {}); }
+int qb_free_chain(QbDatabase& db, int first, int spare) {
+  return free_chain_except(db, first, spare, {});
+}
 
 int qb_write_chain(QbDatabase& db, int oldFirst, const uint8_t* bytes, int length, int spare) {
   if (db.lastStatus != 0) return db.lastStatus;
@@ -48,11 +51,13 @@ int qb_write_chain(QbDatabase& db, int oldFirst, const uint8_t* bytes, int lengt
     int slot;
     if (reuse > 0) {
       // Reuse the old chain page by page; its link leads to the next one.
-      if (reuse >= qb_page_count(db) || std::find(written.begin(), written.end(), reuse) != written.end())
+      if (reuse >= qb_page_count(db) ||
+          std::find(written.begin(), written.end(), reuse) != written.end())
         return qb_fail(db, QB_BAD_DATAFILE);
       slot = qb_get_data_page(db, reuse, spare);
       if (slot < 0) return db.lastStatus;
-      if (qb_slot_page(db, slot)[QBFILE_PAGE_KIND] != QBFILE_CHAIN_PAGE) return qb_fail(db, QB_BAD_DATAFILE);
+      if (qb_slot_page(db, slot)[QBFILE_PAGE_KIND] != QBFILE_CHAIN_PAGE)
+        return qb_fail(db, QB_BAD_DATAFILE);
       page = reuse;
       reuse = get16(qb_slot_page(db, slot) + QBFILE_CHAIN_NEXT);
     } else {
@@ -89,7 +94,8 @@ int qb_read_chain(QbDatabase& db, int first, uint8_t* buffer, int length, int sp
     if (slot < 0) return db.lastStatus;
     const uint8_t* pg = qb_slot_page(db, slot);
     int u = qb_page_used(pg);
-    if (pg[QBFILE_PAGE_KIND] != QBFILE_CHAIN_PAGE || u < QBFILE_CHAIN_DATA || u > qb_buffer_size(db) || total + (u - QBFILE_CHAIN_DATA) > length)
+    if (pg[QBFILE_PAGE_KIND] != QBFILE_CHAIN_PAGE || u < QBFILE_CHAIN_DATA ||
+        u > qb_buffer_size(db) || total + (u - QBFILE_CHAIN_DATA) > length)
       return qb_fail(db, QB_BAD_DATAFILE);
     std::memcpy(buffer + total, pg + QBFILE_CHAIN_DATA, u - QBFILE_CHAIN_DATA);
     total += u - QBFILE_CHAIN_DATA;

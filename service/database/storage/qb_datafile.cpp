@@ -8,14 +8,15 @@
 #include "qb_frame_internal.h"
 #include "qb_pagestore_internal.h"
 
-qbhandle qb_init_database(ddqhandle dictionary, const wchar_t* path, short pageSize, short keyLength,
-                          short keyKind, short classIdLength, short objectIdLength, short cacheSetting,
-                          int32_t userVersion, bool ownsDictionary) {
+qbhandle qb_init_database(ddqhandle dictionary, const wchar_t* path, short pageSize,
+                          short keyLength, short keyKind, short classIdLength, short objectIdLength,
+                          short cacheSetting, int32_t userVersion, bool ownsDictionary) {
   qbhandle h = qb_new_database_entry(static_cast<short>(qb_slot_count_for(cacheSetting)));
   if (h < 0) return h;
   QbDatabase* db = qb_database_of_quiet(h);
   db->dictionary = dictionary;
-  int rc = qb_store_init(*db, path, pageSize, keyLength, keyKind, classIdLength, objectIdLength, userVersion);
+  int rc = qb_store_init(*db, path, pageSize, keyLength, keyKind, classIdLength, objectIdLength,
+                         userVersion);
   if (rc != 0) {
     db->ownsDictionary = 0;  // the caller still holds its dictionary
     qb_free_database_entry_locked(h);

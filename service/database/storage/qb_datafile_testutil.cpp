@@ -13,10 +13,12 @@
 #include "qb_pagestore_internal.h"
 
 ddqhandle make_dictionary(const DbLayout& l) {
-  short keyLength = l.numeric ? QBFILE_NUMERIC_KEY_LENGTH
-                              : (l.keyKind == 1 ? l.classIdLength + l.objectIdLength : l.objectIdLength);
-  ddqhandle d = ddq_createdatabase("*.*", l.pageSize, keyLength, l.numeric ? 2 : l.keyKind, l.classIdLength,
-                                   l.numeric ? 4 : l.objectIdLength, l.userVersion);
+  short keyLength = l.numeric
+                        ? QBFILE_NUMERIC_KEY_LENGTH
+                        : (l.keyKind == 1 ? l.classIdLength + l.objectIdLength : l.objectIdLength);
+  ddqhandle d =
+      ddq_createdatabase("*.*", l.pageSize, keyLength, l.numeric ? 2 : l.keyKind, l.classIdLength,
+                         l.numeric ? 4 : l.objectIdLength, l.userVersion);
   QbDictionary* dict = qb_dictionary_of_quiet(d);
   if (!dict) return d;
   for (const auto& t : l.userTypes) qb_register_user_type(*dict, t.first, t.second);
@@ -48,7 +50,8 @@ bool write_dictionary(const std::wstring& path, const DbLayout& layout) {
   return rc == 0;
 }
 
-EngineDb::EngineDb(const std::wstring& path, const DbLayout& l, Start start) : h(-1), d(make_dictionary(l)) {
+EngineDb::EngineDb(const std::wstring& path, const DbLayout& l, Start start)
+    : h(-1), d(make_dictionary(l)) {
   if (d < 0) return;
   h = ddq_initfilew(d, path.empty() ? nullptr : path.c_str(), l.cacheSetting);
   if (h >= 0 && start == kCreateFile) qbcreatefile(h);
@@ -61,23 +64,30 @@ EngineDb::~EngineDb() {
 
 QbDatabase& EngineDb::db() const { return *qb_database_of_quiet(h); }
 
-void EngineDb::userType(short id, short size) { qb_register_user_type(*qb_dictionary_of_quiet(d), id, size); }
-void EngineDb::charset(short attId, int cs) { qb_add_charset(*qb_dictionary_of_quiet(d), attId, cs); }
+void EngineDb::userType(short id, short size) {
+  qb_register_user_type(*qb_dictionary_of_quiet(d), id, size);
+}
+void EngineDb::charset(short attId, int cs) {
+  qb_add_charset(*qb_dictionary_of_quiet(d), attId, cs);
+}
 
-std::vector<uint8_t> make_key(const QbDatabase& db, const std::string& classId, const std::string& objectId) {
+std::vector<uint8_t> make_key(const QbDatabase& db, const std::string& classId,
+                              const std::string& objectId) {
   std::vector<uint8_t> header(2 + db.classIdLength + db.objectIdLength, ' ');
-  std::memcpy(header.data() + 2, classId.data(), std::min<size_t>(classId.size(), db.classIdLength));
+  std::memcpy(header.data() + 2, classId.data(),
+              std::min<size_t>(classId.size(), db.classIdLength));
   std::memcpy(header.data() + 2 + db.classIdLength, objectId.data(),
               std::min<size_t>(objectId.size(), db.objectIdLength));
   int offset = db.keyKind == 1 ? 2 : 2 + db.classIdLength;
   return std::vector<uint8_t>(header.begin() + offset, header.begin() + offset + db.keyLength);
 }
 
-std::vector<uint8_t> make_record(const QbDatabase& db, const std::string& classId, const std::string& objectId,
-                                 const std::vector<uint8_t>& body) {
+std::vector<uint8_t> make_record(const QbDatabase& db, const std::string& classId,
+                                 const std::string& objectId, const std::vector<uint8_t>& body) {
   std::vector<uint8_t> r(2 + db.classIdLength + db.objectIdLength, ' ');
   std::memcpy(r.data() + 2, classId.data(), std::min<size_t>(classId.size(), db.classIdLength));
-  std::memcpy(r.data() + 2 + db.classIdLength, objectId.data(), std::min<size_t>(objectId.size(), db.objectIdLength));
+  std::memcpy(r.data() + 2 + db.classIdLength, objectId.data(),
+              std::min<size_t>(objectId.size(), db.objectIdLength));
   r.insert(r.end(), body.begin(), body.end());
   qbbytes::put16(r.data(), static_cast<int>(r.size()));
   return r;
@@ -111,7 +121,8 @@ std::vector<Stored> walk_records(QbDatabase& db, int* status) {
       if (qb_is_end_key(db, k)) return out;
       Stored s;
       s.key.assign(k, k + db.keyLength);
-      if (qb_entry_record(db, slot, pos, s.record) != 0 || qb_entry_attachment(db, slot, pos, s.attachment) != 0) {
+      if (qb_entry_record(db, slot, pos, s.record) != 0 ||
+          qb_entry_attachment(db, slot, pos, s.attachment) != 0) {
         *status = db.lastStatus;
         return out;
       }

@@ -46,7 +46,8 @@ class EngineDb {
   // the file on path as it is, for a test that creates it itself or opens it
   // with its first operation.
   enum Start { kCreateFile, kLeaveFile };
-  explicit EngineDb(const std::wstring& path = L"", const DbLayout& layout = DbLayout(), Start start = kCreateFile);
+  explicit EngineDb(const std::wstring& path = L"", const DbLayout& layout = DbLayout(),
+                    Start start = kCreateFile);
   ~EngineDb();
   EngineDb(const EngineDb&) = delete;
   EngineDb& operator=(const EngineDb&) = delete;
@@ -59,10 +60,11 @@ class EngineDb {
 };
 
 // A record: length, class id and object id blank-padded, then body bytes.
-std::vector<uint8_t> make_record(const QbDatabase& db, const std::string& classId, const std::string& objectId,
-                                 const std::vector<uint8_t>& body);
+std::vector<uint8_t> make_record(const QbDatabase& db, const std::string& classId,
+                                 const std::string& objectId, const std::vector<uint8_t>& body);
 // The key bytes the record of these ids would have.
-std::vector<uint8_t> make_key(const QbDatabase& db, const std::string& classId, const std::string& objectId);
+std::vector<uint8_t> make_key(const QbDatabase& db, const std::string& classId,
+                              const std::string& objectId);
 
 struct Stored {
   std::vector<uint8_t> key;

@@ -120,7 +120,8 @@ int delete_in_tree(QbDatabase& db, const uint8_t* key) {
   QbEntry e;
   if (qb_entry_at(db, ds, p.dataPos, &e) != 0) return qb_fail(db, QB_BAD_DATAFILE);
   if (e.bodyPage > 0 && qb_free_chain(db, e.bodyPage, ds) != 0) return db.lastStatus;
-  if (e.hasAttachment && e.attachmentPage > 0 && qb_free_chain(db, e.attachmentPage, ds) != 0) return db.lastStatus;
+  if (e.hasAttachment && e.attachmentPage > 0 && qb_free_chain(db, e.attachmentPage, ds) != 0)
+    return db.lastStatus;
   qb_shift_page(db, ds, p.dataPos, p.dataPos + e.size);
   qb_mark_dirty(db, ds);
   qb_set_record_count(db, qb_record_count(db) - 1);

@@ -30,7 +30,9 @@ namespace qbtree {
 
 uint8_t* area(QbDatabase& db, int slot) { return qb_slot_page(db, slot) + QBFILE_PAGE_HEADER_SIZE; }
 int used(QbDatabase& db, int slot) { return qb_page_used(qb_slot_page(db, slot)); }
-int child_at(QbDatabase& db, int slot, int pos) { return get16(area(db, slot) + pos + db.keyLength); }
+int child_at(QbDatabase& db, int slot, int pos) {
+  return get16(area(db, slot) + pos + db.keyLength);
+}
 
 bool valid_child(const QbDatabase& db, int page) { return page >= 1 && page < qb_page_count(db); }
 
@@ -43,7 +45,8 @@ int damaged(QbDatabase& db) {
 static bool index_page_sound(QbDatabase& db, int slot) {
   const uint8_t* pg = qb_slot_page(db, slot);
   int u = qb_page_used(pg);
-  return pg[QBFILE_PAGE_KIND] == QBFILE_INDEX_PAGE && u > 0 && u <= db.pageCapacity && u % db.indexEntrySize == 0;
+  return pg[QBFILE_PAGE_KIND] == QBFILE_INDEX_PAGE && u > 0 && u <= db.pageCapacity &&
+         u % db.indexEntrySize == 0;
 }
 
 bool root_sound(QbDatabase& db) { return index_page_sound(db, 0); }
@@ -71,7 +74,8 @@ int qb_load_data_page(QbDatabase& db, int page, int spare) {
   int slot = qb_get_data_page(db, page, spare);
   if (slot < 0) return -1;
   const uint8_t* pg = qb_slot_page(db, slot);
-  if (pg[QBFILE_PAGE_KIND] != QBFILE_DATA_PAGE || qb_page_used(pg) > db.pageCapacity) return damaged(db);
+  if (pg[QBFILE_PAGE_KIND] != QBFILE_DATA_PAGE || qb_page_used(pg) > db.pageCapacity)
+    return damaged(db);
   return slot;
 }
 
@@ -104,13 +108,16 @@ int qb_entry_at(QbDatabase& db, int slot, int pos, QbEntry* out) {
       en.bodyLength = en.size - h - QBFILE_TR_INLINE_BODY;
     }
     en.recordLength = h + en.bodyLength;
-    if (en.bodyLength < 0 || en.recordLength > QBFILE_MAX_RECORD_LENGTH || en.attachmentLength < 0) return QB_BAD_DATAFILE;
+    if (en.bodyLength < 0 || en.recordLength > QBFILE_MAX_RECORD_LENGTH || en.attachmentLength < 0)
+      return QB_BAD_DATAFILE;
   }
   *out = en;
   return 0;
 }
 
-const uint8_t* qb_entry_key(QbDatabase& db, int slot, int pos) { return area(db, slot) + pos + qb_key_offset(db); }
+const uint8_t* qb_entry_key(QbDatabase& db, int slot, int pos) {
+  return area(db, slot) + pos + qb_key_offset(db);
+}
 
 int qb_last_entry_pos(QbDatabase& db, int slot) {
   int u = used(db, slot);
@@ -264,7 +271,8 @@ int qb_entry_attachment(QbDatabase& db, int slot, int pos, std::vector<uint8_t>&
   if (qb_entry_at(db, slot, pos, &e) != 0) return qb_fail(db, QB_BAD_DATAFILE);
   if (!e.hasAttachment || e.attachmentLength == 0) return 0;
   // A chain cannot carry more than the file's pages hold.
-  if (static_cast<int64_t>(e.attachmentLength) > static_cast<int64_t>(qb_page_count(db)) * (qb_buffer_size(db) - QBFILE_CHAIN_DATA))
+  if (static_cast<int64_t>(e.attachmentLength) >
+      static_cast<int64_t>(qb_page_count(db)) * (qb_buffer_size(db) - QBFILE_CHAIN_DATA))
     return qb_fail(db, QB_BAD_DATAFILE);
   attachment.assign(e.attachmentLength, 0);
   return qb_read_chain(db, e.attachmentPage, attachment.data(), e.attachmentLength, slot);

@@ -23,11 +23,15 @@ class IndexTree : public ::testing::Test {
     ASSERT_GE(t_->h, 0);
   }
   QbDatabase& db() { return t_->db(); }
-  int store(const std::string& id, int bodyLength, const std::vector<uint8_t>& att = {}, int32_t attLength = 0) {
-    std::vector<uint8_t> r = make_record(db(), "AB", id, pattern_bytes(bodyLength + id.size(), bodyLength));
+  int store(const std::string& id, int bodyLength, const std::vector<uint8_t>& att = {},
+            int32_t attLength = 0) {
+    std::vector<uint8_t> r =
+        make_record(db(), "AB", id, pattern_bytes(bodyLength + id.size(), bodyLength));
     return qb_store(db(), r.data(), att.empty() ? nullptr : att.data(), attLength);
   }
-  int remove(const std::string& id) { return qb_delete_raw_key(db(), make_key(db(), "AB", id).data()); }
+  int remove(const std::string& id) {
+    return qb_delete_raw_key(db(), make_key(db(), "AB", id).data());
+  }
   // The entry of a key as stored in its data page.
   QbEntry entry(const std::string& id) {
     QbOperation op(db(), 0);
@@ -182,7 +186,9 @@ TEST_F(IndexTree, DeletingAMiddlePageFreesItAndFixesSeparators) {
   EXPECT_NE(-1, le16(file(), 20)) << "the merged page is on the free list";
   // Every remaining key is still found through the index.
   for (int i = 0; i < 30; ++i)
-    EXPECT_EQ(i >= 5 && i < 10 ? 0 : 1, qb_key_exists_raw(db(), make_key(db(), "AB", id_of(i)).data())) << i;
+    EXPECT_EQ(i >= 5 && i < 10 ? 0 : 1,
+              qb_key_exists_raw(db(), make_key(db(), "AB", id_of(i)).data()))
+        << i;
   // Deleting the last record of a page moves the separator down.
   ASSERT_EQ(0, remove(id_of(29)));
   ASSERT_EQ(0, store(id_of(29), 176));
@@ -203,7 +209,8 @@ TEST_F(IndexTree, RandomOrderWithSmallCacheStaysOrdered) {
   std::vector<Stored> v = all();
   ASSERT_EQ(400u, v.size());
   for (int i = 0; i < 400; ++i) {
-    EXPECT_EQ(make_record(db(), "AB", id_of(i), pattern_bytes((i * 37) % 300 + 7, (i * 37) % 300)), v[i].record);
+    EXPECT_EQ(make_record(db(), "AB", id_of(i), pattern_bytes((i * 37) % 300 + 7, (i * 37) % 300)),
+              v[i].record);
   }
 }
 
@@ -254,7 +261,8 @@ TEST(IndexTreeNumeric, NumericKeysCompareAsUnsignedNumbers) {
   ASSERT_EQ(0, status);
   const uint32_t order[] = {1u, 2u, 256u, 0x80000000u, 0xFFFFFFFEu};
   ASSERT_EQ(5u, v.size());
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(order[i], static_cast<uint32_t>(qbbytes::get32(v[i].key.data()))) << i;
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(order[i], static_cast<uint32_t>(qbbytes::get32(v[i].key.data()))) << i;
   uint32_t two = 2;
   EXPECT_EQ(1, qb_key_exists(db, nullptr, &two));
   EXPECT_EQ(0, qb_delete_key(db, nullptr, &two));

@@ -34,7 +34,8 @@ void qb_set_key_parts(const QbDatabase& db, char* rec, const char* classId, cons
   if (objectId) write_object_part(db, rec + 2 + db.classIdLength, objectId);
 }
 
-void qb_make_key(const QbDatabase& db, unsigned char* key, const char* classId, const void* objectId) {
+void qb_make_key(const QbDatabase& db, unsigned char* key, const char* classId,
+                 const void* objectId) {
   char* out = reinterpret_cast<char*>(key);
   if (db.keyKind == 1) {
     qb_write_key_text(out, db.classIdLength, classId);

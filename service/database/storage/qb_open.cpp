@@ -60,16 +60,20 @@ ddqhandle qb_dictionary_from_file(const wchar_t* path) {
     qb_report_error_w(QB_NOT_TILSA_FILE, path);
     return QB_IO_ERROR;
   }
-  if (get16(head + QBFILE_HDR_VERSION) != QBFILE_VERSION_CURRENT) return qb_report_error_w(QB_NOT_TILSA_FILE, path);
+  if (get16(head + QBFILE_HDR_VERSION) != QBFILE_VERSION_CURRENT)
+    return qb_report_error_w(QB_NOT_TILSA_FILE, path);
   short pageSize = get16(head + QBFILE_HDR_PAGE_SIZE);
   short keyOffset = get16(head + QBFILE_HDR_KEY_OFFSET);
   short keyLength = get16(head + QBFILE_HDR_KEY_LENGTH);
   short classIdLength = get16(head + QBFILE_HDR_CLASS_ID_LENGTH);
   short objectIdLength = get16(head + QBFILE_HDR_OBJECT_ID_LENGTH);
-  if (classIdLength <= 0 || objectIdLength <= 0) return qb_report_error_w(QB_NEEDS_DICTIONARY, path);
-  bool keySound = keyLength == QBFILE_NUMERIC_KEY_LENGTH || (keyLength >= 1 && keyLength <= QBFILE_MAX_KEY_LENGTH);
+  if (classIdLength <= 0 || objectIdLength <= 0)
+    return qb_report_error_w(QB_NEEDS_DICTIONARY, path);
+  bool keySound = keyLength == QBFILE_NUMERIC_KEY_LENGTH ||
+                  (keyLength >= 1 && keyLength <= QBFILE_MAX_KEY_LENGTH);
   if (!keySound || pageSize < QBFILE_MIN_PAGE_SIZE) return qb_report_error_w(QB_BAD_DATAFILE, path);
-  return ddq_createdatabase("*.*", pageSize, keyLength, keyOffset == 2 ? 1 : 2, classIdLength, objectIdLength, 0);
+  return ddq_createdatabase("*.*", pageSize, keyLength, keyOffset == 2 ? 1 : 2, classIdLength,
+                            objectIdLength, 0);
 }
 
 // The user types of page 0 join the dictionary; when the file lacks some of
@@ -117,8 +121,9 @@ KZS_CAPI qbhandle qbopendatabasew(const wchar_t* ddqPath, const wchar_t* dataPat
   if (d < 0) return d;
   QbDictionary* dict = qb_dictionary_of_quiet(d);
   const wchar_t* path = dataPath && *dataPath ? dataPath : nullptr;
-  qbhandle h = qb_init_database(d, path, dict->pageSize, dict->keyLength, dict->keyKind, dict->classIdLength,
-                                dict->objectIdLength, kDefaultCache, dict->userVersion, true);
+  qbhandle h =
+      qb_init_database(d, path, dict->pageSize, dict->keyLength, dict->keyKind, dict->classIdLength,
+                       dict->objectIdLength, kDefaultCache, dict->userVersion, true);
   if (h < 0) {
     qb_free_dictionary_entry_locked(d);
     return h;
@@ -137,8 +142,10 @@ KZS_CAPI qbhandle qbopendatabase(const char* ddqPath, const char* dataPath, shor
   wchar_t data[kPathChars + 1];
   // A path that does not fit its buffer is refused: taken as empty it would
   // turn into an in-memory database or a dictionary built from the header.
-  if (ddqPath && !qb_widen_path(ddqPath, ddq)) return qb_report_error(QB_FILENAME_TOO_LONG, ddqPath);
-  if (dataPath && !qb_widen_path(dataPath, data)) return qb_report_error(QB_FILENAME_TOO_LONG, dataPath);
+  if (ddqPath && !qb_widen_path(ddqPath, ddq))
+    return qb_report_error(QB_FILENAME_TOO_LONG, ddqPath);
+  if (dataPath && !qb_widen_path(dataPath, data))
+    return qb_report_error(QB_FILENAME_TOO_LONG, dataPath);
   if (!ddqPath) ddq[0] = 0;
   if (!dataPath) data[0] = 0;
   return qbopendatabasew(ddq, data, create);
@@ -147,8 +154,9 @@ KZS_CAPI qbhandle qbopendatabase(const char* ddqPath, const char* dataPath, shor
 KZS_CAPI qbhandle ddq_initfilew(ddqhandle d, const wchar_t* path, short cacheSetting) {
   QbDictionary* dict = qb_dictionary_of(d);
   if (!dict) return QB_IO_ERROR;
-  return qb_init_database(d, path, dict->pageSize, dict->keyLength, dict->keyKind, dict->classIdLength,
-                          dict->objectIdLength, cacheSetting, dict->userVersion, false);
+  return qb_init_database(d, path, dict->pageSize, dict->keyLength, dict->keyKind,
+                          dict->classIdLength, dict->objectIdLength, cacheSetting,
+                          dict->userVersion, false);
 }
 
 KZS_CAPI qbhandle ddq_initfile(ddqhandle d, const char* path, short cacheSetting) {

@@ -44,7 +44,8 @@ TEST(OpenDatabase, CreatesFindsAndRebuildsTheDictionary) {
     ASSERT_EQ(0, qbclosedatabase(h));
   }
   std::vector<uint8_t> f = read_file_bytes(data);
-  EXPECT_EQ(1, le16(f, QBFILE_HDR_USER_TYPE_COUNT)) << "the dictionary's user type went into page 0";
+  EXPECT_EQ(1, le16(f, QBFILE_HDR_USER_TYPE_COUNT))
+      << "the dictionary's user type went into page 0";
   EXPECT_EQ(1600, le16(f, QBFILE_HDR_USER_TYPES));
 
   // Without a dictionary: one made from the header, user types from page 0.
@@ -76,11 +77,14 @@ TEST(OpenDatabase, FailuresLeaveNoHandleBehind) {
   ASSERT_EQ(0, qbclosedatabase(h));
   std::vector<uint8_t> good = read_file_bytes(data);
 
-  struct Row { const char* what; int offset; int value; short expect; } rows[] = {
-      {"no id lengths", 50, 0, -31},
-      {"object id length 0", 52, 0, -31},
-      {"version 102", 0, 102, -3},
-      {"key length 60", 14, 60, -20},
+  struct Row {
+    const char* what;
+    int offset;
+    int value;
+    short expect;
+  } rows[] = {
+      {"no id lengths", 50, 0, -31},   {"object id length 0", 52, 0, -31},
+      {"version 102", 0, 102, -3},     {"key length 60", 14, 60, -20},
       {"page size 100", 10, 100, -20},
   };
   for (auto& r : rows) {
@@ -118,7 +122,8 @@ TEST(OpenDatabase, InitFileOnAnOpenDictionary) {
   qbhandle h = ddq_initfilew(d, data.c_str(), 50);
   ASSERT_GE(h, 0);
   EXPECT_EQ(23, qb_database_of_quiet(h)->slotCount);
-  EXPECT_EQ(0, GetFileAttributesW(data.c_str()) == INVALID_FILE_ATTRIBUTES ? 0 : 1) << "the file is not touched";
+  EXPECT_EQ(0, GetFileAttributesW(data.c_str()) == INVALID_FILE_ATTRIBUTES ? 0 : 1)
+      << "the file is not touched";
   ASSERT_EQ(0, qbcreatefile(h));
   EXPECT_EQ(5, qbgetuserversID(h));
   EXPECT_EQ(d, qbgetddq(h));
@@ -188,12 +193,18 @@ TEST(OpenDatabase, NarrowPathsThatDoNotFitAreRefused) {
   ASSERT_TRUE(write_dictionary(ddq, DbLayout()));
   const std::string tooLong = narrow(dir.dir()) + "\\" + std::string(300, 'x') + ".zan";
   const short before = qbgetnqb();
-  struct Row { const char* what; std::string ddq; std::string data; short create; } rows[] = {
+  struct Row {
+    const char* what;
+    std::string ddq;
+    std::string data;
+    short create;
+  } rows[] = {
       {"data path, create", narrow(ddq), tooLong, 1},
       {"data path", narrow(ddq), tooLong, 0},
       {"dictionary path", tooLong, "", 1},
   };
-  for (const Row& r : rows) EXPECT_EQ(-5, qbopendatabase(r.ddq.c_str(), r.data.c_str(), r.create)) << r.what;
+  for (const Row& r : rows)
+    EXPECT_EQ(-5, qbopendatabase(r.ddq.c_str(), r.data.c_str(), r.create)) << r.what;
   ddqhandle d = ddq_createdatabase("*.zan", 1024, 22, 1, 2, 20, 0);
   ASSERT_GE(d, 0);
   EXPECT_EQ(-5, ddq_initfile(d, tooLong.c_str(), 2));
@@ -229,7 +240,11 @@ typedef std::vector<std::pair<short, short>> Types;
 TEST(OpenDatabase, UserTypesTheFileLacksAreWrittenByTheNextUpdate) {
   ScratchDir dir;
   std::wstring data = dir.path(L"t.zan");
-  struct Row { const char* what; Types dictionary; Types afterStore; } rows[] = {
+  struct Row {
+    const char* what;
+    Types dictionary;
+    Types afterStore;
+  } rows[] = {
       {"one more type", {{1600, 20}, {1601, 32}}, {{1600, 20}, {1601, 32}}},
       {"same types", {{1600, 20}}, {{1600, 20}}},
       {"conflicting size", {{1600, 24}, {1601, 32}}, {{1600, 20}}},
@@ -320,7 +335,11 @@ TEST(OpenDatabase, MergingUserTypesFromAnotherDatabase) {
 TEST(OpenDatabase, HandlesThatNameNoDatabase) {
   const qbhandle none[] = {-1, 31999};
   for (qbhandle h : none) {
-    struct Row { const char* what; long got; long expect; } rows[] = {
+    struct Row {
+      const char* what;
+      long got;
+      long expect;
+    } rows[] = {
         {"qbcreatefile", qbcreatefile(h), -21},
         {"qbopenfile", qbopenfile(h, 0), -21},
         {"qbbeginquickread", qbbeginquickread(h), -21},
@@ -348,7 +367,11 @@ TEST(OpenDatabase, HandlesThatNameNoDatabase) {
 
 TEST(OpenDatabase, FileTypeFromTheFirstBytes) {
   ScratchDir dir;
-  struct Row { const char* what; std::vector<uint8_t> bytes; short expect; } rows[] = {
+  struct Row {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    short expect;
+  } rows[] = {
       {"ten bytes", std::vector<uint8_t>(10, 0), 0},
       {"stream", {'T', 'I', 'L', 'S', 'A', 'O', 'S', 'T', 'R', 'E', 'A', 'M'}, 201},
       {"dictionary 12", {12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 302},

@@ -19,7 +19,9 @@ using qbbytes::put32;
 
 namespace {
 
-int64_t offset_of(const QbDatabase& db, int page) { return static_cast<int64_t>(page) * qb_buffer_size(db); }
+int64_t offset_of(const QbDatabase& db, int page) {
+  return static_cast<int64_t>(page) * qb_buffer_size(db);
+}
 
 bool valid_free_head(const QbDatabase& db, int p) { return p >= 1 && p < qb_page_count(db); }
 
@@ -48,7 +50,9 @@ void qb_set_position(QbDatabase& db, const QbPosition& p) {
 
 short qb_version(const QbDatabase& db) { return get16(db.header + QBFILE_HDR_VERSION); }
 short qb_page_size(const QbDatabase& db) { return get16(db.header + QBFILE_HDR_PAGE_SIZE); }
-short qb_header_key_length(const QbDatabase& db) { return get16(db.header + QBFILE_HDR_KEY_LENGTH); }
+short qb_header_key_length(const QbDatabase& db) {
+  return get16(db.header + QBFILE_HDR_KEY_LENGTH);
+}
 short qb_page_count(const QbDatabase& db) { return get16(db.header + QBFILE_HDR_PAGE_COUNT); }
 short qb_free_head(const QbDatabase& db) {
   short p = get16(db.header + QBFILE_HDR_FREE_LIST);
@@ -56,11 +60,17 @@ short qb_free_head(const QbDatabase& db) {
 }
 int32_t qb_record_count(const QbDatabase& db) { return get32(db.header + QBFILE_HDR_RECORD_COUNT); }
 int32_t qb_user_version(const QbDatabase& db) { return get32(db.header + QBFILE_HDR_USER_VERSION); }
-int32_t qb_update_version(const QbDatabase& db) { return get32(db.header + QBFILE_HDR_UPDATE_VERSION); }
+int32_t qb_update_version(const QbDatabase& db) {
+  return get32(db.header + QBFILE_HDR_UPDATE_VERSION);
+}
 void qb_set_page_count(QbDatabase& db, short n) { put16(db.header + QBFILE_HDR_PAGE_COUNT, n); }
 void qb_set_free_head(QbDatabase& db, short page) { put16(db.header + QBFILE_HDR_FREE_LIST, page); }
-void qb_set_record_count(QbDatabase& db, int32_t n) { put32(db.header + QBFILE_HDR_RECORD_COUNT, n); }
-void qb_set_update_version(QbDatabase& db, int32_t v) { put32(db.header + QBFILE_HDR_UPDATE_VERSION, v); }
+void qb_set_record_count(QbDatabase& db, int32_t n) {
+  put32(db.header + QBFILE_HDR_RECORD_COUNT, n);
+}
+void qb_set_update_version(QbDatabase& db, int32_t v) {
+  put32(db.header + QBFILE_HDR_UPDATE_VERSION, v);
+}
 short qb_key_offset(const QbDatabase& db) { return db.keyKind == 1 ? 2 : db.objectIdOffset; }
 int qb_entry_header_length(const QbDatabase& db) { return qb_key_offset(db) + db.keyLength; }
 
@@ -75,9 +85,13 @@ short qb_fail(QbDatabase& db, short code) {
   return code;
 }
 
-bool qb_has_file(const QbDatabase& db) { return db.file != nullptr && db.file != INVALID_HANDLE_VALUE; }
+bool qb_has_file(const QbDatabase& db) {
+  return db.file != nullptr && db.file != INVALID_HANDLE_VALUE;
+}
 
-int qb_page_used(const uint8_t* page) { return static_cast<uint16_t>(get16(page + QBFILE_PAGE_USED)); }
+int qb_page_used(const uint8_t* page) {
+  return static_cast<uint16_t>(get16(page + QBFILE_PAGE_USED));
+}
 void qb_set_page_used(uint8_t* page, int used) { put16(page + QBFILE_PAGE_USED, used); }
 
 int qb_slot_count_for(short cacheSetting) {
@@ -96,8 +110,8 @@ static bool alloc_buffers(QbDatabase& db, int size) {
   return true;
 }
 
-int qb_store_init(QbDatabase& db, const wchar_t* path, short pageSize, short keyLength, short keyKind,
-                  short classIdLength, short objectIdLength, int32_t userVersion) {
+int qb_store_init(QbDatabase& db, const wchar_t* path, short pageSize, short keyLength,
+                  short keyKind, short classIdLength, short objectIdLength, int32_t userVersion) {
   db.slotCount = static_cast<short>(db.slots.size());
   if (keyLength == QBFILE_NUMERIC_KEY_LENGTH) keyKind = 2;
   db.lastStatus = 0;
@@ -113,8 +127,9 @@ int qb_store_init(QbDatabase& db, const wchar_t* path, short pageSize, short key
     qb_store_report(QB_FILENAME_TOO_LONG, name);
     return QB_FILENAME_TOO_LONG;
   }
-  if (classIdLength + objectIdLength > QBFILE_MAX_KEY_LENGTH || classIdLength > 4 || classIdLength < 0 ||
-      objectIdLength < 0 || (keyLength < 0 && keyLength != QBFILE_NUMERIC_KEY_LENGTH)) {
+  if (classIdLength + objectIdLength > QBFILE_MAX_KEY_LENGTH || classIdLength > 4 ||
+      classIdLength < 0 || objectIdLength < 0 ||
+      (keyLength < 0 && keyLength != QBFILE_NUMERIC_KEY_LENGTH)) {
     qb_store_report(QB_RECORD_ID_TOO_LONG, name);
     return QB_RECORD_ID_TOO_LONG;
   }
@@ -134,7 +149,9 @@ int qb_store_init(QbDatabase& db, const wchar_t* path, short pageSize, short key
   }
   put16(db.header + QBFILE_HDR_PAGE_SIZE, pageSize);
   put16(db.header + QBFILE_HDR_KEY_OFFSET, keyOffset);
-  put16(db.header + QBFILE_HDR_KEY_LENGTH, keyLength == QBFILE_NUMERIC_KEY_LENGTH ? static_cast<short>(QBFILE_NUMERIC_KEY_LENGTH) : db.keyLength);
+  put16(db.header + QBFILE_HDR_KEY_LENGTH, keyLength == QBFILE_NUMERIC_KEY_LENGTH
+                                               ? static_cast<short>(QBFILE_NUMERIC_KEY_LENGTH)
+                                               : db.keyLength);
   db.indexEntrySize = static_cast<short>(db.keyLength + 2);
   db.firstDataSlot = 3;
   db.indexCursor = 1;
@@ -194,10 +211,12 @@ void qb_write_page(QbDatabase& db, int slot) {
 static bool write_header_bytes(QbDatabase& db, int size) {
   if (db.inMemory) {
     if (db.memoryPages.empty()) return false;
-    std::memcpy(db.memoryPages[0].data() + QBFILE_HDR_DYNAMIC_OFFSET, db.header + QBFILE_HDR_DYNAMIC_OFFSET, size);
+    std::memcpy(db.memoryPages[0].data() + QBFILE_HDR_DYNAMIC_OFFSET,
+                db.header + QBFILE_HDR_DYNAMIC_OFFSET, size);
     return true;
   }
-  return qbio::write_at(db.file, QBFILE_HDR_DYNAMIC_OFFSET, db.header + QBFILE_HDR_DYNAMIC_OFFSET, size);
+  return qbio::write_at(db.file, QBFILE_HDR_DYNAMIC_OFFSET, db.header + QBFILE_HDR_DYNAMIC_OFFSET,
+                        size);
 }
 
 void qb_write_header(QbDatabase& db) {
@@ -270,7 +289,9 @@ int qb_get_index_page(QbDatabase& db, int page, int spare) {
 int qb_get_data_page(QbDatabase& db, int page, int spare) {
   return get_page(db, db.dataCursor, db.firstDataSlot, db.slotCount - 1, page, spare);
 }
-int qb_pick_index_slot(QbDatabase& db, int spare) { return pick_slot(db, db.indexCursor, 1, 2, spare); }
+int qb_pick_index_slot(QbDatabase& db, int spare) {
+  return pick_slot(db, db.indexCursor, 1, 2, spare);
+}
 int qb_pick_data_slot(QbDatabase& db, int spare) {
   return pick_slot(db, db.dataCursor, db.firstDataSlot, db.slotCount - 1, spare);
 }
@@ -332,7 +353,8 @@ int qb_alloc_page(QbDatabase& db) {
       return qb_fail(db, QB_OUT_OF_MEMORY);
     }
     db.memoryPages.push_back(std::move(p));
-  } else if (!qbio::write_at(db.file, offset_of(db, count), qb_slot_page(db, 0), qb_buffer_size(db))) {
+  } else if (!qbio::write_at(db.file, offset_of(db, count), qb_slot_page(db, 0),
+                             qb_buffer_size(db))) {
     return qb_fail(db, QB_IO_ERROR);
   }
   qb_set_page_count(db, static_cast<short>(count + 1));
@@ -399,7 +421,8 @@ static bool header_sound(const QbDatabase& db, int64_t fileSize) {
   int p = qb_page_size(db);
   int keyLen = qb_header_key_length(db);
   if (p < QBFILE_MIN_PAGE_SIZE || p > QBFILE_MAX_PAGE_SIZE) return false;
-  if (keyLen != QBFILE_NUMERIC_KEY_LENGTH && (keyLen < 1 || keyLen > QBFILE_MAX_KEY_LENGTH)) return false;
+  if (keyLen != QBFILE_NUMERIC_KEY_LENGTH && (keyLen < 1 || keyLen > QBFILE_MAX_KEY_LENGTH))
+    return false;
   if (qb_page_count(db) < 4 || get16(db.header + QBFILE_HDR_ROOT_PAGE) != 1) return false;
   return fileSize >= static_cast<int64_t>(qb_page_count(db)) * p;
 }
@@ -413,12 +436,14 @@ int qb_open_file(QbDatabase& db, short mode) {
   }
   db.openMode = mode;
   db.lastStatus = 0;
-  QbOpenResult opened = qb_open_retry(db.path, mode == 0 ? QB_OPEN_READ : QB_OPEN_UPDATE, QB_DATA_FILE_ATTEMPTS);
+  QbOpenResult opened =
+      qb_open_retry(db.path, mode == 0 ? QB_OPEN_READ : QB_OPEN_UPDATE, QB_DATA_FILE_ATTEMPTS);
   if (opened.file == INVALID_HANDLE_VALUE) return open_failed(db, QB_LOCKED_RETRY);
   db.file = opened.file;
   db.fileOpen = 1;
   db.pendingFrees.clear();
-  if (!qbio::read_at(db.file, 0, db.header, QBFILE_HDR_IMAGE_SIZE)) return open_failed(db, QB_IO_ERROR);
+  if (!qbio::read_at(db.file, 0, db.header, QBFILE_HDR_IMAGE_SIZE))
+    return open_failed(db, QB_IO_ERROR);
   if (qb_version(db) >= QBFILE_VERSION_REFUSED) {
     qb_store_report(QB_NOT_TILSA_FILE, db.path);
     return open_failed(db, QB_NOT_TILSA_FILE);
@@ -614,9 +639,11 @@ int qb_read_user_types(QbDatabase& db, QbUserType* out, int max) {
     count = std::min(stored, max);
     std::vector<uint8_t> bytes(count * QBFILE_USER_TYPE_ENTRY_SIZE + 1);
     if (db.inMemory)
-      std::memcpy(bytes.data(), db.memoryPages[0].data() + QBFILE_HDR_USER_TYPES, count * QBFILE_USER_TYPE_ENTRY_SIZE);
+      std::memcpy(bytes.data(), db.memoryPages[0].data() + QBFILE_HDR_USER_TYPES,
+                  count * QBFILE_USER_TYPE_ENTRY_SIZE);
     else
-      ok = qbio::read_at(db.file, QBFILE_HDR_USER_TYPES, bytes.data(), count * QBFILE_USER_TYPE_ENTRY_SIZE);
+      ok = qbio::read_at(db.file, QBFILE_HDR_USER_TYPES, bytes.data(),
+                         count * QBFILE_USER_TYPE_ENTRY_SIZE);
     for (int i = 0; ok && i < count; ++i) {
       out[i].typeId = get16(&bytes[i * 4]);
       out[i].itemSize = get16(&bytes[i * 4 + 2]);
@@ -643,14 +670,17 @@ int qb_write_user_types(QbDatabase& db, const std::vector<QbUserType>& types) {
       qb_store_report(QB_IO_ERROR, db.path);
       return -1;
     }
-    int n = std::min<int>(static_cast<int>(types.size()), (qb_buffer_size(db) - QBFILE_HDR_USER_TYPES) / QBFILE_USER_TYPE_ENTRY_SIZE);
+    int n =
+        std::min<int>(static_cast<int>(types.size()),
+                      (qb_buffer_size(db) - QBFILE_HDR_USER_TYPES) / QBFILE_USER_TYPE_ENTRY_SIZE);
     std::vector<uint8_t> bytes(2 + n * QBFILE_USER_TYPE_ENTRY_SIZE);
     put16(bytes.data(), n);
     for (int i = 0; i < n; ++i) {
       put16(&bytes[2 + i * 4], types[i].typeId);
       put16(&bytes[2 + i * 4 + 2], types[i].itemSize);
     }
-    bool ok = qbio::write_at(db.file, QBFILE_HDR_USER_TYPE_COUNT, bytes.data(), static_cast<int>(bytes.size()));
+    bool ok = qbio::write_at(db.file, QBFILE_HDR_USER_TYPE_COUNT, bytes.data(),
+                             static_cast<int>(bytes.size()));
     if (openedHere) qb_close_file(db);
     if (!ok) {
       qb_store_report(QB_IO_ERROR, db.path);

@@ -78,7 +78,10 @@ TEST(PageStore, KeyKindTwoLeavesTheClassIdOfTheEndMarkerZero) {
 }
 
 TEST(PageStore, SlotCountFollowsTheCacheSetting) {
-  struct Row { short setting; int slots; } rows[] = {{2, 7}, {50, 23}, {-1, 5}, {18, 23}, {32766, 5}, {0, 5}};
+  struct Row {
+    short setting;
+    int slots;
+  } rows[] = {{2, 7}, {50, 23}, {-1, 5}, {18, 23}, {32766, 5}, {0, 5}};
   for (auto& r : rows) EXPECT_EQ(r.slots, qb_slot_count_for(r.setting)) << r.setting;
 }
 
@@ -87,21 +90,19 @@ TEST(PageStore, OpenChecksVersionUserVersionAndHeader) {
   std::wstring path = dir.path(L"v.zan");
   DbLayout layout;
   layout.userVersion = 7;
-  {
-    EngineDb t(path, layout);
-  }
+  { EngineDb t(path, layout); }
   std::vector<uint8_t> good = read_file_bytes(path);
-  struct Row { const char* what; int offset; int value; short expect; } rows[] = {
-      {"version 104 refused", 0, 104, -3},
-      {"version 102 opens", 0, 102, 0},
-      {"user version differs", 4, 8, -12},
-      {"page size 256", 10, 256, -20},
-      {"page size -1", 10, -1, -20},
-      {"page count past the file", 16, 9, -20},
-      {"page count 2", 16, 2, -20},
-      {"root not 1", 18, 2, -20},
-      {"key length 0", 14, 0, -20},
-      {"key length 51", 14, 51, -20},
+  struct Row {
+    const char* what;
+    int offset;
+    int value;
+    short expect;
+  } rows[] = {
+      {"version 104 refused", 0, 104, -3}, {"version 102 opens", 0, 102, 0},
+      {"user version differs", 4, 8, -12}, {"page size 256", 10, 256, -20},
+      {"page size -1", 10, -1, -20},       {"page count past the file", 16, 9, -20},
+      {"page count 2", 16, 2, -20},        {"root not 1", 18, 2, -20},
+      {"key length 0", 14, 0, -20},        {"key length 51", 14, 51, -20},
   };
   for (auto& r : rows) {
     std::vector<uint8_t> bytes = good;
@@ -131,7 +132,8 @@ TEST(PageStore, PageSizeComesFromTheFile) {
   {
     EngineDb t(path, large);
     for (int i = 0; i < 20; ++i) {
-      records.push_back(make_record(t.db(), "AB", "R" + std::to_string(10 + i), pattern_bytes(i, 300)));
+      records.push_back(
+          make_record(t.db(), "AB", "R" + std::to_string(10 + i), pattern_bytes(i, 300)));
       ASSERT_EQ(0, qb_store(t.db(), records.back().data(), nullptr, 0)) << i;
     }
   }
@@ -265,7 +267,8 @@ TEST(PageStore, InMemoryDatabaseKeepsItsPages) {
   EXPECT_STREQ(L"VIRTUAL", name);
   ASSERT_EQ(0, qbcreatefile(h));
   for (int i = 0; i < 300; ++i) {
-    std::vector<uint8_t> r = make_record(db, "AB", "K" + std::to_string(i), pattern_bytes(i, i % 700));
+    std::vector<uint8_t> r =
+        make_record(db, "AB", "K" + std::to_string(i), pattern_bytes(i, i % 700));
     ASSERT_EQ(0, qb_store(db, r.data(), nullptr, 0)) << i;
   }
   EXPECT_EQ(300, qbgetnrecs(h));

@@ -21,7 +21,8 @@ struct Expected {
   std::vector<uint8_t> attachment;
 };
 
-void check_contents(qbhandle h, const std::map<std::vector<uint8_t>, Expected>& want, const char* what) {
+void check_contents(qbhandle h, const std::map<std::vector<uint8_t>, Expected>& want,
+                    const char* what) {
   QbDatabase& db = *qb_database_of_quiet(h);
   int status;
   std::vector<Stored> got = walk_records(db, &status);
@@ -66,7 +67,8 @@ TEST(Soak, RandomRecordsSurviveDeletesAndReopening) {
     std::vector<uint8_t> record = make_record(db, "PR", id, pattern_bytes(rng(), bodyLength));
     std::vector<uint8_t> att;
     if (rng() % 8 == 0) att = pattern_bytes(rng(), 1 + rng() % 2500);
-    ASSERT_EQ(0, qb_store(db, record.data(), att.empty() ? nullptr : att.data(), static_cast<int32_t>(att.size())))
+    ASSERT_EQ(0, qb_store(db, record.data(), att.empty() ? nullptr : att.data(),
+                          static_cast<int32_t>(att.size())))
         << i;
     std::vector<uint8_t> key = make_key(db, "PR", id);
     if (!want.count(key)) keys.push_back(key);

@@ -52,7 +52,8 @@ void move_to_left(QbDatabase& db, int slot, int nbSlot, int n) {
 // Shifts leading entries of the data page into its left neighbour
 // so that the entry fits without a split. Answers true with the slot and
 // position where the entry goes.
-bool shift_into_left(QbDatabase& db, const QbPosition& p, const Plan& plan, int* outSlot, int* outPos) {
+bool shift_into_left(QbDatabase& db, const QbPosition& p, const Plan& plan, int* outSlot,
+                     int* outPos) {
   const int E = db.indexEntrySize;
   const int cap = db.pageCapacity;
   int is = qb_load_index_page(db, index_child(db, 0, p.rootPos), -1);
@@ -163,7 +164,8 @@ int write_entry(QbDatabase& db, int slot, int pos, const Plan& plan, const uint8
   return 0;
 }
 
-int store_in_tree(QbDatabase& db, const uint8_t* record, const uint8_t* attachment, int32_t attachmentLength) {
+int store_in_tree(QbDatabase& db, const uint8_t* record, const uint8_t* attachment,
+                  int32_t attachmentLength) {
   Plan plan{};
   plan.h = qb_entry_header_length(db);
   plan.recordLength = get16(record);
@@ -185,13 +187,17 @@ int store_in_tree(QbDatabase& db, const uint8_t* record, const uint8_t* attachme
     plan.old = QbEntry{};
     plan.oldSize = 0;
     if (plan.found) {
-      if (qb_entry_at(db, p.dataSlot, p.dataPos, &plan.old) != 0) return qb_fail(db, QB_BAD_DATAFILE);
+      if (qb_entry_at(db, p.dataSlot, p.dataPos, &plan.old) != 0)
+        return qb_fail(db, QB_BAD_DATAFILE);
       plan.oldSize = plan.old.size;
     }
     plan.hasAttachment = attachmentLength > 0 || (attachmentLength == 0 && plan.old.hasAttachment);
-    plan.newSize = plan.hasAttachment ? plan.h + QBFILE_TR_INLINE_BODY + plan.bodyLength : plan.recordLength;
+    plan.newSize =
+        plan.hasAttachment ? plan.h + QBFILE_TR_INLINE_BODY + plan.bodyLength : plan.recordLength;
     plan.chained = plan.newSize > cap / 2;
-    if (plan.chained) plan.newSize = plan.h + (plan.hasAttachment ? QBFILE_TR_ATTACHED_SIZE : QBFILE_TR_CHAINED_SIZE);
+    if (plan.chained)
+      plan.newSize =
+          plan.h + (plan.hasAttachment ? QBFILE_TR_ATTACHED_SIZE : QBFILE_TR_CHAINED_SIZE);
     if (qb_version(db) < QBFILE_VERSION_CURRENT && (plan.chained || plan.hasAttachment)) {
       qb_store_report(QB_BAD_RECSIZE, db.path);
       return qb_fail(db, QB_BAD_RECSIZE);
@@ -308,7 +314,8 @@ int qb_split_data_page(QbDatabase& db, const QbPosition& p) {
       pagesNeeded = 2;
     }
   }
-  if (qb_free_head(db) == -1 && qb_page_count(db) + pagesNeeded > QBFILE_MAX_PAGES) return qb_fail(db, QB_FILE_FULL);
+  if (qb_free_head(db) == -1 && qb_page_count(db) + pagesNeeded > QBFILE_MAX_PAGES)
+    return qb_fail(db, QB_FILE_FULL);
   int newPage = qb_alloc_page(db);
   if (newPage < 0) return db.lastStatus;
   int ns = qb_pick_data_slot(db, ds);
@@ -327,7 +334,8 @@ int qb_split_data_page(QbDatabase& db, const QbPosition& p) {
   std::memcpy(separator, area(db, ns) + lastStart + qb_key_offset(db), db.keyLength);
   int insSlot = is;
   int insPos = p.indexPos;
-  if (used(db, is) + E > cap && make_index_room(db, p, is, &insSlot, &insPos) != 0) return db.lastStatus;
+  if (used(db, is) + E > cap && make_index_room(db, p, is, &insSlot, &insPos) != 0)
+    return db.lastStatus;
   qb_shift_page(db, insSlot, insPos + E, insPos);
   std::memcpy(area(db, insSlot) + insPos, separator, db.keyLength);
   put16(area(db, insSlot) + insPos + db.keyLength, newPage);
@@ -336,11 +344,13 @@ int qb_split_data_page(QbDatabase& db, const QbPosition& p) {
   return db.lastStatus;
 }
 
-int qb_store(QbDatabase& db, const uint8_t* record, const uint8_t* attachment, int32_t attachmentLength) {
+int qb_store(QbDatabase& db, const uint8_t* record, const uint8_t* attachment,
+             int32_t attachmentLength) {
   QbOperation op(db, 1);
   if (op.begin() < 0) return op.begin();
   db.positionValid = false;
-  int rc = record ? store_in_tree(db, record, attachment, attachmentLength) : qb_fail(db, QB_NULL_RECORD);
+  int rc = record ? store_in_tree(db, record, attachment, attachmentLength)
+                  : qb_fail(db, QB_NULL_RECORD);
   if (rc != 0 || db.lastStatus != 0) {
     op.setFailed();
     op.finish();

@@ -36,7 +36,8 @@ qbhandle open_in_finished_thread(HANDLE file) {
 class ThreadCheck : public ::testing::Test {
  protected:
   void TearDown() override {
-    for (int h = qb_database_table_count() - 1; h >= 0; --h) qb_free_database_entry(static_cast<qbhandle>(h));
+    for (int h = qb_database_table_count() - 1; h >= 0; --h)
+      qb_free_database_entry(static_cast<qbhandle>(h));
     qb_release_thread_lock();
   }
 };

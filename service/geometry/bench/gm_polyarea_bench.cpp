@@ -67,8 +67,7 @@ int main(int argc, char **argv) {
       double area = 0;
       perOp[s][op] = timeOperation(a, b, op == 0, &areas, &area);
       printf("  %-12s n = %7d  %10.4f s/op  %12.2f op/s  (%d areas, plan area %.6f)\n",
-             op == 0 ? "union" : "intersection", n, perOp[s][op], 1.0 / perOp[s][op], areas,
-             area);
+             op == 0 ? "union" : "intersection", n, perOp[s][op], 1.0 / perOp[s][op], areas, area);
     }
   }
   const double n0 = sizes[0], n1 = sizes[1];

@@ -23,8 +23,8 @@ class CGmLine;
 class KZS_API CGmBox {
  public:
   CGmBox();
-  CGmBox(const CGmPoint &corner, const CGmVector &xDir, const CGmVector &zDir, double sx,
-         double sy, double sz);
+  CGmBox(const CGmPoint &corner, const CGmVector &xDir, const CGmVector &zDir, double sx, double sy,
+         double sz);
   CGmBox(const CGmBox &other) = default;
   CGmBox &operator=(const CGmBox &other) = default;
 

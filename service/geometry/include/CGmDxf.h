@@ -108,8 +108,8 @@ class KZS_API CGmDxf {
   int line(long owner, const char *layer, const double *p1, const double *p2, short colour);
   // Angles in radians, written in degrees. The centre is a world point; it
   // is written in the object coordinate system of the normal.
-  int arc(long owner, const char *layer, const double *centre, const double *normal,
-          double radius, double startAngle, double endAngle, short colour);
+  int arc(long owner, const char *layer, const double *centre, const double *normal, double radius,
+          double startAngle, double endAngle, short colour);
   // A full ELLIPSE of ratio 1.
   int circle(long owner, const char *layer, const double *centre, const double *normal,
              double radius, short colour);
@@ -123,11 +123,11 @@ class KZS_API CGmDxf {
            const double *direction, const double *normal, float height, short alignment,
            const char *text);
   // Edge flags 1, 2, 4, 8 hide the edges starting at p1, p2, p3, p4.
-  int face3d(long owner, const char *layer, const double *p1, const double *p2,
-             const double *p3, const double *p4, int edgeFlags, short colour);
+  int face3d(long owner, const char *layer, const double *p1, const double *p2, const double *p3,
+             const double *p4, int edgeFlags, short colour);
   // Corners in outline order; written p1, p2, p4, p3 as SOLID wants them.
-  int solid2d(long owner, const char *layer, const double *p1, const double *p2,
-              const double *p3, const double *p4, short colour);
+  int solid2d(long owner, const char *layer, const double *p1, const double *p2, const double *p3,
+              const double *p4, short colour);
   // Rotation in radians. -1 (nothing written) when no block has that handle.
   int insert(long owner, const char *layer, long blockHandle, const double *insertionPoint,
              const double *normal, double rotation, short colour);
@@ -158,9 +158,8 @@ class KZS_API CGmDxf {
   static void acadLocalCsAxis(const double *normal, double *xAxis, double *yAxis);
   // The point in the object coordinate system of the normal ((0,0,1) when
   // null), the unit normal, and the direction's rotation in degrees.
-  static void acadLocalPosition(const double *point, const double *direction,
-                                const double *normal, double *localPoint, double *unitNormal,
-                                double &angleDeg);
+  static void acadLocalPosition(const double *point, const double *direction, const double *normal,
+                                double *localPoint, double *unitNormal, double &angleDeg);
   static double acad2dRotationAngleDeg(const double *direction, const double *normal);
 
  protected:

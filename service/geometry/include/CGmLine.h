@@ -88,7 +88,7 @@ class KZS_API CGmLineSegment {
   double distanceTo(const CGmLine &line) const;
   double distanceTo(const CGmLineSegment &other) const;
 
-  bool getNearestPointTo(const CGmPoint &p, CGmPoint &out) const;  // always true
+  bool getNearestPointTo(const CGmPoint &p, CGmPoint &out) const;    // always true
   bool getNearestPointTo(const CGmLine &line, CGmPoint &out) const;  // false for parallel
   bool getNearestPointTo(const CGmLineSegment &other, CGmPoint &out) const;
   // true only when the plan crossing lies on both segments.

@@ -87,9 +87,8 @@ class KZS_API CGmPointArray {
                   const CGmPoint &end, int n);
   bool buildEllipseArc(const CGmPoint &centre, const CGmVector &normal, const CGmVector &xAxis,
                        double start, double end, double ratio, double step);
-  bool buildEllipseArcNp(const CGmPoint &centre, const CGmVector &normal,
-                         const CGmVector &xAxis, double start, double end, double ratio,
-                         int n);
+  bool buildEllipseArcNp(const CGmPoint &centre, const CGmVector &normal, const CGmVector &xAxis,
+                         double start, double end, double ratio, int n);
 
   // The polyline src moved by d within the plane of the normal, to the side
   // that `side` points to; false when src has fewer than 2 points.
@@ -121,7 +120,7 @@ class KZS_API CGmPointArray {
   bool getUnionAreaXy(const CGmPointArray &other, double &area, int &code) const;
   bool isAreaSensibleXy(int &code) const;  // code 0: true
 
-  double distanceTo(const CGmPoint &p) const;  // -1 for an empty list
+  double distanceTo(const CGmPoint &p) const;               // -1 for an empty list
   bool getBoundingBox(CGmPoint &min, CGmPoint &max) const;  // false, both 0 when empty
   int polygonOrientation() const;
   bool getPlaneNormal(CGmVector &out) const;
@@ -156,7 +155,7 @@ class KZS_API CGmDoubleArray {
   bool append(const CGmDoubleArray &other);
   bool insertAt(int i, double v);  // i >= length appends; i < 0 false
   bool removeAt(int i);
-  double operator[](int i) const;  // 0.0 out of range
+  double operator[](int i) const;        // 0.0 out of range
   bool getAt(int i, double &out) const;  // false and out = 0 out of range
 
  private:
@@ -199,12 +198,12 @@ class KZS_API CGmPointArrayArray {
 };
 
 // Length, capacity, then the storage pointer, on both architectures.
-#define KZS_GM_ARRAY_LAYOUT(Array, storage)                                   \
-  struct Array::Layout {                                                      \
-    static_assert(offsetof(Array, m_length) == 0, #Array " length");          \
-    static_assert(offsetof(Array, m_capacity) == 4, #Array " capacity");      \
-    static_assert(offsetof(Array, storage) == 8, #Array " storage");          \
-    static_assert(sizeof(Array) == 8 + sizeof(void *), #Array " size");       \
+#define KZS_GM_ARRAY_LAYOUT(Array, storage)                              \
+  struct Array::Layout {                                                 \
+    static_assert(offsetof(Array, m_length) == 0, #Array " length");     \
+    static_assert(offsetof(Array, m_capacity) == 4, #Array " capacity"); \
+    static_assert(offsetof(Array, storage) == 8, #Array " storage");     \
+    static_assert(sizeof(Array) == 8 + sizeof(void *), #Array " size");  \
   }
 KZS_GM_ARRAY_LAYOUT(CGmPointArray, m_points);
 KZS_GM_ARRAY_LAYOUT(CGmDoubleArray, m_values);

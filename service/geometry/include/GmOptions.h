@@ -44,6 +44,6 @@ KZS_API double arcFii(const CGmPoint &centre, const CGmVector &normal, const CGm
 KZS_API double arcFii(double a, double b);
 // out = start turned by angle about the normal through the centre; false with
 // out = start when start lies on the centre.
-KZS_API bool calcArcEndPoint(const CGmPoint &centre, const CGmPoint &start,
-                             const CGmVector &normal, double angle, CGmPoint &out);
+KZS_API bool calcArcEndPoint(const CGmPoint &centre, const CGmPoint &start, const CGmVector &normal,
+                             double angle, CGmPoint &out);
 }  // namespace Gm

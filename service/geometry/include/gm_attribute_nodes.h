@@ -68,9 +68,9 @@ KZS_CAPI int gm_connection_point(gm_model *model, int id, const gm_point *point,
 // -1 when there is no such 1980 node (nothing written), or when the run is
 // malformed: the model ends before the 1982, or the nodes after the 1980
 // are not 1981 and 1982 (the point is then written, the directions not).
-KZS_CAPI int gm_connection_point_get(const gm_model *model, int id, gm_point *point,
-                                     gm_vector *d1, gm_vector *d2, short *code, double *v1,
-                                     double *v2, double *v3);
+KZS_CAPI int gm_connection_point_get(const gm_model *model, int id, gm_point *point, gm_vector *d1,
+                                     gm_vector *d2, short *code, double *v1, double *v2,
+                                     double *v3);
 
 // The run 1970 (hattr; the reference id in x), 1971 (pattr; insertion
 // point), 1972 (xattr; xdir at the length xscale, or 1 when xscale is not

@@ -79,9 +79,9 @@ enum {
 // Lays out the dimension from p1 to p2 in the plane of normal n with text
 // height h, text width w and arrow length a; cs, when given, is the system
 // in which the text must read well. 0, or -1 for the refused layouts above.
-KZS_CAPI int gm_locate_dimtext(const gm_point *p1, const gm_point *p2, const gm_vector *n,
-                               double h, double w, double a, short flags, double minimum,
-                               const gm_cs *cs, gm_dimtext *out);
+KZS_CAPI int gm_locate_dimtext(const gm_point *p1, const gm_point *p2, const gm_vector *n, double h,
+                               double w, double a, short flags, double minimum, const gm_cs *cs,
+                               gm_dimtext *out);
 
 // The corners of the box of a text at position along direction in the plane
 // of normal, placed by its alignment code: c1 the lower left, c2 the lower

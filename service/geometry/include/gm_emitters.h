@@ -32,8 +32,8 @@
 // C2[i] side), the last one closing to point 0. -1 for n < 1.
 KZS_CAPI int gm_faces_between_circles(gm_model *out, const gm_point *c1, const gm_vector *n1,
                                       double r1, short type1, const gm_point *c2,
-                                      const gm_vector *n2, double r2, short type2,
-                                      short side_type, short n);
+                                      const gm_vector *n2, double r2, short type2, short side_type,
+                                      short n);
 // count triangles (rim i with the line type, rim i+1 with 99, centre with
 // 99), the last closing to rim point 0: only the rim is drawn. -1 for
 // count < 2.
@@ -53,8 +53,8 @@ KZS_CAPI int gm_facemodel_add_normals(gm_model *model);
 KZS_CAPI int gm_poly_facemodel(const gm_point *points, int count, gm_model *out, short linetype);
 
 // A 2 x 2 mesh: rows (p0, p1) and (p2, p3); attributes linetype, 2, 2, flags.
-KZS_CAPI int gm_mesh_quad(gm_model *out, const gm_point *p0, const gm_point *p1,
-                          const gm_point *p2, const gm_point *p3, short linetype, short flags);
+KZS_CAPI int gm_mesh_quad(gm_model *out, const gm_point *p0, const gm_point *p1, const gm_point *p2,
+                          const gm_point *p3, short linetype, short flags);
 // A 2-row mesh of the point lists p and q (c points each). Rows closed: N = c;
 // otherwise each row repeats its first point at its end (N = c + 1). Flags
 // from the four switches as in the header above. -1 for c < 2.

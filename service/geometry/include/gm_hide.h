@@ -48,7 +48,7 @@ typedef struct gm_hide_context {
   int status;
   int plan;  // nonzero: the working model stays in world coordinates
   gm_cs eye_cs;
-  gm_model model;  // the working copy
+  gm_model model;             // the working copy
   gm_point box_min, box_max;  // over the nodes 99 and 1001-1003
   short hidden_linetype;
   short owner_id;         // faces of this owner are not compared (0: compare all)
@@ -113,19 +113,18 @@ KZS_CAPI void gm_hide_context_face(gm_hide_context *context, short flags, const 
 // (0 nothing hidden, 1 part, 2 whole hidden, 3 whole invisible); may change
 // the start's attr; answers the number of split points.
 KZS_CAPI int gm_hide_segment_face(const gm_hide_context *context, gm_node *start,
-                                  const gm_node *end, int side_start, int side_end,
-                                  int pos_start, int pos_end, const gm_point *point,
-                                  const gm_vector *normal, const gm_node *vertices, int n,
-                                  int in_plane, short hidden_linetype, int *result,
-                                  gm_node *out);
+                                  const gm_node *end, int side_start, int side_end, int pos_start,
+                                  int pos_end, const gm_point *point, const gm_vector *normal,
+                                  const gm_node *vertices, int n, int in_plane,
+                                  short hidden_linetype, int *result, gm_node *out);
 // Plan crossing of a -> b with c -> d: 0 with x (z interpolated along a -> b)
 // and the squared plan distance a to x, or -1.
 KZS_CAPI int gm_hide_crossing_xy(const gm_point *a, const gm_point *b, const gm_point *c,
                                  const gm_point *d, gm_point *x, double *dist_sq);
 // Whether the piece u -> v lying within the outline is behind the face:
 // 0 nothing, 1 hidden from u to x, 2 hidden from x to v, 3 hidden whole.
-KZS_CAPI int gm_hide_piece_behind_face(const gm_point *u, const gm_point *v, int side_u,
-                                       int side_v, const gm_point *point, const gm_vector *normal,
+KZS_CAPI int gm_hide_piece_behind_face(const gm_point *u, const gm_point *v, int side_u, int side_v,
+                                       const gm_point *point, const gm_vector *normal,
                                        const gm_node *vertices, int n, int in_plane, gm_point *x);
 
 // Self-hiding driver: the edge picture and shadow model in eye coordinates,

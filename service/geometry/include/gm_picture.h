@@ -53,8 +53,8 @@ KZS_CAPI int gm_ellipse_ex(gm_model *model, short linetype, const gm_point *cent
                            const gm_vector *normal, const gm_vector *major, double start,
                            double end, double ratio, short flags);
 KZS_CAPI int gm_ellipse(gm_model *model, short linetype, const gm_point *centre,
-                        const gm_vector *normal, const gm_vector *major, double start,
-                        double end, double ratio);
+                        const gm_vector *normal, const gm_vector *major, double start, double end,
+                        double ratio);
 // The arc from start counter-clockwise about the normal to the direction of
 // end, as an ellipse run of ratio 1 whose major axis is start - centre and
 // whose angles run from 0 to the sweep. -1 when start lies within tol of the

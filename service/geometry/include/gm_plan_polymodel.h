@@ -42,5 +42,4 @@ KZS_CAPI int gm_polymodel_remove_dummy_faces_xy(gm_model *model);
 // points (a polygon) the faces whose point mean lies on or inside it. When
 // none was removed the dummy faces are removed instead; fewer than 2 border
 // points only remove the dummy faces. 0, -1 or -2 (above).
-KZS_CAPI int gm_polymodel_remove_faces_in_border_xy(gm_model *model, const gm_point *border,
-                                                    int n);
+KZS_CAPI int gm_polymodel_remove_faces_in_border_xy(gm_model *model, const gm_point *border, int n);

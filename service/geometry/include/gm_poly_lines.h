@@ -23,8 +23,7 @@
 // segments (1, with the first point, when every point coincides); out needs
 // room for n points. -1 (count 0) for n < 2.
 KZS_CAPI int gm_poly_build_offset(gm_point *out, int *count, const gm_point *pts, int n,
-                                  const gm_vector *normal, const gm_vector *side,
-                                  double distance);
+                                  const gm_vector *normal, const gm_vector *side, double distance);
 
 // The length; 0 for n < 2.
 KZS_CAPI double gm_poly_distance(const gm_point *pts, int n);
@@ -44,8 +43,8 @@ KZS_CAPI int gm_poly_point_and_dir_at_dist(const gm_point *pts, int n, double s,
 // The point of the polyline nearest to p (3D; of two equally near segments
 // the earlier) and the unit direction of its segment. n = 1: that point and
 // (1, 0, 0). -1 with the origin and (1, 0, 0) for n < 1.
-KZS_CAPI int gm_poly_p_nearest_to_p(const gm_point *pts, int n, const gm_point *p,
-                                    gm_point *out, gm_vector *dir);
+KZS_CAPI int gm_poly_p_nearest_to_p(const gm_point *pts, int n, const gm_point *p, gm_point *out,
+                                    gm_vector *dir);
 
 // Removes point index (the later points move down, *count drops by one);
 // -1 and nothing changed for an index outside 0 .. *count - 1.

@@ -42,7 +42,7 @@ struct gm_polyarea_vertex {
 
 struct gm_polyarea_contour {
   std::vector<gm_polyarea_vertex> v;
-  int orientation = 0;  // 0 unknown, -1 counter-clockwise, +1 clockwise
+  int orientation = 0;                 // 0 unknown, -1 counter-clockwise, +1 clockwise
   double box[6] = {0, 0, 0, 0, 0, 0};  // min x, y, z, max x, y, z (z always 0)
   bool bboxValid = false;
   bool selfTouching = false;  // one vertex id occurs more than once in the ring
@@ -102,7 +102,8 @@ int gm_polyarea_contour_count_edges(const gm_polyarea_contour &c, int a, int b);
 // Inserts every mutual crossing into both rings (class 1, one id in both).
 bool gm_polyarea_contours_intersect(gm_polyarea_contour *a, gm_polyarea_contour *b, int *counter);
 // The area without holes of a contour.
-bool gm_polyarea_area_list_append_contour(gm_polyarea_area_list *list, const gm_polyarea_contour &c);
+bool gm_polyarea_area_list_append_contour(gm_polyarea_area_list *list,
+                                          const gm_polyarea_contour &c);
 
 // ---- Boolean operations of two contours
 
@@ -156,8 +157,8 @@ int gm_polyarea_merge(gm_polyarea_area_list *result, gm_polyarea_area_list l, in
 bool gm_polyarea_triangulate(gm_polyarea_contour_list *out, const gm_polyarea_contour &c);
 bool gm_polyarea_write_triangle(const gm_polyarea_contour &t, gm_model *model, short attr,
                                 double z);
-bool gm_polyarea_write_triangles(const gm_polyarea_contour_list &list, gm_model *model,
-                                 short attr, double z);
+bool gm_polyarea_write_triangles(const gm_polyarea_contour_list &list, gm_model *model, short attr,
+                                 double z);
 bool gm_polyarea_inner_hole_vertex(const gm_polyarea_area_list &list, gm_polyarea_vertex *out);
 // Faces of convex contours whose ids number the corners of one source
 // polygon 0 to n-1; source edges get edgeAttr, dividing edges innerAttr once

@@ -32,62 +32,52 @@ KZS_CAPI void gm_poly_copy(gm_point* dst, const gm_point* src, int n);
 
 // Smallest and largest x, y and z of the n points; both corners are the
 // origin when n is 0.
-KZS_CAPI void gm_poly_bounding_box(const gm_point* pts, int n, gm_point* min,
-                                   gm_point* max);
+KZS_CAPI void gm_poly_bounding_box(const gm_point* pts, int n, gm_point* min, gm_point* max);
 
 // n plan points (z = 0) of the circle about centre, the first in +x
 // direction, counter-clockwise seen from +z.
-KZS_CAPI void gm_poly_circle_xy(const gm_point* centre, double r,
-                                gm_point* out, int n);
+KZS_CAPI void gm_poly_circle_xy(const gm_point* centre, double r, gm_point* out, int n);
 
 // n points of the circle about centre with the given normal, starting in the
 // direction first (scaled to length 1, not projected into the plane; callers
 // pass a direction perpendicular to the normal) or, when first is null, the
 // default perpendicular of the normal. 16 points come from the 22.5-degree
 // table and are exactly symmetric.
-KZS_CAPI void gm_poly_circle(const gm_point* centre, double r,
-                             const gm_vector* normal, const gm_vector* first,
-                             gm_point* out, int n);
+KZS_CAPI void gm_poly_circle(const gm_point* centre, double r, const gm_vector* normal,
+                             const gm_vector* first, gm_point* out, int n);
 
 // The arc from start counter-clockwise about the normal to the direction of
 // end, by angle step. An end in the direction of the start gives a full
 // circle. Returns the number of points; [start, end] (2) when start lies
 // within the point tolerance of the centre.
-KZS_CAPI int gm_poly_arc(const gm_point* centre, const gm_vector* normal,
-                         const gm_point* start, const gm_point* end,
-                         double step, gm_point* out);
+KZS_CAPI int gm_poly_arc(const gm_point* centre, const gm_vector* normal, const gm_point* start,
+                         const gm_point* end, double step, gm_point* out);
 
 // The arc through start, middle and end (middle given), or about the given
 // centre the shorter way (middle null). Returns the count, or 2 with
 // [start, end] when no arc can be solved.
-KZS_CAPI int gm_poly_arc_3p(const gm_point* centre, const gm_point* start,
-                            const gm_point* middle, const gm_point* end,
-                            double step, gm_point* out);
+KZS_CAPI int gm_poly_arc_3p(const gm_point* centre, const gm_point* start, const gm_point* middle,
+                            const gm_point* end, double step, gm_point* out);
 
 // Exactly n points of the arc from start to end at equal angles; all n are
 // the centre when start lies within the point tolerance of it.
-KZS_CAPI void gm_poly_arc_n(const gm_point* centre, const gm_vector* normal,
-                            const gm_point* start, const gm_point* end, int n,
-                            gm_point* out);
+KZS_CAPI void gm_poly_arc_n(const gm_point* centre, const gm_vector* normal, const gm_point* start,
+                            const gm_point* end, int n, gm_point* out);
 
 // Points of the elliptic arc C + cos t A + sin t B, B = unit(N x A) |A| ratio,
 // for parameter angles start to end, by step, at most nmax points. Returns
 // the count; 0 and nothing written when nmax < 3, or when a half or quarter
 // ellipse at the default step needs 9 or 5 points and nmax is smaller.
-KZS_CAPI int gm_poly_ellipse_nmax(const gm_point* centre,
-                                  const gm_vector* normal,
-                                  const gm_vector* major, double start,
-                                  double end, double ratio, double step,
-                                  gm_point* out, int nmax);
+KZS_CAPI int gm_poly_ellipse_nmax(const gm_point* centre, const gm_vector* normal,
+                                  const gm_vector* major, double start, double end, double ratio,
+                                  double step, gm_point* out, int nmax);
 
 // gm_poly_ellipse_nmax with nmax 64.
 KZS_CAPI int gm_poly_ellipse(const gm_point* centre, const gm_vector* normal,
-                             const gm_vector* major, double start, double end,
-                             double ratio, double step, gm_point* out);
+                             const gm_vector* major, double start, double end, double ratio,
+                             double step, gm_point* out);
 
 // Exactly n points of the elliptic arc, the last exactly at the end angle.
-KZS_CAPI void gm_poly_ellipse_n(const gm_point* centre,
-                                const gm_vector* normal,
-                                const gm_vector* major, double start,
-                                double end, double ratio, int n,
-                                gm_point* out);
+KZS_CAPI void gm_poly_ellipse_n(const gm_point* centre, const gm_vector* normal,
+                                const gm_vector* major, double start, double end, double ratio,
+                                int n, gm_point* out);

@@ -56,12 +56,10 @@ double gmBuilderStep(short segments);
 
 // Operation signatures as the builders call them (the table of each
 // primitive's exported operations maps onto these).
-typedef int (*GmEdgepicOp)(const gm_model *src, int *index, const gm_eyeinfo *eye,
-                           gm_model *edges, gm_model *shadow, short segments, double step,
-                           int flags);
+typedef int (*GmEdgepicOp)(const gm_model *src, int *index, const gm_eyeinfo *eye, gm_model *edges,
+                           gm_model *shadow, short segments, double step, int flags);
 // Face, mesh and surface models.
-typedef int (*GmModelOp)(const gm_model *src, int *index, gm_model *out, short segments,
-                         int flags);
+typedef int (*GmModelOp)(const gm_model *src, int *index, gm_model *out, short segments, int flags);
 // Rewrites the run from the header in place after the scaling system S.
 typedef int (*GmScaleOp)(const gm_cs *scale, gm_node *header);
 
@@ -92,8 +90,8 @@ bool gmTakeRun(const gm_model *src, int *index, int length, int *first);
 
 // The tolerances the operations read at each call, from the kernel settings.
 struct GmContractTolerances {
-  double point, point2;        // equal-point tolerance and its square
-  double angleCos, angleSin;   // cos(angle), cos(1.570796326794895 - angle)
+  double point, point2;       // equal-point tolerance and its square
+  double angleCos, angleSin;  // cos(angle), cos(1.570796326794895 - angle)
 };
 GmContractTolerances gmContractTolerances();
 

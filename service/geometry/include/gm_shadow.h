@@ -45,8 +45,8 @@ enum {
 };
 
 // 501 (flags, point), 502 (0, normal as given), 503 and 504 (0, origin).
-KZS_CAPI int gm_shadow_face_begin(gm_model *shadow, const gm_point *point,
-                                  const gm_vector *normal, short flags);
+KZS_CAPI int gm_shadow_face_begin(gm_model *shadow, const gm_point *point, const gm_vector *normal,
+                                  short flags);
 // Vertices 505 for p1, p2, p3 and p4 when given (null: a triangle).
 KZS_CAPI int gm_shadow_face_corners(gm_model *shadow, const gm_point *p1, const gm_point *p2,
                                     const gm_point *p3, const gm_point *p4);
@@ -68,8 +68,7 @@ KZS_CAPI int gm_shadow_face_poly(gm_model *shadow, const gm_point *a, const gm_p
 // the reference is negative, else reversed (also for 0). Nothing for fewer
 // than 3 segments.
 KZS_CAPI int gm_shadow_circle(gm_model *shadow, const gm_point *centre, const gm_vector *normal,
-                              double radius, const gm_vector *reference, int segments,
-                              short flags);
+                              double radius, const gm_vector *reference, int segments, short flags);
 // The face bounded by the arc from start to end (gm_poly_arc with the step)
 // and the chord back, flags | 0x02, the normal turned as for the disc.
 // Nothing when the arc has fewer than 3 points.

@@ -74,9 +74,9 @@ KZS_CAPI int gm_wtextline_a(gm_model *model, const gm_point *point, const gm_vec
                             const wchar_t *font, int red, int green, int blue, int alignment);
 // gm_wtextline_a with alignment 0.
 KZS_CAPI int gm_wtextline(gm_model *model, const gm_point *point, const gm_vector *direction,
-                          const gm_vector *normal, double width, double height,
-                          const wchar_t *text, int style1, int style2, int style3,
-                          const wchar_t *font, int red, int green, int blue);
+                          const gm_vector *normal, double width, double height, const wchar_t *text,
+                          int style1, int style2, int style3, const wchar_t *font, int red,
+                          int green, int blue);
 
 // Stores a UTF-16 text as 1034 nodes (one node for the empty text); 0, or
 // -1 for a text too long for the 16-bit node counts.

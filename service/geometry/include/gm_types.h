@@ -133,7 +133,7 @@ enum {
 
   GM_POLY_START = 1001,  // attr: line type of the segment starting here
   GM_POLY_POINT = 1002,
-  GM_POLY_END = 1003,    // attr: flags, 0x200 = fill the closed outline
+  GM_POLY_END = 1003,  // attr: flags, 0x200 = fill the closed outline
 
   GM_ELLIPSE = 1011,         // centre, attr = line type
   GM_ELLIPSE_NORMAL = 1012,  // unit normal, attr 0x01 = draw as polyline
@@ -184,8 +184,8 @@ enum {
 
   GM_PFACE_FIRST = 2001,  // attr: line type of the edge to the next vertex
   GM_PFACE_MIDDLE = 2002,
-  GM_PFACE_LAST = 2003,   // its edge closes the face
-  GM_PFACE_NORMAL = 2004, // stands directly before its 2001 node
+  GM_PFACE_LAST = 2003,    // its edge closes the face
+  GM_PFACE_NORMAL = 2004,  // stands directly before its 2001 node
 
   GM_PRIMITIVE_FIRST = 2011,
   GM_PRIMITIVE_LAST = 2616,
@@ -213,17 +213,17 @@ enum {
 // Filter group bits (attr of a GM_FILTER node): which derived models leave
 // the group out. 0 closes filtering.
 enum {
-  GM_FILTER_NOT_FACES = 0x01,      // face, mesh, surface and DXF models
-  GM_FILTER_NOT_EDGES = 0x02,      // edge pictures, shadows, self-hidden pictures
-  GM_FILTER_UNLESS_VARIANT = 0x04, // every model unless builder flag 0x100
-  GM_FILTER_IN_VARIANT = 0x08      // every model when builder flag 0x100
+  GM_FILTER_NOT_FACES = 0x01,       // face, mesh, surface and DXF models
+  GM_FILTER_NOT_EDGES = 0x02,       // edge pictures, shadows, self-hidden pictures
+  GM_FILTER_UNLESS_VARIANT = 0x04,  // every model unless builder flag 0x100
+  GM_FILTER_IN_VARIANT = 0x08       // every model when builder flag 0x100
 };
 
 // Line types: 0..94 draw with a pen; 95..99 are reserved.
 enum {
-  GM_LT_NOT_COMPARED = 95,  // never compared by hidden-line removal
-  GM_LT_FACET_EDGE = 96,    // edge between two facets of one surface
-  GM_LT_HIDE_INVISIBLE = 97,// hidden pieces become invisible
-  GM_LT_HIDDEN = 98,        // default hidden line type
+  GM_LT_NOT_COMPARED = 95,    // never compared by hidden-line removal
+  GM_LT_FACET_EDGE = 96,      // edge between two facets of one surface
+  GM_LT_HIDE_INVISIBLE = 97,  // hidden pieces become invisible
+  GM_LT_HIDDEN = 98,          // default hidden line type
   GM_LT_INVISIBLE = 99
 };

@@ -34,7 +34,8 @@ KZS_CAPI double gm_unitvector_angle(const gm_vector *a, const gm_vector *b);
 KZS_CAPI double gm_vector_angle(const gm_vector *a, const gm_vector *b);
 // Angle 0..2pi of v from the unit reference r, measured towards the side s
 // (s only decides the side: 2pi - angle when unit(v).s < 0).
-KZS_CAPI double gm_vector_angle_at_plane(const gm_vector *v, const gm_vector *r, const gm_vector *s);
+KZS_CAPI double gm_vector_angle_at_plane(const gm_vector *v, const gm_vector *r,
+                                         const gm_vector *s);
 
 // Tolerance tests; tol is the caller's, in radians. Parallel includes
 // opposite directions.
@@ -70,7 +71,8 @@ KZS_CAPI double gm_vector_dotproduct(const gm_vector *a, const gm_vector *b);
 KZS_CAPI void gm_vector_crossproduct(const gm_vector *a, const gm_vector *b, gm_vector *out);
 // a x b at length 1 and axis-snapped; a product of squared length below 1e-8
 // (nearly parallel inputs) is left raw.
-KZS_CAPI void gm_vector_crossproduct_normalized(const gm_vector *a, const gm_vector *b, gm_vector *out);
+KZS_CAPI void gm_vector_crossproduct_normalized(const gm_vector *a, const gm_vector *b,
+                                                gm_vector *out);
 
 // Right-handed rotations about the axes through the origin, in place.
 KZS_CAPI void gm_point_rotate_by_x(gm_point *p, double angle);
@@ -82,9 +84,11 @@ KZS_CAPI void gm_point_copy_mid(gm_point *out, const gm_point *a, const gm_point
 KZS_CAPI void gm_point_copy_sum(gm_point *out, const gm_point *a, const gm_point *b);
 // out = p moved by distance along v; out = p when |v| is below the
 // equal-point tolerance.
-KZS_CAPI void gm_point_move_v(gm_point *out, const gm_point *p, const gm_vector *v, double distance);
+KZS_CAPI void gm_point_move_v(gm_point *out, const gm_point *p, const gm_vector *v,
+                              double distance);
 // out = p + distance * u (u taken as a unit vector).
-KZS_CAPI void gm_point_move_unitv(gm_point *out, const gm_point *p, const gm_vector *u, double distance);
+KZS_CAPI void gm_point_move_unitv(gm_point *out, const gm_point *p, const gm_vector *u,
+                                  double distance);
 // out = p moved by distance towards q (away for a negative distance);
 // out = p when q lies within the equal-point tolerance of p.
 KZS_CAPI void gm_point_move_p(gm_point *out, const gm_point *p, const gm_point *q, double distance);

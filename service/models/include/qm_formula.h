@@ -27,22 +27,36 @@
 #include "KelvZanExport.h"
 
 struct HWND__;
-typedef HWND__* HWND;
+typedef HWND__ *HWND;
 
 #pragma pack(push, 1)
 
 // Node codes. Binary operators carry their priority; a higher one binds
 // tighter. Codes 101 to 190 open a bracket, 998 and above are operands.
 enum {
-  QM_FNC_AND = 11, QM_FNC_OR = 12,
-  QM_FNC_LESS = 21, QM_FNC_LESS_EQUAL = 22, QM_FNC_GREATER = 23,
-  QM_FNC_GREATER_EQUAL = 24, QM_FNC_EQUAL = 25, QM_FNC_NOT_EQUAL = 26,
-  QM_FNC_PLUS = 41, QM_FNC_MINUS = 42,
-  QM_FNC_TIMES = 51, QM_FNC_DIVIDE = 52, QM_FNC_WHOLE_DIVIDE = 53,
+  QM_FNC_AND = 11,
+  QM_FNC_OR = 12,
+  QM_FNC_LESS = 21,
+  QM_FNC_LESS_EQUAL = 22,
+  QM_FNC_GREATER = 23,
+  QM_FNC_GREATER_EQUAL = 24,
+  QM_FNC_EQUAL = 25,
+  QM_FNC_NOT_EQUAL = 26,
+  QM_FNC_PLUS = 41,
+  QM_FNC_MINUS = 42,
+  QM_FNC_TIMES = 51,
+  QM_FNC_DIVIDE = 52,
+  QM_FNC_WHOLE_DIVIDE = 53,
   QM_FNC_POWER = 61,
   QM_FNC_OPEN = 101,
-  QM_FNC_SIN = 102, QM_FNC_COS = 103, QM_FNC_TAN = 104, QM_FNC_ASN = 105,
-  QM_FNC_ACS = 106, QM_FNC_ATN = 107, QM_FNC_SQR = 108, QM_FNC_INT = 109,
+  QM_FNC_SIN = 102,
+  QM_FNC_COS = 103,
+  QM_FNC_TAN = 104,
+  QM_FNC_ASN = 105,
+  QM_FNC_ACS = 106,
+  QM_FNC_ATN = 107,
+  QM_FNC_SQR = 108,
+  QM_FNC_INT = 109,
   QM_FNC_CLOSE = 199,
   QM_FNC_TEXT = 998,
   QM_FNC_NUMBER = 999,

@@ -21,7 +21,7 @@
 #include "qm_model.h"
 
 struct HWND__;
-typedef HWND__* HWND;
+typedef HWND__ *HWND;
 
 #pragma pack(push, 1)
 typedef struct qm_material_record {
@@ -61,7 +61,8 @@ KZS_CAPI int qm_get_model_desc(pemlox_datatype *h, char *desc);
 KZS_CAPI int qm_get_model_descw(pemlox_datatype *h, wchar_t *desc, int size);
 KZS_CAPI int qm_get_default_viewpoint(pemlox_datatype *h, double *x, double *y, double *z);
 KZS_CAPI int qm_set_default_viewpoint(pemlox_datatype *h, double x, double y, double z);
-KZS_CAPI int qm_get_plan_limits(pemlox_datatype *h, double *xmin, double *ymin, double *xmax, double *ymax);
+KZS_CAPI int qm_get_plan_limits(pemlox_datatype *h, double *xmin, double *ymin, double *xmax,
+                                double *ymax);
 KZS_CAPI short qm_get_hiddenline_mode(pemlox_datatype *h);
 
 KZS_CAPI int qm_get_nparam(pemlox_datatype *h);
@@ -82,11 +83,13 @@ KZS_CAPI int qm_stepprev_param_at(pemlox_datatype *h, int i);
 KZS_CAPI int qm_update(pemlox_datatype *h);
 
 KZS_CAPI int qm_create_pic(pemlox_datatype *h, gm_model *target);
-KZS_CAPI int qm_create_pic_ex(pemlox_datatype *h, gm_model *target, int texture_base, int bitmap_base);
+KZS_CAPI int qm_create_pic_ex(pemlox_datatype *h, gm_model *target, int texture_base,
+                              int bitmap_base);
 KZS_CAPI int qm_set_solid_resolution(pemlox_datatype *h, short resolution);
 KZS_CAPI int qm_set_material_mode(pemlox_datatype *h, short mode);
 KZS_CAPI int qm_set_dimtext_mode(pemlox_datatype *h, short mode);
-KZS_CAPI int qm_set_dimtext_color(pemlox_datatype *h, unsigned char r, unsigned char g, unsigned char b);
+KZS_CAPI int qm_set_dimtext_color(pemlox_datatype *h, unsigned char r, unsigned char g,
+                                  unsigned char b);
 KZS_CAPI int qm_set_dimtext_sidepen(pemlox_datatype *h, short pen);
 KZS_CAPI int qm_set_connectionpoint_pen(pemlox_datatype *h, short pen);
 KZS_CAPI float qm_get_dimtxt_height(pemlox_datatype *h);
@@ -98,7 +101,8 @@ KZS_CAPI int qm_set_dimarrow_nominal_length(pemlox_datatype *h, float length);
 
 KZS_CAPI int qm_material_count(pemlox_datatype *h);
 KZS_CAPI int qm_material_at(pemlox_datatype *h, int i, qm_material_record *out);
-KZS_CAPI int qm_material_set_color(pemlox_datatype *h, int number, unsigned char r, unsigned char g, unsigned char b);
+KZS_CAPI int qm_material_set_color(pemlox_datatype *h, int number, unsigned char r, unsigned char g,
+                                   unsigned char b);
 KZS_CAPI int qm_material_set_shininess(pemlox_datatype *h, int number, short shininess);
 KZS_CAPI int qm_material_set_transparency(pemlox_datatype *h, int number, short transparency);
 KZS_CAPI int qm_lamp_count(pemlox_datatype *h);

@@ -79,8 +79,8 @@ typedef struct qm_variable {
 
 typedef struct qm_pen {
   char name[41];
-  short line_code;   // handed to clients as it is; -1 by default
-  int line_code2;    // 0 by default, 3 for pen 23
+  short line_code;     // handed to clients as it is; -1 by default
+  int line_code2;      // 0 by default, 3 for pen 23
   short start_marker;  // above 0: polylines end in an arrow at that end
   short end_marker;
   unsigned char colour[3];
@@ -132,16 +132,16 @@ typedef struct pemlox_datatype {
   wchar_t author[31];
   wchar_t description[81];
   char date[11];
-  qm_value_table values;     // parameters, variables, "$D"
+  qm_value_table values;      // parameters, variables, "$D"
   struct qm_object *objects;  // newest first
   short size_index;
-  short material_mode;  // 1: plain material colours even where textured
-  int texture_base;     // material k is texture texture_base + k + 1
-  int bitmap_base;      // added to bitmap-reference numbers
+  short material_mode;   // 1: plain material colours even where textured
+  int texture_base;      // material k is texture texture_base + k + 1
+  int bitmap_base;       // added to bitmap-reference numbers
   float plan_limits[4];  // xmin, ymin, xmax, ymax
   double viewpoint[3];
   short hidden_line_mode;
-  short dimtext_mode;  // "$D" of the formulas
+  short dimtext_mode;    // "$D" of the formulas
   float dimtext_height;  // nominal; times dim_scale when used
   float dimarrow_length;
   short dimtext_side_pen;

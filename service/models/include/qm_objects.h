@@ -26,23 +26,23 @@
 #include "qb_engine.h"
 
 struct HWND__;
-typedef HWND__* HWND;
+typedef HWND__ *HWND;
 
 #pragma pack(push, 1)
 
 typedef struct qm_object {
   struct qm_object *next;
   short type;
-  int id;              // the record id of its stream record
-  short pen;           // stored pen (attribute 1104; 1)
-  short effective_pen; // the pen of the picture; reset to pen before evaluation
-  short material;      // attribute 1116; 0 = none, use the colour
-  unsigned char colour[3];   // attribute 1103; (255, 0, 0) in a new object
-  unsigned char suppressed;  // set by evaluation: builds no geometry
-  unsigned char member_mark; // 1 or 2: member of a skin or solid
-  signed char pending;       // counter of the attachment passes
-  unsigned char replication; // bits 1 and 2, used by picture building
-  gm_model picture;          // the object's geometry while a picture is built
+  int id;                     // the record id of its stream record
+  short pen;                  // stored pen (attribute 1104; 1)
+  short effective_pen;        // the pen of the picture; reset to pen before evaluation
+  short material;             // attribute 1116; 0 = none, use the colour
+  unsigned char colour[3];    // attribute 1103; (255, 0, 0) in a new object
+  unsigned char suppressed;   // set by evaluation: builds no geometry
+  unsigned char member_mark;  // 1 or 2: member of a skin or solid
+  signed char pending;        // counter of the attachment passes
+  unsigned char replication;  // bits 1 and 2, used by picture building
+  gm_model picture;           // the object's geometry while a picture is built
 } qm_object;
 
 #pragma pack(pop)
@@ -97,7 +97,8 @@ KZS_CAPI void qm_free_object(qm_object *object);
 KZS_CAPI qm_formula_slot *qm_object_slot(qm_object *object, int index);
 // Pen (1104, default 1); with the colour flag also the colour (1103, black
 // when absent) and the material (1116, 0).
-KZS_CAPI void qm_read_common_attrs(qm_object *object, qbhandle db, qbrecbuf record, int colour_flag);
+KZS_CAPI void qm_read_common_attrs(qm_object *object, qbhandle db, qbrecbuf record,
+                                   int colour_flag);
 // The type's bind operation, else every slot from 0 on; -1 when one failed
 // (the rest are still bound).
 KZS_CAPI int qm_bind_object_formulas(HWND owner, qm_object *object, const qm_value_table *table);

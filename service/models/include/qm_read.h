@@ -27,7 +27,7 @@
 #include "qm_model.h"
 
 struct HWND__;
-typedef HWND__* HWND;
+typedef HWND__ *HWND;
 
 enum { QM_READ_OK = 0, QM_READ_UNREADABLE = -3, QM_READ_TOO_NEW = -4 };
 #define QM_FORMAT_VERSION_MAX 2013060

@@ -20,7 +20,7 @@
 #include "qm_model.h"
 
 struct HWND__;
-typedef HWND__* HWND;
+typedef HWND__ *HWND;
 
 // A growable list of object ids (grows 50 at a time).
 typedef struct qm_error_list {

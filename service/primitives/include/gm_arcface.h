@@ -36,12 +36,10 @@ KZS_CAPI int gm_arcface_edgepic(const gm_model *src, int *index, const gm_eyeinf
                                 int flags);
 // Quadrilaterals between the top and the bottom arc; the edges between
 // them carry 96 except at S and E.
-KZS_CAPI int gm_arcface_facemodel(const gm_model *src, int *index, gm_model *out,
-                                  short segments);
+KZS_CAPI int gm_arcface_facemodel(const gm_model *src, int *index, gm_model *out, short segments);
 // M rows of (bottom, top) from E back to S; invisible edges become mesh
 // bits (0x01 at E, 0x04 at S, 0x08 bottom, 0x20 top).
-KZS_CAPI int gm_arcface_meshmodel(const gm_model *src, int *index, gm_model *out,
-                                  short segments);
+KZS_CAPI int gm_arcface_meshmodel(const gm_model *src, int *index, gm_model *out, short segments);
 // A type 1 surface of two rows (top, bottom) with the outward normals.
 KZS_CAPI int gm_arcface_surfacemodel(const gm_model *src, int *index, gm_model *out,
                                      short segments);

@@ -55,8 +55,8 @@ enum { GM_BALLSEG_FINE_PROFILE = 0x01, GM_BALLSEG_OCCLUDER_NET = 0x100 };
 KZS_CAPI int gm_ballsegment_cutted(gm_model *model, const gm_point *base_centre,
                                    const gm_vector *axis, const gm_vector *reference,
                                    double base_radius, double height, double cut_radius,
-                                   short base_linetype, short outline_linetype,
-                                   short cut_linetype, int options);
+                                   short base_linetype, short outline_linetype, short cut_linetype,
+                                   int options);
 // gm_ballsegment_cutted with the cut radius 0 and the cut line attribute 99.
 KZS_CAPI int gm_ballsegment(gm_model *model, const gm_point *base_centre, const gm_vector *axis,
                             const gm_vector *reference, double base_radius, double height,
@@ -64,8 +64,8 @@ KZS_CAPI int gm_ballsegment(gm_model *model, const gm_point *base_centre, const 
 
 // Edges and occluders; the builder flags are not read.
 KZS_CAPI int gm_ballsegment_edgepic(const gm_model *src, int *index, const gm_eyeinfo *eye,
-                                    gm_model *edges, gm_model *shadow, short segments,
-                                    double step, int flags);
+                                    gm_model *edges, gm_model *shadow, short segments, double step,
+                                    int flags);
 // Triangles at the apex (or quadrilaterals under the cut, whose cut edges
 // carry A4), then quadrilaterals ring by ring down to the base (base edges
 // A1, all others 96), counter-clockwise seen from outside; flags not read.

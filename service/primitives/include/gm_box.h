@@ -54,8 +54,8 @@ KZS_CAPI int gm_box(gm_model *model, const gm_point *centre, const gm_vector *x_
 // direction in box axes beyond 0.999) one rectangle and one face; otherwise
 // every edge that borders a seen face, the others with line type 98 only
 // with flag 0x200.
-KZS_CAPI int gm_box_edgepic(const gm_model *src, int *index, const gm_eyeinfo *eye,
-                            gm_model *edges, gm_model *shadow, int flags);
+KZS_CAPI int gm_box_edgepic(const gm_model *src, int *index, const gm_eyeinfo *eye, gm_model *edges,
+                            gm_model *shadow, int flags);
 // Six quadrilateral polyfaces, each edge visible on exactly one of them; the
 // flags are not read.
 KZS_CAPI int gm_box_facemodel(const gm_model *src, int *index, gm_model *out, int flags);

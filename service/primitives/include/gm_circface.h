@@ -47,5 +47,5 @@ KZS_CAPI int gm_cface_meshmodel(const gm_model *src, int *index, gm_model *out, 
                                 int flags);
 // A type 6 fan for a disc, a type 4 two-row grid for a ring. Flags are not
 // read.
-KZS_CAPI int gm_cface_surfacemodel(const gm_model *src, int *index, gm_model *out,
-                                   short segments, int flags);
+KZS_CAPI int gm_cface_surfacemodel(const gm_model *src, int *index, gm_model *out, short segments,
+                                   int flags);

@@ -53,8 +53,8 @@ typedef struct gm_cc_collar_params {
 #pragma pack(pop)
 
 KZS_CAPI int gm_cc_collar(gm_model *model, const gm_point *p0, const gm_vector *ud, double d1,
-                          const gm_point *p2, const gm_vector *uc, double d2, double d3,
-                          short attr, short flags);
+                          const gm_point *p2, const gm_vector *uc, double d2, double d3, short attr,
+                          short flags);
 KZS_CAPI int gm_cc_collar_read(const gm_model *src, int *index, gm_cc_collar_params *rec);
 // Outline by view: along the collar, the rim face-on, along the duct, the
 // side view (with fillets) and the general view; occluders.

@@ -73,8 +73,8 @@ KZS_CAPI int gm_cp_collar_read(const gm_model *src, int *index, gm_cp_collar_par
 // The base ellipse of rec->theta; answers the ratio b / a.
 KZS_CAPI double gm_cp_collar_base_ellipse(gm_cp_collar_params *rec);
 KZS_CAPI int gm_cp_collar_edgepic(const gm_model *src, int *index, const gm_eyeinfo *eye,
-                                  gm_model *edges, gm_model *shadow, short segments,
-                                  double step, int flags);
+                                  gm_model *edges, gm_model *shadow, short segments, double step,
+                                  int flags);
 // `segments` quadrilaterals between rim and base.
 KZS_CAPI int gm_cp_collar_facemodel(gm_model *out, short segments, const gm_cp_collar_params *rec);
 // A two-row mesh rim / base (also the DXF model); builder flag 0x1000

@@ -56,8 +56,8 @@ typedef struct gm_creduction_rec {
   short flags;
   double radius1;
   double radius2;
-  gm_vector axis;     // unit(C2 - C1)
-  double tilt1;       // angle of normal 1 to the axis, 0 to pi/2
+  gm_vector axis;  // unit(C2 - C1)
+  double tilt1;    // angle of normal 1 to the axis, 0 to pi/2
   double tilt2;
 } gm_creduction_rec;
 
@@ -70,8 +70,8 @@ KZS_CAPI int gm_creduction_read(const gm_model *src, int *index, gm_creduction_r
 // Uses the eye direction and the eye's system (to project into the view
 // plane and lift the tangent points back).
 KZS_CAPI int gm_creduction_edgepic(const gm_model *src, int *index, const gm_eyeinfo *eye,
-                                   gm_model *edges, gm_model *shadow, short segments,
-                                   double step, int flags);
+                                   gm_model *edges, gm_model *shadow, short segments, double step,
+                                   int flags);
 // The two end circles alone, for views along the axis (a3: the angle
 // between the eye direction and the axis).
 KZS_CAPI int gm_creduction_edgepic_ends(const gm_eyeinfo *eye, double a3,

@@ -70,8 +70,7 @@ KZS_CAPI int gm_cduct_meshmodel(const gm_model *src, int *index, gm_model *out, 
                                 int flags);
 // A type 2 side surface of the rings at B and A with radial normals, and a
 // type 6 fan for each closed end.
-KZS_CAPI int gm_cduct_surfacemodel(const gm_model *src, int *index, gm_model *out,
-                                   short segments);
+KZS_CAPI int gm_cduct_surfacemodel(const gm_model *src, int *index, gm_model *out, short segments);
 // Rewrites the run from its header after the scaling system S (3x3 part R,
 // origin t): C = R C + t, L times |R D|, the diameter times the smaller
 // of |R U1| and |R U2| for two unit vectors across D, so the duct stays

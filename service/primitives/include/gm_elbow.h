@@ -43,8 +43,8 @@ enum {
 
 // Appends the run; the leg directions may have any non-zero length.
 KZS_CAPI int gm_elbow(gm_model *model, const gm_point *corner, const gm_vector *leg1,
-                      const gm_vector *leg2, double diameter, double leg_length,
-                      short linetype, int flags);
+                      const gm_vector *leg2, double diameter, double leg_length, short linetype,
+                      int flags);
 // The outline, rims and centre line by how the eye sees the bend plane
 // (facing, edge-on, oblique), and occluders; builder flag 0x01 draws the
 // hidden rim halves. -1 also for an eye in no usable direction.
@@ -60,8 +60,7 @@ KZS_CAPI int gm_elbow_meshmodel(const gm_model *src, int *index, gm_model *out, 
                                 int flags);
 // A type 2 grid surface of the circles from the far end back to the start
 // with radial normals.
-KZS_CAPI int gm_elbow_surfacemodel(const gm_model *src, int *index, gm_model *out,
-                                   short segments);
+KZS_CAPI int gm_elbow_surfacemodel(const gm_model *src, int *index, gm_model *out, short segments);
 // Rewrites the run after the scaling system S (3x3 part A, origin t):
 // P = A P + t, the legs A D1, A D2 back at unit length, b times the
 // smaller leg factor, d times the smallest factor across the legs.

@@ -37,12 +37,12 @@
 enum { GM_NUT_HIDDEN_EDGES = 0x200 };
 
 KZS_CAPI int gm_nut(gm_model *model, const gm_point *centre, const gm_vector *corner_dir,
-                    const gm_vector *axis, short sides, double size, double height,
-                    short linetype, int flags);
+                    const gm_vector *axis, short sides, double size, double height, short linetype,
+                    int flags);
 
 // Only the eye direction and the builder flag 0x01 are read.
-KZS_CAPI int gm_nut_edgepic(const gm_model *src, int *index, const gm_eyeinfo *eye,
-                            gm_model *edges, gm_model *shadow, int flags);
+KZS_CAPI int gm_nut_edgepic(const gm_model *src, int *index, const gm_eyeinfo *eye, gm_model *edges,
+                            gm_model *shadow, int flags);
 // The flags are not read.
 KZS_CAPI int gm_nut_facemodel(const gm_model *src, int *index, gm_model *out, int flags);
 // Builder flag 0x1000 closes the end meshes' rows.

@@ -37,8 +37,7 @@ KZS_CAPI int gm_paface_edgepic(const gm_model *src, int *index, const gm_eyeinfo
                                gm_model *edges, gm_model *shadow, short segments, double step);
 KZS_CAPI int gm_paface_facemodel(const gm_model *src, int *index, gm_model *out, short segments);
 KZS_CAPI int gm_paface_meshmodel(const gm_model *src, int *index, gm_model *out, short segments);
-KZS_CAPI int gm_paface_surfacemodel(const gm_model *src, int *index, gm_model *out,
-                                    short segments);
+KZS_CAPI int gm_paface_surfacemodel(const gm_model *src, int *index, gm_model *out, short segments);
 
 // Empties the target and fills it with the polyface run of the `count`
 // nodes from run[0] (`arcs` of them arc points): corners as they are, each

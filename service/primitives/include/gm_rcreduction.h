@@ -81,8 +81,8 @@ KZS_CAPI int gm_rcreduction_scale(const gm_cs *scale, gm_node *header);
 // The view-dependent outline and occluders (read the eye direction and the
 // eye's coordinate system; the angle step is not used).
 KZS_CAPI int gm_rcreduction_edgepic(const gm_model *src, int *index, const gm_eyeinfo *eye,
-                                    gm_model *edges, gm_model *shadow, short segments,
-                                    double step, int flags);
+                                    gm_model *edges, gm_model *shadow, short segments, double step,
+                                    int flags);
 // The tangent construction between the projected rectangle (centre X, four
 // corners) and the projected circle, all in view coordinates: -1 every corner
 // on or inside the ellipse, 0 the ellipse inside the rectangle, else the

@@ -37,11 +37,9 @@ KZS_CAPI int gm_segmentface(gm_model *model, const gm_point *centre, const gm_po
 // Edges and occluders (flags 2: an arc about C through the first vertex;
 // the sector's outline closes at C, the segment's along the chord).
 KZS_CAPI int gm_sectorface_edgepic(const gm_model *src, int *index, const gm_eyeinfo *eye,
-                                   gm_model *edges, gm_model *shadow, short segments,
-                                   double step);
+                                   gm_model *edges, gm_model *shadow, short segments, double step);
 KZS_CAPI int gm_segmentface_edgepic(const gm_model *src, int *index, const gm_eyeinfo *eye,
-                                    gm_model *edges, gm_model *shadow, short segments,
-                                    double step);
+                                    gm_model *edges, gm_model *shadow, short segments, double step);
 // A fan of triangles from C (sector) or the chord's midpoint M (segment);
 // only the outline keeps its line types, the inner edges carry 99.
 KZS_CAPI int gm_sectorface_facemodel(const gm_model *src, int *index, gm_model *out,

@@ -39,18 +39,18 @@
 // one view by the edge picture.
 typedef struct gm_torus_rec {
   gm_point centre;
-  gm_vector axis;         // unit length; turned towards the viewer for a view
-  double ring_radius;     // R
-  double tube_radius;     // r
-  short linetype;         // attr of the header
-  short flags;            // attr of the axis node
-  short facing;           // 1: the eye looks along the axis
-  short edge_on;          // 1: the eye lies in the ring's plane
-  double normal_angle;    // angle between the axis and the eye direction
-  gm_vector eye;          // the eye direction e
-  gm_vector frame_x;      // V
-  gm_vector frame_y;      // M, the ring direction away from the viewer
-  gm_vector screen_y;     // Vs = unit(V x e)
+  gm_vector axis;       // unit length; turned towards the viewer for a view
+  double ring_radius;   // R
+  double tube_radius;   // r
+  short linetype;       // attr of the header
+  short flags;          // attr of the axis node
+  short facing;         // 1: the eye looks along the axis
+  short edge_on;        // 1: the eye lies in the ring's plane
+  double normal_angle;  // angle between the axis and the eye direction
+  gm_vector eye;        // the eye direction e
+  gm_vector frame_x;    // V
+  gm_vector frame_y;    // M, the ring direction away from the viewer
+  gm_vector screen_y;   // Vs = unit(V x e)
 } gm_torus_rec;
 
 KZS_CAPI int gm_torus(gm_model *model, const gm_point *centre, const gm_vector *axis,

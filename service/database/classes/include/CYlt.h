@@ -57,7 +57,7 @@ class KZS_API CYlt {
   void closeDiskfile();
 
   short activeLanguageId() const;
-  bool setActiveLanguage(short languageId);        // 1501 to 1599
+  bool setActiveLanguage(short languageId);          // 1501 to 1599
   bool setActiveLanguage(const char* languageName);  // by the names of text id 0, ignoring case
 
   bool fetchTextObject(long textId);

@@ -33,8 +33,8 @@ KZS_CAPI ddqhandle ddq_opendatabasew(const wchar_t* path, short mode, const char
 // A new dictionary with empty tables, in binary mode (it cannot be saved);
 // -1 when no handle can be taken.
 KZS_CAPI ddqhandle ddq_createdatabase(const char* mask, short pageSize, short keyLength,
-                                      short keyKind, short classIdLength,
-                                      short objectIdLength, long userVersion);
+                                      short keyKind, short classIdLength, short objectIdLength,
+                                      long userVersion);
 
 // Frees the dictionary; 0.
 KZS_CAPI short ddq_releasedatabase(ddqhandle h);
@@ -87,8 +87,8 @@ KZS_CAPI short ddq_getrecmemberinfo(ddqhandle h, short typeId, short n, char* sy
                                     short* dataType, short* itemSize, short* lengthByte,
                                     short* formatByte);
 // Key layout; 0 or -1.
-KZS_CAPI short ddq_getIDinfo(ddqhandle h, short* keyLength, short* keyKind,
-                             short* classIdLength, short* objectIdLength);
+KZS_CAPI short ddq_getIDinfo(ddqhandle h, short* keyLength, short* keyKind, short* classIdLength,
+                             short* objectIdLength);
 // A file-dialog filter "mask|mask|" into out (30 characters); 0 or -1.
 KZS_CAPI short ddq_makemask(ddqhandle h, char* out);
 

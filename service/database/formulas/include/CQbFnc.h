@@ -33,22 +33,37 @@ class CChBuffer;
 #pragma pack(push, 4)
 
 class KZS_API CQbFnc {
-public:
+ public:
   enum retSts { retFailed = -1, retValue = 0, retNoValue = 1 };
 
   // Node kinds (see the text forms in toSz).
   enum {
-    kindAnd = 11, kindOr = 12,
-    kindLess = 21, kindLessEqual = 22, kindGreater = 23, kindGreaterEqual = 24,
-    kindEqual = 25, kindNotEqual = 26,
-    kindPlus = 41, kindMinus = 42,
-    kindTimes = 51, kindDivide = 52, kindWholeDivide = 53,
+    kindAnd = 11,
+    kindOr = 12,
+    kindLess = 21,
+    kindLessEqual = 22,
+    kindGreater = 23,
+    kindGreaterEqual = 24,
+    kindEqual = 25,
+    kindNotEqual = 26,
+    kindPlus = 41,
+    kindMinus = 42,
+    kindTimes = 51,
+    kindDivide = 52,
+    kindWholeDivide = 53,
     kindPower = 61,
     kindOpen = 101,
-    kindSin = 102, kindCos = 103, kindTan = 104, kindAsn = 105, kindAcs = 106,
-    kindAtn = 107, kindSqr = 108, kindInt = 109,
+    kindSin = 102,
+    kindCos = 103,
+    kindTan = 104,
+    kindAsn = 105,
+    kindAcs = 106,
+    kindAtn = 107,
+    kindSqr = 108,
+    kindInt = 109,
     kindClose = 199,
-    kindText = 998, kindNumber = 999,
+    kindText = 998,
+    kindNumber = 999,
     kindVariable = 1000,  // 1000 + i: bound to variable i of the last set
     kindSymbol = 1999     // a symbol not bound to a variable
   };
@@ -58,8 +73,8 @@ public:
     short kind;
     union {
       char text[CQbVariableSet::maxTextLen + 1];  // text constants, symbols
-      short precedence;                            // operators
-      double value;                                // numbers; 0 otherwise
+      short precedence;                           // operators
+      double value;                               // numbers; 0 otherwise
     } payload;
   };
 
@@ -78,8 +93,7 @@ public:
   int calcSz(HWND owner, const char* text, const CQbVariableSet& vars, double& result);
   int calcSz(HWND owner, const char* text, const CQbVariableSet& vars, float& result);
   // A number (type 0) or a text (type 1) result.
-  int evaluate(HWND owner, const CQbVariableSet& vars, CQbVariableSet::valueType& value,
-               int& type);
+  int evaluate(HWND owner, const CQbVariableSet& vars, CQbVariableSet::valueType& value, int& type);
 
   bool toSz(char* out, int size) const;
   bool toSz(CChBuffer& out) const;
@@ -87,11 +101,11 @@ public:
   static bool isReservedName(const char* name);
   static void setWarningMode(bool on);
 
-protected:
+ protected:
   // Appends a node; 0, or -2 (formula emptied) when out of memory.
   int addNode(short kind, short precedence, double value, const char* text, const char* name);
 
-private:
+ private:
   void bind(const CQbVariableSet& vars);
   bool isTextFormula(const CQbVariableSet& vars) const;
   int joinText(const CQbVariableSet& vars, CQbVariableSet::valueType& value) const;

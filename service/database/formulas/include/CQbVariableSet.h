@@ -26,7 +26,7 @@ class CWsz;
 #pragma pack(push, 4)
 
 class KZS_API CQbVariableSet {
-public:
+ public:
   // Longest name or text, without its terminator.
   enum { maxTextLen = 10 };
 
@@ -53,7 +53,7 @@ public:
   void reset();
 
   int count() const;
-  const char* nameAt(int i) const;   // the empty text for a bad index
+  const char* nameAt(int i) const;      // the empty text for a bad index
   int indexOf(const char* name) const;  // -1 when absent
 
   // Setting values; a variable that does not exist is created at the end.
@@ -94,11 +94,11 @@ public:
   // read to its end. On false the items read before stay.
   bool parseFrom(const wchar_t* text, wchar_t separator);
 
-protected:
+ protected:
   // Appends an item: 0, or -2 when the set cannot grow.
   int add(const char* name, char type, bool set, double number, const char* text);
 
-private:
+ private:
   const item* itemAt(int i) const;
   item* itemAt(int i);
 

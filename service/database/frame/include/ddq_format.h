@@ -74,7 +74,10 @@ static_assert(DDQ_OFFSET_RESERVED + 2 == DDQ_OFFSET_PAGE_SIZE, "reserved short b
 static_assert(DDQ_OFFSET_PAGE_SIZE + 2 == DDQ_OFFSET_USER_VERSION, "page size is a short");
 static_assert(DDQ_OFFSET_USER_VERSION + 4 == DDQ_OFFSET_KEY_KIND, "user version is a long");
 static_assert(DDQ_OFFSET_KEY_KIND + 2 == DDQ_OFFSET_PASSWORD, "key kind is a short");
-static_assert(DDQ_OFFSET_PASSWORD + DDQ_PASSWORD_SIZE == DDQ_OFFSET_UPDATE_VERSION, "password ends at update version");
-static_assert(DDQ_OFFSET_RESERVED_TAIL + DDQ_RESERVED_TAIL_SIZE == DDQ_OFFSET_TABLES, "tables start at 64");
+static_assert(DDQ_OFFSET_PASSWORD + DDQ_PASSWORD_SIZE == DDQ_OFFSET_UPDATE_VERSION,
+              "password ends at update version");
+static_assert(DDQ_OFFSET_RESERVED_TAIL + DDQ_RESERVED_TAIL_SIZE == DDQ_OFFSET_TABLES,
+              "tables start at 64");
 static_assert(2 + DDQ_SYMBOL_SIZE + 2 == DDQ_ATT_ENTRY_SIZE, "attribute entry is 26 bytes");
-static_assert(DDQ_CLASS_ID_SIZE + DDQ_SYMBOL_SIZE == DDQ_CLASS_ENTRY_SIZE, "class entry is 26 bytes");
+static_assert(DDQ_CLASS_ID_SIZE + DDQ_SYMBOL_SIZE == DDQ_CLASS_ENTRY_SIZE,
+              "class entry is 26 bytes");

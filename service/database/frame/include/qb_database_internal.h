@@ -25,7 +25,7 @@ struct QbFilterItem {
   short attId;     // 0 names the object id of the key
   short dataType;  // data type used for the comparison
   short itemSize;
-  short offset;    // 0, or 4 and 8 for the y and z parts of a point
+  short offset;  // 0, or 4 and 8 for the y and z parts of a point
   unsigned char op;
   unsigned char wide;  // 1 when the value was given as UTF-16
   int32_t codePage;

@@ -89,7 +89,7 @@ enum : int {
 
   // Pages 1 and above.
   QBFILE_PAGE_KIND = 0,
-  QBFILE_PAGE_USED = 1,  // index, data: used entry bytes; chain: 5 + data bytes
+  QBFILE_PAGE_USED = 1,       // index, data: used entry bytes; chain: 5 + data bytes
   QBFILE_PAGE_NEXT_FREE = 1,  // free pages
   QBFILE_PAGE_HEADER_SIZE = 3,
   QBFILE_CHAIN_NEXT = 3,
@@ -101,7 +101,7 @@ enum : int {
   QBFILE_TR_ATT_PAGE = 4,
   QBFILE_TR_ATT_LENGTH = 6,
   QBFILE_TR_INLINE_BODY = 10,
-  QBFILE_TR_CHAINED_SIZE = 4,   // body chained, no attachment
+  QBFILE_TR_CHAINED_SIZE = 4,    // body chained, no attachment
   QBFILE_TR_ATTACHED_SIZE = 10,  // with an attachment
 
   // Records.
@@ -109,11 +109,18 @@ enum : int {
 };
 
 // Byte 0 of pages 1 and above.
-enum QbPageKind : uint8_t { QBFILE_INDEX_PAGE = 1, QBFILE_DATA_PAGE = 2, QBFILE_FREE_PAGE = 3, QBFILE_CHAIN_PAGE = 4 };
+enum QbPageKind : uint8_t {
+  QBFILE_INDEX_PAGE = 1,
+  QBFILE_DATA_PAGE = 2,
+  QBFILE_FREE_PAGE = 3,
+  QBFILE_CHAIN_PAGE = 4
+};
 
-static_assert(QBFILE_HDR_UPDATE_VERSION + 4 == QBFILE_HDR_IMAGE_SIZE, "header image ends after the update version");
+static_assert(QBFILE_HDR_UPDATE_VERSION + 4 == QBFILE_HDR_IMAGE_SIZE,
+              "header image ends after the update version");
 static_assert(QBFILE_HDR_RECORD_COUNT + 4 == QBFILE_HDR_DYNAMIC_OFFSET + QBFILE_HDR_DYNAMIC_SIZE,
               "dynamic header fields");
 static_assert(QBFILE_HDR_FREE_LIST + 2 == QBFILE_HDR_DYNAMIC_OFFSET + QBFILE_HDR_ALLOC_SIZE,
               "allocation header fields");
-static_assert(QBFILE_HDR_IMAGE_SIZE + 20 == QBFILE_HDR_CLASS_ID_LENGTH, "20 zero bytes after the image");
+static_assert(QBFILE_HDR_IMAGE_SIZE + 20 == QBFILE_HDR_CLASS_ID_LENGTH,
+              "20 zero bytes after the image");

@@ -33,10 +33,10 @@ struct QbUserType {
 
 // Attribute entry, 26 bytes as in the file.
 struct QbAttEntry {
-  short id;  // 1000 and above: attributes; 1 to 998: members of a structure
+  short id;                      // 1000 and above: attributes; 1 to 998: members of a structure
   char symbol[DDQ_SYMBOL_SIZE];  // zero-terminated when it fits
-  unsigned char length;  // fixed-text user type: its length in bytes
-  unsigned char format;  // 1 marks a fixed-text user type
+  unsigned char length;          // fixed-text user type: its length in bytes
+  unsigned char format;          // 1 marks a fixed-text user type
 };
 
 // Class entry, 26 bytes as in the file.
@@ -59,9 +59,9 @@ struct QbDictionary {
   short reserved;
   short pageSize;
   int32_t userVersion;
-  short keyKind;  // 1: class id then object id; 2: object id alone
+  short keyKind;                              // 1: class id then object id; 2: object id alone
   unsigned char password[DDQ_PASSWORD_SIZE];  // scrambled; all zero for none
-  short mode;  // 1 full (tables kept), 0 binary (tables dropped)
+  short mode;                                 // 1 full (tables kept), 0 binary (tables dropped)
   std::vector<QbUserType> userTypes;
   std::vector<QbAttEntry> attributes;
   std::vector<QbClassEntry> classes;

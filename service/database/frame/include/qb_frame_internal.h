@@ -29,8 +29,8 @@ void qb_keep_thread(QbDatabase& db);
 // ---- Handle tables (qb_handles.cpp) ----
 // New handle of a zero-filled database with slotCount cache slots; -8, -2.
 qbhandle qb_new_database_entry(short slotCount);
-QbDatabase* qb_database_of(qbhandle h);        // reports -21 when none
-QbDatabase* qb_database_of_quiet(qbhandle h);  // no report
+QbDatabase* qb_database_of(qbhandle h);          // reports -21 when none
+QbDatabase* qb_database_of_quiet(qbhandle h);    // no report
 void qb_free_database_entry(qbhandle h);         // caller holds the lock
 void qb_free_database_entry_locked(qbhandle h);  // takes the lock
 // New dictionary handle, the entry in *out; -8, -2.
@@ -80,9 +80,9 @@ extern const char QB_TEXT_FILTER_TOO_LONG[];
 // ---- Opening files (qb_open_retry.cpp) ----
 enum QbOpenMode { QB_OPEN_READ = 0, QB_OPEN_UPDATE = 1 };
 struct QbOpenResult {
-  HANDLE file;    // INVALID_HANDLE_VALUE on failure
-  short status;   // 0; -7 missing, -1 refused or other error, -16 still locked
-  int attempts;   // attempts made
+  HANDLE file;   // INVALID_HANDLE_VALUE on failure
+  short status;  // 0; -7 missing, -1 refused or other error, -16 still locked
+  int attempts;  // attempts made
 };
 // Opens an existing file (read: shared for reading; update: read and write,
 // not shared). Only sharing conflicts are retried, 500 ms apart, with the

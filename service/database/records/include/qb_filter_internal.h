@@ -30,14 +30,15 @@ enum QbFilterOp : unsigned char {
 // -25 for a text without an operator or a coordinate letter on another type.
 // hasTextValue: a value of at least one byte on a text attribute (an empty
 // operator text then means "contains").
-int qb_parse_filter_op(const char* text, bool isPoint, bool hasTextValue, unsigned char* op, short* offset);
+int qb_parse_filter_op(const char* text, bool isPoint, bool hasTextValue, unsigned char* op,
+                       short* offset);
 
 // Adds one item. value: valueLength bytes (UTF-16 when wide, with charset
 // giving the code page; a negative charset: the dictionary's for the
 // attribute). Answers 0, -26 (no report), -25 (reported), -2 (reported).
 // A failure leaves the items added before in place.
-int qb_add_filter_item(QbDatabase& db, short attId, const char* opText, const void* value, int valueLength,
-                       bool wide, int charset);
+int qb_add_filter_item(QbDatabase& db, short attId, const char* opText, const void* value,
+                       int valueLength, bool wide, int charset);
 
 // 1 when the record passes every item (or there are none), else 0.
 int qb_filter_accepts(const QbDatabase& db, const char* rec);

@@ -30,10 +30,12 @@
 #include "KelvZanExport.h"
 #include "qb_engine.h"
 
-KZS_CAPI qbstatus qbsetfilter(qbhandle h, short attId, const char* op, const void* value, int valueLength);
+KZS_CAPI qbstatus qbsetfilter(qbhandle h, short attId, const char* op, const void* value,
+                              int valueLength);
 // The same with a UTF-16 value (may be null); record texts are converted
 // with the charset's code page (a negative charset: the one the dictionary
 // gives the attribute).
-KZS_CAPI qbstatus qbsetfilterw(qbhandle h, short attId, const char* op, const wchar_t* value, int charset);
+KZS_CAPI qbstatus qbsetfilterw(qbhandle h, short attId, const char* op, const wchar_t* value,
+                               int charset);
 // Removes every item; 0; -21.
 KZS_CAPI qbstatus qbresetfilter(qbhandle h);

@@ -87,6 +87,7 @@ KZS_CAPI wchar_t* qbcopywsz(qbhandle h, qbrecbuf rec, short id, wchar_t* buffer,
 KZS_CAPI qbstatus qbinsertatt(qbhandle h, qbrecbuf* rec, short id, const void* items, short count);
 // Inserts a UTF-16 text converted to the charset (an empty text removes the
 // attribute); as qbinsertatt, -34 when the attribute is no text.
-KZS_CAPI qbstatus qbinsertwsz(qbhandle h, qbrecbuf* rec, short id, const wchar_t* text, int charset);
+KZS_CAPI qbstatus qbinsertwsz(qbhandle h, qbrecbuf* rec, short id, const wchar_t* text,
+                              int charset);
 // Removes an attribute; 0 whether removed or absent, -1 damaged, -24, -21.
 KZS_CAPI qbstatus qbremoveatt(qbhandle h, qbrecbuf* rec, short id);

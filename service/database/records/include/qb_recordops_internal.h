@@ -11,11 +11,11 @@
 
 // Fetch modes.
 enum QbFetchMode {
-  QB_FETCH_EXACT = 0,     // the record with the key
+  QB_FETCH_EXACT = 0,          // the record with the key
   QB_FETCH_EQUAL_OR_NEXT = 1,  // the key, or the first greater one (never the end marker)
   QB_FETCH_AT_OR_AFTER = 2,    // as 1, the end marker not excluded
-  QB_FETCH_NEXT = 3,      // the first record with a greater key
-  QB_FETCH_PREVIOUS = 4,  // the last record with a smaller key
+  QB_FETCH_NEXT = 3,           // the first record with a greater key
+  QB_FETCH_PREVIOUS = 4,       // the last record with a smaller key
 };
 
 // What a fetch delivers.
@@ -31,7 +31,8 @@ enum QbFetchWhat {
 // Answers a new engine heap block (record or attachment), or null; the
 // database's status tells null for "none" (0) from a failure (-2, -20, an
 // open failure).
-char* qb_fetch(QbDatabase& db, int mode, const uint8_t* key, bool fresh, int what, int32_t* outLength);
+char* qb_fetch(QbDatabase& db, int mode, const uint8_t* key, bool fresh, int what,
+               int32_t* outLength);
 
 // Fetches in a mode (not fresh) and goes on in that mode past the records
 // the filter rejects.

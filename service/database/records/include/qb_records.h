@@ -85,8 +85,8 @@ KZS_CAPI short qbexistrec(qbhandle h, const char* classId, const void* objectId)
 
 // A copy of the attribute of the stored record (as qbcopyatt: into the
 // buffer, or a new block when it is null), or null.
-KZS_CAPI void* qbfindatt(qbhandle h, const char* classId, const void* objectId, short attId, short* count,
-                         void* buffer, int bufferLength);
+KZS_CAPI void* qbfindatt(qbhandle h, const char* classId, const void* objectId, short attId,
+                         short* count, void* buffer, int bufferLength);
 // Stores the record with the attribute set to count items; 0 also when no
 // record has the key; -4 when the record would pass 32000 bytes (the stored
 // record stays as it was).

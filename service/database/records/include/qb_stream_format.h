@@ -78,9 +78,12 @@ enum QbStreamLayoutField {
   QBSTREAM_FIELD_COUNT
 };
 
-static_assert(sizeof QBSTREAM_IDENTITY == QBSTREAM_IDENTITY_LENGTH + 1, "identity text without its terminator");
-static_assert(QBSTREAM_OFFSET_VERSION == QBSTREAM_IDENTITY_LENGTH, "version follows the identity text");
-static_assert(QBSTREAM_OFFSET_PAGE_SIZE == QBSTREAM_OFFSET_UPDATE_VERSION + 4, "update version is a long");
+static_assert(sizeof QBSTREAM_IDENTITY == QBSTREAM_IDENTITY_LENGTH + 1,
+              "identity text without its terminator");
+static_assert(QBSTREAM_OFFSET_VERSION == QBSTREAM_IDENTITY_LENGTH,
+              "version follows the identity text");
+static_assert(QBSTREAM_OFFSET_PAGE_SIZE == QBSTREAM_OFFSET_UPDATE_VERSION + 4,
+              "update version is a long");
 static_assert(QBSTREAM_OFFSET_SPARE + 2 == QBSTREAM_HEADER_SIZE, "seven shorts end the header");
 static_assert(QBSTREAM_OFFSET_PAGE_SIZE + 2 * QBSTREAM_FIELD_COUNT == QBSTREAM_HEADER_SIZE,
               "layout shorts fill the header");

@@ -35,7 +35,8 @@ std::vector<uint8_t> record_of(const QbDatabase& db, uint32_t id, int bodyLength
 }
 
 void report(const char* what, int n, double seconds) {
-  std::printf("  %-14s %8d records %8.3f s %12.0f records/s\n", what, n, seconds, seconds > 0 ? n / seconds : 0.0);
+  std::printf("  %-14s %8d records %8.3f s %12.0f records/s\n", what, n, seconds,
+              seconds > 0 ? n / seconds : 0.0);
 }
 
 int run(const std::wstring& path, int n) {

@@ -1,6 +1,6 @@
 // Whole-page file access for the page store: creation, positioned reads
-// and writes, size. (Existing files are opened with qb_open_retry.) A thin layer over the Win32 file API so that the
-// page store never sees a HANDLE it did not get from here.
+// and writes, size. (Existing files are opened with qb_open_retry.) A thin layer over the Win32
+// file API so that the page store never sees a HANDLE it did not get from here.
 //
 // Tests can make the n-th following write fail (qb_io_fail_write_after) to
 // check that a file stays readable after a failed write.

@@ -41,7 +41,8 @@ int qb_free_chain(QbDatabase& db, int first, int spare);
 
 // Storing and deleting; both follow the operation rule.
 // attachmentLength above 0: new attachment; 0: keep a stored one; below 0: remove it.
-int qb_store(QbDatabase& db, const uint8_t* record, const uint8_t* attachment, int32_t attachmentLength);
+int qb_store(QbDatabase& db, const uint8_t* record, const uint8_t* attachment,
+             int32_t attachmentLength);
 int qb_split_data_page(QbDatabase& db, const QbPosition& pos);
 // 0 deleted, 1 no such key, or a negative status.
 int qb_delete_raw_key(QbDatabase& db, const uint8_t* key);
@@ -54,14 +55,14 @@ int qb_key_exists(QbDatabase& db, const char* classId, const void* objectId);
 
 // Entries of a data page.
 struct QbEntry {
-  int size;             // bytes in the page
+  int size;  // bytes in the page
   bool isLong;
-  int bodyPage;         // 0: body inline (or a short entry)
-  int bodyLength;       // record bytes after the header
+  int bodyPage;    // 0: body inline (or a short entry)
+  int bodyLength;  // record bytes after the header
   bool hasAttachment;
   int attachmentPage;
   int32_t attachmentLength;
-  int recordLength;     // length of the record the entry stands for
+  int recordLength;  // length of the record the entry stands for
 };
 // Decodes the entry at pos of the data page in slot; -20 when damaged.
 int qb_entry_at(QbDatabase& db, int slot, int pos, QbEntry* out);

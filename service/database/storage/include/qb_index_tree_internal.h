@@ -8,8 +8,8 @@
 
 namespace qbtree {
 
-uint8_t* area(QbDatabase& db, int slot);       // entry area of the page in slot
-int used(QbDatabase& db, int slot);            // its used bytes
+uint8_t* area(QbDatabase& db, int slot);  // entry area of the page in slot
+int used(QbDatabase& db, int slot);       // its used bytes
 int child_at(QbDatabase& db, int slot, int pos);
 bool valid_child(const QbDatabase& db, int page);
 bool root_sound(QbDatabase& db);

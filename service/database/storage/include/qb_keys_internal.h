@@ -11,4 +11,5 @@ void qb_write_key_text(char* field, int length, const char* text);
 // (a null id leaves its part as it is).
 void qb_set_key_parts(const QbDatabase& db, char* rec, const char* classId, const void* objectId);
 // A search key of the database's key length from two texts.
-void qb_make_key(const QbDatabase& db, unsigned char* key, const char* classId, const void* objectId);
+void qb_make_key(const QbDatabase& db, unsigned char* key, const char* classId,
+                 const void* objectId);

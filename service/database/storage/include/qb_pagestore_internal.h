@@ -72,8 +72,8 @@ void qb_store_report(short code, const wchar_t* text);
 // in memory ("VIRTUAL"). Answers 0, -5, -6, -20 (page size below 512) or -2,
 // each reported.
 int qb_slot_count_for(short cacheSetting);
-int qb_store_init(QbDatabase& db, const wchar_t* path, short pageSize, short keyLength, short keyKind,
-                  short classIdLength, short objectIdLength, int32_t userVersion);
+int qb_store_init(QbDatabase& db, const wchar_t* path, short pageSize, short keyLength,
+                  short keyKind, short classIdLength, short objectIdLength, int32_t userVersion);
 
 // Opening and closing the file.
 int qb_open_file(QbDatabase& db, short mode);
