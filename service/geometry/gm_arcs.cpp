@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "gm_curve_constants.h"
-#include "gm_curve_math.h"
+#include "gm_curve_constants_internal.h"
+#include "gm_curve_math_internal.h"
 #include "gm_curve_settings.h"
 #include "gm_lines.h"
 #include "gm_vector.h"

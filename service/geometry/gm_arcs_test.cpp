@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "gm_curve_constants.h"
+#include "gm_curve_constants_internal.h"
 #include "gm_curve_testutil.h"
 #include "gm_lines.h"
 #include "gm_testutil.h"

@@ -2,7 +2,7 @@
 // external references.
 #include <cmath>
 
-#include "gm_curve_math.h"
+#include "gm_curve_math_internal.h"
 #include "gm_edge_convert.h"
 #include "gm_model_internal.h"
 #include "gm_node_io.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gm_arcs.h"
-#include "gm_curve_math.h"
+#include "gm_curve_math_internal.h"
 #include "gm_emitters.h"
 #include "gm_model.h"
 #include "gm_model_internal.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "gm_curve_constants.h"
+#include "gm_curve_constants_internal.h"
 #include "gm_model.h"
 #include "gm_testutil.h"
 

@@ -5,8 +5,8 @@
 #include <string.h>
 
 #include "gm_cs.h"
-#include "gm_curve_constants.h"
-#include "gm_curve_math.h"
+#include "gm_curve_constants_internal.h"
+#include "gm_curve_math_internal.h"
 #include "gm_text.h"
 #include "gm_vector.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "gm_curve_constants.h"
+#include "gm_curve_constants_internal.h"
 #include "gm_memory.h"
 #include "gm_model.h"
 #include "gm_testutil.h"

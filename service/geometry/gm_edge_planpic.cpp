@@ -4,7 +4,7 @@
 #include <new>
 #include <vector>
 
-#include "gm_curve_math.h"
+#include "gm_curve_math_internal.h"
 #include "gm_curve_settings.h"
 #include "gm_edge_convert.h"
 #include "gm_model.h"

@@ -7,7 +7,7 @@
 #include "CGmCoordSystem.h"
 #include "CGmPointArray.h"
 
-#include "gm_curve_math.h"
+#include "gm_curve_math_internal.h"
 #include "gm_curve_settings.h"
 #include "gm_model.h"
 #include "gm_model_internal.h"

@@ -1,7 +1,7 @@
 // Distances between points, lines, segments, planes and polylines.
 #include <cmath>
 
-#include "gm_curve_math.h"
+#include "gm_curve_math_internal.h"
 #include "gm_curve_settings.h"
 #include "gm_lines.h"
 

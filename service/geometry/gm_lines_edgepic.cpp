@@ -2,8 +2,8 @@
 // seen along a view direction (used to pick edges under the cursor).
 #include <cmath>
 
-#include "gm_curve_constants.h"
-#include "gm_curve_math.h"
+#include "gm_curve_constants_internal.h"
+#include "gm_curve_math_internal.h"
 #include "gm_curve_settings.h"
 #include "gm_lines.h"
 #include "gm_lines_internal.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "gm_curve_constants.h"
+#include "gm_curve_constants_internal.h"
 #include "gm_curve_testutil.h"
 #include "gm_lines_internal.h"
 #include "gm_settings.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "gm_curve_math.h"
+#include "gm_curve_math_internal.h"
 #include "gm_curve_settings.h"
 #include "gm_model.h"
 #include "gm_model_internal.h"

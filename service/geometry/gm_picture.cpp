@@ -6,7 +6,7 @@
 
 #include "gm_arcs.h"
 #include "gm_cs.h"
-#include "gm_curve_math.h"
+#include "gm_curve_math_internal.h"
 #include "gm_curve_settings.h"
 #include "gm_lines.h"
 #include "gm_node_io.h"

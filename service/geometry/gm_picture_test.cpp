@@ -5,7 +5,7 @@
 #include <string>
 
 #include "gm_cs.h"
-#include "gm_curve_constants.h"
+#include "gm_curve_constants_internal.h"
 #include "gm_model.h"
 #include "gm_testutil.h"
 

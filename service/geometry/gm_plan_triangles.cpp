@@ -5,7 +5,7 @@
 #include <math.h>
 #include <string.h>
 
-#include "gm_curve_math.h"
+#include "gm_curve_math_internal.h"
 #include "gm_curve_settings.h"
 #include "gm_lines.h"
 #include "gm_lines_internal.h"

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "gm_curve_constants.h"
+#include "gm_curve_constants_internal.h"
 #include "gm_polyarea_internal.h"
 #include "gm_settings.h"
 

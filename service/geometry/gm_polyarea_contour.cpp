@@ -9,7 +9,7 @@
 
 #include "CGmPointArray.h"
 #include "gm_class_internal.h"
-#include "gm_curve_constants.h"
+#include "gm_curve_constants_internal.h"
 #include "gm_lines.h"
 #include "gm_lines_internal.h"
 #include "gm_polyarea.h"

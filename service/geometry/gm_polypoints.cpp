@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "gm_arcs.h"
-#include "gm_curve_constants.h"
-#include "gm_curve_math.h"
+#include "gm_curve_constants_internal.h"
+#include "gm_curve_math_internal.h"
 #include "gm_curve_settings.h"
 #include "gm_polypoints_internal.h"
 #include "gm_vector.h"

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <vector>
 
-#include "gm_curve_constants.h"
+#include "gm_curve_constants_internal.h"
 #include "gm_curve_testutil.h"
 #include "gm_polypoints.h"
 #include "gm_polypoints_internal.h"

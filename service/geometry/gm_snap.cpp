@@ -7,8 +7,8 @@
 #include <initializer_list>
 
 #include "gm_arcs.h"
-#include "gm_curve_constants.h"
-#include "gm_curve_math.h"
+#include "gm_curve_constants_internal.h"
+#include "gm_curve_math_internal.h"
 #include "gm_curve_settings.h"
 #include "gm_lines.h"
 #include "gm_polypoints.h"

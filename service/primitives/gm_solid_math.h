@@ -9,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "gm_curve_math_internal.h"
 #include "gm_primitive_dispatch.h"
 #include "gm_types.h"
 #include "gm_vector.h"
@@ -19,28 +20,14 @@ namespace gm_solid {
 const int kRefused = -1;      // degenerate input, an incomplete run, a null argument
 const int kOutOfMemory = -2;  // an output could not grow; the outputs are as before
 
-inline gm_point pt(double x, double y, double z) {
-  gm_point p;
-  p.x = x;
-  p.y = y;
-  p.z = z;
-  return p;
-}
-inline gm_point add(const gm_point &a, const gm_point &b) {
-  return pt(a.x + b.x, a.y + b.y, a.z + b.z);
-}
-inline gm_point sub(const gm_point &a, const gm_point &b) {
-  return pt(a.x - b.x, a.y - b.y, a.z - b.z);
-}
-inline gm_point scale(const gm_point &a, double f) { return pt(a.x * f, a.y * f, a.z * f); }
+// The kernel's own point arithmetic, under the names the primitives use.
+using gm_curve::add;
+using gm_curve::addScaled;  // a + f b
+using gm_curve::dot;
+using gm_curve::scale;
+using gm_curve::sub;
+inline gm_point pt(double x, double y, double z) { return gm_curve::make(x, y, z); }
 inline gm_point neg(const gm_point &a) { return pt(-a.x, -a.y, -a.z); }
-// a + f b
-inline gm_point addScaled(const gm_point &a, const gm_point &b, double f) {
-  return pt(a.x + f * b.x, a.y + f * b.y, a.z + f * b.z);
-}
-inline double dot(const gm_vector &a, const gm_vector &b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
 inline double length(const gm_vector &v) { return std::sqrt(dot(v, v)); }
 // v at length 1 (gm_vector_set_len: axis-snapped; a zero vector stays zero).
 inline gm_vector unit(const gm_vector &v) {

@@ -1,10 +1,10 @@
-// Small inline vector helpers shared by the line, arc and point-list code.
-// They work on the kernel's three-double points and vectors and never fail.
+// Small inline vector helpers of the kernel, for its own code and the library's
+// other modules (not exported). They work on three-double points and never fail.
 #pragma once
 
 #include <cmath>
 
-#include "gm_curve_constants.h"
+#include "gm_curve_constants_internal.h"
 #include "gm_types.h"
 
 namespace gm_curve {
