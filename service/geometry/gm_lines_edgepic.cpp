@@ -2,6 +2,7 @@
 // seen along a view direction (used to pick edges under the cursor).
 #include <cmath>
 
+#include "gm_node_io.h"
 #include "gm_curve_constants_internal.h"
 #include "gm_curve_math_internal.h"
 #include "gm_curve_settings.h"
@@ -60,7 +61,6 @@ struct Search {
   }
 };
 
-gm_point nodePoint(const gm_node& n) { return make(n.x, n.y, n.z); }
 
 // Walks one element starting at node i; returns the index after it and
 // clears *go when the search is over.
@@ -69,10 +69,10 @@ int walkElement(const gm_model& m, int i, const ViewFrame& view, Search& s, bool
   const int count = m.count;
   const int kind = nodes[i].kind;
   if (kind == GM_POLY_START) {
-    gm_point prev = view.in(nodePoint(nodes[i]));
+    gm_point prev = view.in(gmNodePoint(nodes[i]));
     int j = i + 1;
     for (; j < count && (nodes[j].kind == GM_POLY_POINT || nodes[j].kind == GM_POLY_END); ++j) {
-      const gm_point cur = view.in(nodePoint(nodes[j]));
+      const gm_point cur = view.in(gmNodePoint(nodes[j]));
       if (!s.chord(prev, cur)) {
         *go = false;
         return j + 1;
@@ -83,17 +83,17 @@ int walkElement(const gm_model& m, int i, const ViewFrame& view, Search& s, bool
     return j;
   }
   if (kind == GM_CIRCLE && i + 3 <= count) {
-    const gm_point c = view.in(nodePoint(nodes[i]));
-    const gm_vector n = view.in(nodePoint(nodes[i + 1]));
+    const gm_point c = view.in(gmNodePoint(nodes[i]));
+    const gm_vector n = view.in(gmNodePoint(nodes[i + 1]));
     gm_point pts[16];
     gm_poly_circle(&c, nodes[i + 2].x, &n, nullptr, pts, 16);
     *go = s.chords(pts, 16, true);
     return i + 3;
   }
   if (kind == GM_ELLIPSE && i + 4 <= count) {
-    const gm_point c = view.in(nodePoint(nodes[i]));
-    const gm_vector n = view.in(nodePoint(nodes[i + 1]));
-    const gm_vector major = view.in(nodePoint(nodes[i + 2]));
+    const gm_point c = view.in(gmNodePoint(nodes[i]));
+    const gm_vector n = view.in(gmNodePoint(nodes[i + 1]));
+    const gm_vector major = view.in(gmNodePoint(nodes[i + 2]));
     const gm_node& angles = nodes[i + 3];
     gm_point pts[40];
     const int np =

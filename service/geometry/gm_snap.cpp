@@ -1,5 +1,6 @@
 // Object snapping on an edge picture: nearest edge point, polyline vertex,
 // curve centre and quadrant point seen along a pick line.
+#include "gm_node_io.h"
 #include "gm_snap.h"
 
 #include <math.h>
@@ -26,7 +27,6 @@ const double kDeg170 = 2.9670597283903573;  // by 10 degrees either way
 const int kCircleSides = 16;
 const int kEllipseMaxPoints = 40;
 
-gm_point nodePoint(const gm_node &n) { return make(n.x, n.y, n.z); }
 
 double plainDistance(const gm_point &a, const gm_point &b) {
   const double d2 = dist2(a, b);
@@ -162,7 +162,7 @@ class EdgeSearch {
       gm_point x;
       gm_vector u;
       const double d =
-          segmentNearest(nodePoint(m_nodes[j]), nodePoint(m_nodes[j + 1]), m_pick, &x, &u);
+          segmentNearest(gmNodePoint(m_nodes[j]), gmNodePoint(m_nodes[j + 1]), m_pick, &x, &u);
       if (m_best.accepts(d, x)) take(d, x, u);
       if (m_nodes[++j].kind == GM_POLY_END) break;
     }
@@ -180,8 +180,8 @@ class EdgeSearch {
   }
 
   int circle(int i) {
-    const gm_point c = nodePoint(m_nodes[i]);
-    const gm_vector normal = nodePoint(m_nodes[i + 1]);
+    const gm_point c = gmNodePoint(m_nodes[i]);
+    const gm_vector normal = gmNodePoint(m_nodes[i + 1]);
     const double r = m_nodes[i + 2].x;
     if (!m_best.found() || m_pick.distance(c) - r - tol() < m_best.distance()) {
       gm_point pts[kCircleSides];
@@ -197,9 +197,9 @@ class EdgeSearch {
   }
 
   int ellipse(int i) {
-    const gm_point c = nodePoint(m_nodes[i]);
-    const gm_vector normal = nodePoint(m_nodes[i + 1]);
-    const gm_vector major = nodePoint(m_nodes[i + 2]);
+    const gm_point c = gmNodePoint(m_nodes[i]);
+    const gm_vector normal = gmNodePoint(m_nodes[i + 1]);
+    const gm_vector major = gmNodePoint(m_nodes[i + 2]);
     const gm_node &angles = m_nodes[i + 3];
     const double a = gm_vector_get_len(&major);
     if (!m_best.found() || m_pick.distance(c) - a - tol() < m_best.distance()) {
@@ -257,8 +257,8 @@ bool onArc(double w, double s, double e) {
 // Offers the quadrant points of the circle or ellipse run at node i.
 void offerQuadrants(const gm_node *nodes, int i, const Pick &pick, const gm_vector &a,
                     const gm_vector &b, Best *best) {
-  const gm_point c = nodePoint(nodes[i]);
-  const gm_vector normal = nodePoint(nodes[i + 1]);
+  const gm_point c = gmNodePoint(nodes[i]);
+  const gm_vector normal = gmNodePoint(nodes[i + 1]);
   gm_vector dirs[4];
   const int n = quadrantDirections(normal, a, b, dirs);
   if (nodes[i].kind == GM_CIRCLE) {
@@ -268,7 +268,7 @@ void offerQuadrants(const gm_node *nodes, int i, const Pick &pick, const gm_vect
     }
     return;
   }
-  const gm_vector major = nodePoint(nodes[i + 2]);
+  const gm_vector major = gmNodePoint(nodes[i + 2]);
   const double al = gm_vector_get_len(&major);
   gm_vector uA = major, m;
   gm_vector_set_len(&uA, 1.0);
@@ -312,12 +312,12 @@ int gm_edgepic_nearest_endpoint(const gm_model *model, const gm_point *q, const 
   for (int i = 0; i < model->count; ++i) {
     const int kind = nodes[i].kind;
     if (kind != GM_POLY_START && kind != GM_POLY_POINT && kind != GM_POLY_END) continue;
-    const gm_point p = nodePoint(nodes[i]);
+    const gm_point p = gmNodePoint(nodes[i]);
     if (!best.offer(pick.distance(p), p) || !dir) continue;
     // Towards the neighbour along the polyline; a run cut short has none.
     int next = kind == GM_POLY_END ? i - 1 : i + 1;
     if (next < 0 || next >= model->count) next = i;
-    const gm_point neighbour = nodePoint(nodes[next]);
+    const gm_point neighbour = gmNodePoint(nodes[next]);
     gm_unitvector_build(&p, &neighbour, dir);
   }
   return best.found() ? 0 : -1;
@@ -333,7 +333,7 @@ int gm_edgepic_nearest_centerpoint(const gm_model *model, const gm_point *q, con
   for (int i = 0; i < model->count; ++i) {
     const gm_node &n = model->nodes[i];
     if (n.kind != GM_ELLIPSE && n.kind != GM_CIRCLE) continue;
-    const gm_point c = nodePoint(n);
+    const gm_point c = gmNodePoint(n);
     best.offer(pick.distance(c), c);
   }
   return best.found() ? 0 : -1;
