@@ -55,23 +55,6 @@ TEST(QmArcFaces, PositionAtMidWidthFromOlderRecords) {
   }
 }
 
-TEST(QmArcFaces, ArcFaceLimits) {
-  const struct {
-    short attr;
-    float value;
-    int suppressed;
-  } cases[] = {{1310, 0.5f, 1}, {1310, 0.9f, 0}, {1306, 0.00005f, 1}, {1303, 0, 1}, {1303, 1, 0}};
-  for (const auto& c : cases) {
-    QmStream s;
-    s.header();
-    s.add("AF", "000001").f32(c.attr, c.value);
-    QmShapeModel model(s);
-    ASSERT_NE(nullptr, model.m);
-    EXPECT_EQ(0, model.update(1)) << c.attr << " " << c.value;
-    EXPECT_EQ(c.suppressed, model.object(1)->suppressed) << c.attr << " " << c.value;
-  }
-}
-
 TEST(QmCircularFaces, DiscsRingsAndRefusedRings) {
   const struct {
     const char* name;

@@ -31,23 +31,6 @@ TEST(QmBoxes, RollTurnsTheSizes) {
   EXPECT_EQ(-1, qm_get_refpoint(model.object(1), 10, &p));
 }
 
-TEST(QmBoxes, AnySizeBelowTheLimitSuppresses) {
-  const struct {
-    short attr;
-    float value;
-    int suppressed;
-  } cases[] = {{1301, 0.00005f, 1}, {1302, 0, 1}, {1303, -1, 1}, {1303, 0.001f, 0}};
-  for (const auto& c : cases) {
-    QmStream s;
-    s.header();
-    s.add("BX", "000001").f32(c.attr, c.value);
-    QmShapeModel model(s);
-    ASSERT_NE(nullptr, model.m);
-    EXPECT_EQ(0, model.update(1));
-    EXPECT_EQ(c.suppressed, model.object(1)->suppressed) << c.attr;
-  }
-}
-
 void setSides(qm_object* nut, short sides) {
   std::memcpy(qm_shape_extra(nut), &sides, sizeof sides);
 }

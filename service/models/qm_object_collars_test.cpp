@@ -63,23 +63,6 @@ TEST(QmCollars, DuctCollarPicture) {
   EXPECT_NE(std::string::npos, slanted.find("2532/1536 (0.5,0,0.866025)")) << slanted;
 }
 
-TEST(QmCollars, DuctCollarLimits) {
-  const struct {
-    short attr;
-    float value;
-    int suppressed;
-  } cases[] = {{1301, 0, 1}, {1308, 0.00005f, 1}, {1309, 0, 1}, {1301, 1, 0}};
-  for (const auto& c : cases) {
-    QmStream s;
-    s.header();
-    s.add("CC", "000001").f32(c.attr, c.value);
-    QmShapeModel model(s);
-    ASSERT_NE(nullptr, model.m);
-    EXPECT_EQ(0, model.update(1));
-    EXPECT_EQ(c.suppressed, model.object(1)->suppressed) << c.attr;
-  }
-}
-
 TEST(QmCollars, PlaneCollarMouth) {
   const struct {
     const char* name;

@@ -35,31 +35,14 @@ TEST(QmDucts, DuctReferencePointsAndPicture) {
   EXPECT_EQ(0x9000, qm_handler_set_of(duct).picture_flags(duct));
 }
 
-TEST(QmDucts, SizeLimitsSuppress) {
-  const struct {
-    const char* cls;
-    short attr;
-    float value;
-    int suppressed;
-  } cases[] = {
-      {"CY", 1303, 0, 1},       {"CY", 1308, 0.00005f, 1}, {"CY", 1308, 0.0002f, 0},
-      {"CY", 1303, -5, 1},      {"CO", 1303, 0, 1},        {"CO", 1308, 0, 1},
-      {"CO", 1309, 0.00005f, 1}, {"CO", 1312, -30, 0},
-  };
-  for (const auto& c : cases) {
-    QmStream s;
-    s.header();
-    s.add(c.cls, "000001").f32(c.attr, c.value);
-    QmShapeModel model(s);
-    ASSERT_NE(nullptr, model.m);
-    EXPECT_EQ(0, model.update(1)) << c.cls << " " << c.attr;
-    EXPECT_EQ(c.suppressed, model.object(1)->suppressed) << c.cls << " " << c.attr;
-  }
-  // A suppressed duct of length 0 would draw nothing: the primitive refuses.
+TEST(QmDucts, ZeroLengthDrawsNothing) {
   QmStream s;
   s.header();
   s.add("CY", "000001").f32(1303, 0);
   QmShapeModel model(s);
+  ASSERT_NE(nullptr, model.m);
+  // Suppressed (the size limits' table); were it built, the primitive would
+  // refuse it.
   EXPECT_EQ("0: 1990/50 (0,0,0)", model.build(1));
 }
 

@@ -38,30 +38,6 @@ TEST(QmElbows, BendAngleAndLegs) {
             model.build(1));
 }
 
-TEST(QmElbows, SizeLimitsOfTheFourTypes) {
-  const struct {
-    const char* cls;
-    short attr;
-    float value;
-    int suppressed;
-  } cases[] = {
-      {"EL", 1308, 0.00005f, 1}, {"EL", 1306, 0, 1},    {"EL", 1310, 5, 0},
-      {"EP", 1306, 0, 1},        {"EP", 1310, 360, 1},  {"EP", 1311, 10, 0},
-      {"PA", 1306, 0, 1},        {"PA", 1310, 0.5f, 1}, {"PA", 1310, 0.9f, 0},
-      {"RC", 1303, 0, 1},        {"RC", 1308, 0, 1},    {"RC", 1301, 0, 1},
-      {"RC", 1302, 0, 1},        {"RC", 1312, -50, 0},
-  };
-  for (const auto& c : cases) {
-    QmStream s;
-    s.header();
-    s.add(c.cls, "000001").f32(c.attr, c.value);
-    QmShapeModel model(s);
-    ASSERT_NE(nullptr, model.m);
-    EXPECT_EQ(0, model.update(1)) << c.cls << " " << c.attr;
-    EXPECT_EQ(c.suppressed, model.object(1)->suppressed) << c.cls << " " << c.attr;
-  }
-}
-
 TEST(QmEllipticArcs, CirclesRatiosAndPens) {
   const struct {
     const char* name;
