@@ -107,8 +107,7 @@ bool cutApexHeight(double r, double h, double a, double* apex) {
   gm_point centre;
   if (gm_arc_circlecenter(&right, &cut, &left, &centre, nullptr) != 0) return false;
   const double radius = std::sqrt(gm_curve::dist2(centre, right));
-  if (std::fabs(centre.x) > kCutTolerance || centre.y > kCutTolerance ||
-      radius < r - kCutTolerance)
+  if (std::fabs(centre.x) > kCutTolerance || centre.y > kCutTolerance || radius < r - kCutTolerance)
     return false;
   *apex = centre.y + radius;
   return true;

@@ -81,9 +81,10 @@ TEST(QmBalls, BallSegmentPointsAndPicture) {
   s.add("BS", "000001").f32(1306, 100).f32(1303, 20).f32(1307, 50);
   QmShapeModel model(s);
   // The base circle lies across n and w; the dome rises along d.
-  EXPECT_EQ("(0,0,0) (0,-100,0) (0,100,0) (0,0,-100) (0,0,100) (20,0,0) (20,-50,0) (20,50,0) "
-            "(20,0,-50) (20,0,50)",
-            qmRefpointsText(model.object(1)));
+  EXPECT_EQ(
+      "(0,0,0) (0,-100,0) (0,100,0) (0,0,-100) (0,0,100) (20,0,0) (20,-50,0) (20,50,0) "
+      "(20,0,-50) (20,0,50)",
+      qmRefpointsText(model.object(1)));
 }
 
 }  // namespace qm_object_balls_test

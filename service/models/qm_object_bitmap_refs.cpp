@@ -20,15 +20,15 @@ namespace {
 #pragma pack(push, 1)
 struct BitmapRef {
   qm_object header;
-  unsigned short flags;    // 1105; 0xF000 are picture flags
-  int number;              // 1, 2, 3 ... in list order after a read
-  unsigned short options;  // 1133; 0x01: only the width has a formula
+  unsigned short flags;      // 1105; 0xF000 are picture flags
+  int number;                // 1, 2, 3 ... in list order after a read
+  unsigned short options;    // 1133; 0x01: only the width has a formula
   gm_point stored_position;  // 1451
   gm_point position;
   float stored_width, stored_height;  // 1301, 1302
   float width, height;
   int image_length;
-  unsigned char* image;     // owned; a copy of the attachment
+  unsigned char* image;            // owned; a copy of the attachment
   qm_formula_slot condition;       // 1510, slot 2
   qm_formula_slot width_formula;   // 1511, slot 1
   qm_formula_slot height_formula;  // 1512, slot 0
@@ -178,8 +178,8 @@ int bitmapEvaluate(HWND owner, qm_object* o, const qm_value_table* table) {
   BitmapRef* b = bitmap(o);
   const qm_formula_slot condition = b->condition;
   double c = 0;
-  o->suppressed = condition.count > 0 && qm_fnc_calc(owner, &condition, table, &c) == 0 &&
-                  c < kConditionLimit;
+  o->suppressed =
+      condition.count > 0 && qm_fnc_calc(owner, &condition, table, &c) == 0 && c < kConditionLimit;
   float width = b->width, height = b->height;
   int result = evaluateInto(owner, b->width_formula, table, &width);
   if (!(b->options & kWidthOnly) && evaluateInto(owner, b->height_formula, table, &height) != 0)

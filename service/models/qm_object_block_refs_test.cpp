@@ -29,8 +29,8 @@ std::vector<unsigned char> blockDrawing(const std::vector<gm_node>& nodes) {
 // Block 7: a line of pen 0 with an invisible middle segment (the end node
 // carries no pen).
 void addBlock(QmStream& s) {
-  s.add("BD", "000007").attach(blockDrawing({{1001, 0, 0, 0, 0}, {1002, 99, 10, 0, 0},
-                                              {1003, 0, 10, 5, 0}}));
+  s.add("BD", "000007")
+      .attach(blockDrawing({{1001, 0, 0, 0, 0}, {1002, 99, 10, 0, 0}, {1003, 0, 10, 5, 0}}));
 }
 
 QmRecord& addBlockRef(QmStream& s, const char* id, int block) {
@@ -173,8 +173,12 @@ TEST(QmBitmapRefs, SizesFormulasAndPicture) {
   }
   QmStream s;
   s.header();
-  s.add("BM", "000001").point(1451, 1, 2, 3).f32(1301, 30).f32(1302, 40).i16(1133, 1).i16(
-      1105, static_cast<short>(0x2001));
+  s.add("BM", "000001")
+      .point(1451, 1, 2, 3)
+      .f32(1301, 30)
+      .f32(1302, 40)
+      .i16(1133, 1)
+      .i16(1105, static_cast<short>(0x2001));
   QmShapeModel model(s);
   ASSERT_NE(nullptr, model.m);
   qm_object* o = model.object(1);

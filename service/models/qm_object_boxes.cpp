@@ -37,7 +37,7 @@ enum { kNutWidth, kNutRoll, kNutHeight };
 const short kNutSidesAttr = 1120;
 const short kNutReadSides = 5;
 const short kNutNewSides = 6;
-const double kFlatNut = 0.001;        // no taller: no top corners
+const double kFlatNut = 0.001;         // no taller: no top corners
 const double kNutHeightDriven = 0.01;  // a stored height above it takes its formula
 // The reference-point buffer holds the corners of both ends and both centres
 // of at most 99 sides; the primitive takes no more than 20 anyway.
@@ -75,8 +75,8 @@ int boxBuild(qm_object* o, gm_model* picture, pemlox_datatype* model) {
   const gm_point centre = addScaled(qm_shape_position(o), n, sz / 2);
   // The primitive's first axis carries the x size, its second the z size;
   // the y size lies along n x d = w.
-  gm_box(picture, &centre, &d, &n, qm_shape_value_at(o, kBox, 0), qm_shape_value_at(o, kBox, 1),
-         sz, o->effective_pen, qm_shape_primitive_flags(o));
+  gm_box(picture, &centre, &d, &n, qm_shape_value_at(o, kBox, 0), qm_shape_value_at(o, kBox, 1), sz,
+         o->effective_pen, qm_shape_primitive_flags(o));
   return 0;
 }
 

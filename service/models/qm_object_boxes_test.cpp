@@ -22,9 +22,10 @@ TEST(QmBoxes, RollTurnsTheSizes) {
   ASSERT_NE(nullptr, model.m);
   ASSERT_EQ(0, model.update(1));
   // Roll 90 about z: d = +y (the x size), w = -x (the y size).
-  EXPECT_EQ("(-30,-50,0) (-30,-50,40) (30,-50,40) (30,-50,0) (-30,50,0) (-30,50,40) (30,50,40) "
-            "(30,50,0) (0,0,0) (0,0,40)",
-            qmRefpointsText(model.object(1)));
+  EXPECT_EQ(
+      "(-30,-50,0) (-30,-50,40) (30,-50,40) (30,-50,0) (-30,50,0) (-30,50,40) (30,50,40) "
+      "(30,50,0) (0,0,0) (0,0,40)",
+      qmRefpointsText(model.object(1)));
   EXPECT_EQ("0: 1990/50 (0,0,0) 2501/1 (0,0,20) 2502/3 (0,1,0) 2503/0 (0,0,1) 2504/0 (100,60,40)",
             model.build(1));
   gm_point p;
@@ -45,9 +46,10 @@ TEST(QmNuts, FlatPentagonByDefault) {
   ASSERT_EQ(0, model.update(1));
   EXPECT_EQ(6, qm_handler_set_of(nut).refpoint_count(nut));
   // The height formula of a flat nut is not evaluated: still 6 points.
-  EXPECT_EQ("(0,0,0) (50,0,0) (15.4508,47.5528,0) (-40.4508,29.3893,0) (-40.4508,-29.3893,0) "
-            "(15.4508,-47.5528,0)",
-            qmRefpointsText(nut));
+  EXPECT_EQ(
+      "(0,0,0) (50,0,0) (15.4508,47.5528,0) (-40.4508,29.3893,0) (-40.4508,-29.3893,0) "
+      "(15.4508,-47.5528,0)",
+      qmRefpointsText(nut));
   EXPECT_EQ("0: 1990/50 (0,0,0) 2601/1 (0,0,0) 2602/5 (1,0,0) 2603/0 (0,0,1) 2604/0 (100,0,0)",
             model.build(1));
 }
@@ -62,10 +64,11 @@ TEST(QmNuts, SidesHeightAndRefusedSideCounts) {
   qm_object* nut = model.object(2);
   ASSERT_EQ(0, model.update(2));
   EXPECT_EQ(14, qm_handler_set_of(nut).refpoint_count(nut));
-  EXPECT_EQ("(0,0,0) (20,0,0) (10,17.3205,0) (-10,17.3205,0) (-20,0,0) (-10,-17.3205,0) "
-            "(10,-17.3205,0) (0,0,20) (20,0,20) (10,17.3205,20) (-10,17.3205,20) (-20,0,20) "
-            "(-10,-17.3205,20) (10,-17.3205,20)",
-            qmRefpointsText(nut));
+  EXPECT_EQ(
+      "(0,0,0) (20,0,0) (10,17.3205,0) (-10,17.3205,0) (-20,0,0) (-10,-17.3205,0) "
+      "(10,-17.3205,0) (0,0,20) (20,0,20) (10,17.3205,20) (-10,17.3205,20) (-20,0,20) "
+      "(-10,-17.3205,20) (10,-17.3205,20)",
+      qmRefpointsText(nut));
   EXPECT_EQ("0: 1990/50 (0,0,0) 2601/1 (0,0,10) 2602/6 (1,0,0) 2603/0 (0,0,1) 2604/0 (40,20,0)",
             model.build(2));
   // Side counts the primitive does not take leave only the colour node.

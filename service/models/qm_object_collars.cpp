@@ -20,9 +20,12 @@ const float kMinSize = 1e-4f;
 // collar height, duct diameter, collar diameter, branch angle, side offset,
 // roll angle
 const qm_shape_value kDuctCollarValues[] = {
-    {1301, 100.0f, 100.0f, 1511, kMinSize}, {1308, 100.0f, 100.0f, 1517, kMinSize},
-    {1309, 100.0f, 75.0f, 1518, kMinSize},  {1310, 90.0f, 90.0f, 1521, 0},
-    {1312, 0.0f, 0.0f, 1515, 0},            {1305, 0.0f, 0.0f, 1530, 0},
+    {1301, 100.0f, 100.0f, 1511, kMinSize},
+    {1308, 100.0f, 100.0f, 1517, kMinSize},
+    {1309, 100.0f, 75.0f, 1518, kMinSize},
+    {1310, 90.0f, 90.0f, 1521, 0},
+    {1312, 0.0f, 0.0f, 1515, 0},
+    {1305, 0.0f, 0.0f, 1530, 0},
 };
 const qm_shape_kind kDuctCollar = {314, 0, 6, 5, kDuctCollarValues, false};
 enum { kHeight, kDuctDiameter, kCollarDiameter, kBranchAngle, kSideOffset };

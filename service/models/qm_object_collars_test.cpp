@@ -52,9 +52,10 @@ TEST(QmCollars, DuctCollarPicture) {
   EXPECT_EQ("(0,0,150) (-40,0,150) (40,0,150) (0,-40,150) (0,40,150)",
             qmRefpointsText(model.object(1)));
   // The duct runs along d at 90 degrees; hidden halves are always drawn.
-  EXPECT_EQ("0: 1990/50 (0,0,0) 2531/1 (0,0,0) 2532/1537 (1,0,0) 2533/0 (0,0,150) "
-            "2534/0 (0,0,1) 2535/0 (100,80,0)",
-            model.build(1));
+  EXPECT_EQ(
+      "0: 1990/50 (0,0,0) 2531/1 (0,0,0) 2532/1537 (1,0,0) 2533/0 (0,0,150) "
+      "2534/0 (0,0,1) 2535/0 (100,80,0)",
+      model.build(1));
   // An offset of 0.01 or less is not drawn.
   EXPECT_EQ(0, model.build(2).find("0: 1990/50 (0,0,0) 2531/1 (0,0,0) 2532/1536 (1,0,0) "
                                    "2533/0 (0,0,150) "));

@@ -22,8 +22,10 @@ const qm_shape_kind kDuct = {302, 0, 3, 2, kDuctValues, false};
 
 // length, start diameter, end diameter, end offset, roll angle
 const qm_shape_value kReductionValues[] = {
-    {1303, 100.0f, 100.0f, 1513, kMinSize}, {1308, 100.0f, 100.0f, 1517, kMinSize},
-    {1309, 100.0f, 50.0f, 1518, kMinSize},  {1312, 0.0f, 0.0f, 1514, 0},
+    {1303, 100.0f, 100.0f, 1513, kMinSize},
+    {1308, 100.0f, 100.0f, 1517, kMinSize},
+    {1309, 100.0f, 50.0f, 1518, kMinSize},
+    {1312, 0.0f, 0.0f, 1514, 0},
     {1305, 0.0f, 0.0f, 1530, 0},
 };
 const qm_shape_kind kReduction = {303, 0, 5, 4, kReductionValues, false};

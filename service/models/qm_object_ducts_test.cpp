@@ -23,9 +23,10 @@ TEST(QmDucts, DuctReferencePointsAndPicture) {
   ASSERT_NE(nullptr, model.m);
   qm_object* duct = model.object(2);
   ASSERT_NE(nullptr, duct);
-  EXPECT_EQ("(1,2,3) (1,2,43) (-24,2,3) (26,2,3) (1,-23,3) (1,27,3) (-24,2,43) (26,2,43) "
-            "(1,-23,43) (1,27,43)",
-            qmRefpointsText(duct));
+  EXPECT_EQ(
+      "(1,2,3) (1,2,43) (-24,2,3) (26,2,3) (1,-23,3) (1,27,3) (-24,2,43) (26,2,43) "
+      "(1,-23,43) (1,27,43)",
+      qmRefpointsText(duct));
   EXPECT_EQ(0, model.update(2));
   EXPECT_EQ(0, duct->suppressed);
   EXPECT_EQ("(1,2,3) (1,2,203)", qmRefpointsText(duct).substr(0, 17));
@@ -64,11 +65,7 @@ TEST(QmDucts, ReductionEndOffsetFollowsTheRoll) {
   for (const auto& c : cases) {
     QmStream s;
     s.header();
-    s.add("CO", "000001")
-        .f32(1312, c.offset)
-        .f32(1305, c.roll)
-        .f32(1308, c.start)
-        .f32(1309, c.end);
+    s.add("CO", "000001").f32(1312, c.offset).f32(1305, c.roll).f32(1308, c.start).f32(1309, c.end);
     QmShapeModel model(s);
     ASSERT_NE(nullptr, model.m) << c.name;
     qm_object* o = model.object(1);
@@ -89,9 +86,10 @@ TEST(QmDucts, ReductionReferencePointsUseBothDiameters) {
   QmShapeModel model(s);
   ASSERT_NE(nullptr, model.m);
   // An axis longer than 1 is taken as a direction.
-  EXPECT_EQ("(0,0,0) (0,0,10) (-20,0,0) (20,0,0) (0,-20,0) (0,20,0) (-10,0,10) (10,0,10) "
-            "(0,-10,10) (0,10,10)",
-            qmRefpointsText(model.object(1)));
+  EXPECT_EQ(
+      "(0,0,0) (0,0,10) (-20,0,0) (20,0,0) (0,-20,0) (0,20,0) (-10,0,10) (10,0,10) "
+      "(0,-10,10) (0,10,10)",
+      qmRefpointsText(model.object(1)));
 }
 
 }  // namespace qm_object_ducts_test

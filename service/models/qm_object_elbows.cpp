@@ -31,9 +31,12 @@ enum { kElbowDiameter, kElbowRadius, kElbowBend, kElbowRoll };
 // length, diameter, offsets u (along d) and v (along w), rectangle sizes a
 // (across d) and b (along d), roll angle
 const qm_shape_value kReductionValues[] = {
-    {1303, 100.0f, 100.0f, 1513, kMinSize}, {1308, 100.0f, 50.0f, 1517, kMinSize},
-    {1312, 0.0f, 0.0f, 1514, 0},            {1313, 0.0f, 0.0f, 1515, 0},
-    {1301, 100.0f, 100.0f, 1511, kMinSize}, {1302, 100.0f, 50.0f, 1512, kMinSize},
+    {1303, 100.0f, 100.0f, 1513, kMinSize},
+    {1308, 100.0f, 50.0f, 1517, kMinSize},
+    {1312, 0.0f, 0.0f, 1514, 0},
+    {1313, 0.0f, 0.0f, 1515, 0},
+    {1301, 100.0f, 100.0f, 1511, kMinSize},
+    {1302, 100.0f, 50.0f, 1512, kMinSize},
     {1305, 0.0f, 0.0f, 1530, 0},
 };
 const qm_shape_kind kReduction = {311, 0, 7, 6, kReductionValues, false};
@@ -77,8 +80,8 @@ int elbowBuild(qm_object* o, gm_model* picture, pemlox_datatype* model) {
   double t;
   elbowLegs(o, &d1, &d2, &t);
   const gm_point p = qm_shape_position(o);
-  gm_elbow(picture, &p, &d1, &d2, qm_shape_value_at(o, kElbow, kElbowDiameter), t,
-           o->effective_pen, qm_shape_primitive_flags(o));
+  gm_elbow(picture, &p, &d1, &d2, qm_shape_value_at(o, kElbow, kElbowDiameter), t, o->effective_pen,
+           qm_shape_primitive_flags(o));
   return 0;  // sizes the primitive refuses draw nothing
 }
 

@@ -29,8 +29,11 @@ TEST(QmElbows, BendAngleAndLegs) {
   }
   QmStream s;
   s.header();
-  s.add("EL", "000001").f32(1306, 100).f32(1308, 50).f32(1310, 120).i16(
-      1105, static_cast<short>(0x9003));
+  s.add("EL", "000001")
+      .f32(1306, 100)
+      .f32(1308, 50)
+      .f32(1310, 120)
+      .i16(1105, static_cast<short>(0x9003));
   QmShapeModel model(s);
   ASSERT_NE(nullptr, model.m);
   ASSERT_EQ(0, model.update(1));
@@ -146,17 +149,22 @@ TEST(QmRcReductions, RectangleRoundEndAndOffsets) {
   }
   QmStream s;
   s.header();
-  s.add("RC", "000001").f32(1308, 50).f32(1301, 80).f32(1302, 40).i16(1105,
-                                                                     static_cast<short>(0xF003));
+  s.add("RC", "000001")
+      .f32(1308, 50)
+      .f32(1301, 80)
+      .f32(1302, 40)
+      .i16(1105, static_cast<short>(0xF003));
   QmShapeModel model(s);
   ASSERT_NE(nullptr, model.m);
   // Size b along d, a across it.
-  EXPECT_EQ("(20,-40,0) (20,40,0) (-20,40,0) (-20,-40,0) (0,0,100) (-25,0,100) (25,0,100) "
-            "(0,-25,100) (0,25,100)",
-            qmRefpointsText(model.object(1)));
-  EXPECT_EQ("0: 1990/50 (0,0,0) 2551/1 (0,0,100) 2552/3 (0,0,-1) 2553/0 (0,0,0) 2554/0 (0,0,-1) "
-            "2555/0 (1,0,0) 2556/0 (50,80,40)",
-            model.build(1));
+  EXPECT_EQ(
+      "(20,-40,0) (20,40,0) (-20,40,0) (-20,-40,0) (0,0,100) (-25,0,100) (25,0,100) "
+      "(0,-25,100) (0,25,100)",
+      qmRefpointsText(model.object(1)));
+  EXPECT_EQ(
+      "0: 1990/50 (0,0,0) 2551/1 (0,0,100) 2552/3 (0,0,-1) 2553/0 (0,0,0) 2554/0 (0,0,-1) "
+      "2555/0 (1,0,0) 2556/0 (50,80,40)",
+      model.build(1));
 }
 
 }  // namespace qm_object_elbows_test

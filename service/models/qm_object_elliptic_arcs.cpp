@@ -19,8 +19,10 @@ const short kInvisiblePen = 99;
 
 // radius a, start angle, end angle, axis ratio, roll angle
 const qm_shape_value kEllipseValues[] = {
-    {1306, 200.0f, 100.0f, 1511, kMinSize}, {1310, 0.0f, 0.0f, 1521, 0},
-    {1311, 360.0f, 360.0f, 1522, 0},        {1307, 0.5f, 0.5f, 1524, 0},
+    {1306, 200.0f, 100.0f, 1511, kMinSize},
+    {1310, 0.0f, 0.0f, 1521, 0},
+    {1311, 360.0f, 360.0f, 1522, 0},
+    {1307, 0.5f, 0.5f, 1524, 0},
     {1305, 0.0f, 0.0f, 1530, 0},
 };
 const qm_shape_kind kEllipse = {320, 0, 5, 4, kEllipseValues, true};
