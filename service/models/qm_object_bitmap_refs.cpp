@@ -2,7 +2,6 @@
 // image bytes the record carries as its attachment. The picture gets an
 // external-reference run; clients fetch the images by the bitmap numbers
 // (qm_2dbmp_count, qm_2dbmp_at).
-#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
