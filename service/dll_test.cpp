@@ -297,8 +297,9 @@ TEST(KelvZanDll, ExportsPolyfaceOccluderAndTransformFunctions) {
 // the loader lock), and GDI+ is shut down by qd_close_module.
 HINSTANCE kelvZanInstance() {
   HMODULE module = nullptr;
-  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCWSTR>(&qd_release), &module);
+  GetModuleHandleExW(
+      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+      reinterpret_cast<LPCWSTR>(&qd_release), &module);
   return module;
 }
 
@@ -325,7 +326,7 @@ TEST(KelvZanDll, ViewClassesAreRegisteredOnFirstUseOnly) {
 }
 
 TEST(KelvZanDll, WindowlessViewThroughTheLibrary) {
-  qd_handle_type *h = qd_create_without_wnd(0, 0, 201, 101);
+  qd_handle_type* h = qd_create_without_wnd(0, 0, 201, 101);
   ASSERT_NE(nullptr, h);
   EXPECT_EQ(0, qd_picmode_get(h));
   EXPECT_EQ(1, qd_create_pen(h, 0, 0, -1, 10, 20, 30));
@@ -343,7 +344,7 @@ TEST(KelvZanDll, ViewWindowThroughTheLibrary) {
                                 GetModuleHandleW(nullptr), nullptr);
   ASSERT_NE(nullptr, parent);
   HWND window = nullptr;
-  qd_handle_type *h = qd_create_wnd(parent, &window, 0, 0, 200, 100, nullptr);
+  qd_handle_type* h = qd_create_wnd(parent, &window, 0, 0, 200, 100, nullptr);
   ASSERT_NE(nullptr, h);
   EXPECT_EQ(window, qd_hwnd(h));
   EXPECT_EQ(1, qd_is_vinta_window(window));

@@ -17,12 +17,12 @@
 namespace {
 
 // The function-switch bytes in their stored order, by the bit that sets one.
-const int kFncBits[QD_FNC_COUNT] = {
-    QD_FNC_GDIPLUS,      QD_FNC_PAN_MIDDLE,   QD_FNC_WHEEL_ZOOM,   QD_FNC_DRAG_MOVE,
-    QD_FNC_DRAG_COPY,    QD_FNC_BAND_INSIDE,  QD_FNC_DELETE_KEY,   QD_FNC_RUBBER_BAND,
-    QD_FNC_CLICK_SELECT, QD_FNC_PERSPECTIVE,  QD_FNC_GL_PICK,      QD_FNC_KEYS_TO_HOST,
-    QD_FNC_PIXEL_FORMAT, QD_FNC_LINE_BLEND,   QD_FNC_HOVER_HINTS,  QD_FNC_GRIPS,
-    QD_FNC_GL_TEXT};
+const int kFncBits[QD_FNC_COUNT] = {QD_FNC_GDIPLUS,      QD_FNC_PAN_MIDDLE,  QD_FNC_WHEEL_ZOOM,
+                                    QD_FNC_DRAG_MOVE,    QD_FNC_DRAG_COPY,   QD_FNC_BAND_INSIDE,
+                                    QD_FNC_DELETE_KEY,   QD_FNC_RUBBER_BAND, QD_FNC_CLICK_SELECT,
+                                    QD_FNC_PERSPECTIVE,  QD_FNC_GL_PICK,     QD_FNC_KEYS_TO_HOST,
+                                    QD_FNC_PIXEL_FORMAT, QD_FNC_LINE_BLEND,  QD_FNC_HOVER_HINTS,
+                                    QD_FNC_GRIPS,        QD_FNC_GL_TEXT};
 
 const int kFncOnAtStart[] = {QD_FNC_RUBBER_BAND, QD_FNC_CLICK_SELECT, QD_FNC_PIXEL_FORMAT,
                              QD_FNC_LINE_BLEND};
@@ -58,10 +58,10 @@ void initBuiltInPens(qd_handle_type *h) {
   setPen(&h->marker_pen_b, darkBlue, PS_SOLID);
   setPen(&h->marker_pen_c, silver, PS_SOLID);
   setPen(&h->frame_pen, silver, PS_DOT);
-  qd_pen_record *builtIn[] = {&h->dimension_pen,  &h->hidden_pen,      &h->highlight_pen,
-                              &h->dashdot_pen,    &h->origin_pen,      &h->erase_pen,
-                              &h->drag_pen,       &h->rubber_pen,      &h->snap_marker_pen,
-                              &h->marker_pen_b,   &h->marker_pen_c,    &h->frame_pen};
+  qd_pen_record *builtIn[] = {&h->dimension_pen, &h->hidden_pen,   &h->highlight_pen,
+                              &h->dashdot_pen,   &h->origin_pen,   &h->erase_pen,
+                              &h->drag_pen,      &h->rubber_pen,   &h->snap_marker_pen,
+                              &h->marker_pen_b,  &h->marker_pen_c, &h->frame_pen};
   for (qd_pen_record *pen : builtIn) qd_pen_realize(h, pen);
   h->erase_brush = CreateSolidBrush(window);
   h->highlight_brush = CreateSolidBrush(green);
@@ -261,10 +261,10 @@ void qd_free_handle(qd_handle_type *h) {
   for (qd_object_table &t : h->tables) qd_obj_table_free(&t);
   for (qd_pen_record &pen : h->pens) deletePen(&pen);
   qd_model_pens_free(h);
-  qd_pen_record *builtIn[] = {&h->dimension_pen,  &h->hidden_pen,      &h->highlight_pen,
-                              &h->dashdot_pen,    &h->origin_pen,      &h->erase_pen,
-                              &h->drag_pen,       &h->rubber_pen,      &h->snap_marker_pen,
-                              &h->marker_pen_b,   &h->marker_pen_c,    &h->frame_pen};
+  qd_pen_record *builtIn[] = {&h->dimension_pen, &h->hidden_pen,   &h->highlight_pen,
+                              &h->dashdot_pen,   &h->origin_pen,   &h->erase_pen,
+                              &h->drag_pen,      &h->rubber_pen,   &h->snap_marker_pen,
+                              &h->marker_pen_b,  &h->marker_pen_c, &h->frame_pen};
   for (qd_pen_record *pen : builtIn) deletePen(pen);
   HBRUSH brushes[] = {h->erase_brush, h->highlight_brush, h->marker_brush_b};
   for (HBRUSH b : brushes) {

@@ -149,17 +149,17 @@ TEST_F(CoreTest, ViewDirectionSetsTopAndPlanView) {
   struct Case {
     gm_vector view_point, up;
     short top, plan;
-  } cases[] = {{{0, 0, 5}, {0, 1, 0}, 1, 1},
-               {{0, 0, 5}, {1, 0, 0}, 1, 0},
-               {{1, -1, 1}, {0, 0, 1}, 0, 0}};
+  } cases[] = {
+      {{0, 0, 5}, {0, 1, 0}, 1, 1}, {{0, 0, 5}, {1, 0, 0}, 1, 0}, {{1, -1, 1}, {0, 0, 1}, 0, 0}};
   for (const Case &c : cases) {
     h->pictures_valid = 1;
     qd_set_view_direction(h, &c.view_point, &c.up);
     EXPECT_EQ(c.top, h->top_view);
     EXPECT_EQ(c.plan, h->plan_view);
     EXPECT_EQ(0, h->pictures_valid);
-    EXPECT_NEAR(1.0, h->view_point.x * h->view_point.x + h->view_point.y * h->view_point.y +
-                         h->view_point.z * h->view_point.z,
+    EXPECT_NEAR(1.0,
+                h->view_point.x * h->view_point.x + h->view_point.y * h->view_point.y +
+                    h->view_point.z * h->view_point.z,
                 1e-12);
     EXPECT_DOUBLE_EQ(-h->view_point.z, h->sight.z);
   }

@@ -103,8 +103,7 @@ Gdiplus::Status drawTextAt(Gdiplus::Graphics *graphics, const Gdiplus::Font *fon
     graphics->SetTransform(matrix);
     anchor = Gdiplus::PointF(0.0f, 0.0f);
   }
-  Gdiplus::StringFormat *format =
-      new Gdiplus::StringFormat(Gdiplus::StringFormatFlagsNoClip, 0);
+  Gdiplus::StringFormat *format = new Gdiplus::StringFormat(Gdiplus::StringFormatFlagsNoClip, 0);
   if (format) {
     format->SetAlignment(horizontalAlignment(alignment));
     format->SetLineAlignment(verticalAlignment(alignment));

@@ -102,18 +102,15 @@ TEST_F(GdiplusTest, ImagesLandByFitMode) {
   const struct {
     int x, y, width, height, fit;
     Box landed;
-  } cases[] = {{0, 0, 100, 100, 2, {0, 25, 100, 50}},
-               {0, 0, 400, 400, 3, {100, 150, 200, 100}},
-               {0, 0, 100, 10, 1, {0, 0, 100, 50}},
-               {10, 20, 60, 30, 0, {10, 20, 60, 30}},
-               {0, 0, 100, 30, 2, {20, 0, 60, 30}},
-               {0, 0, 100, 100, 5, {0, 25, 100, 50}}};
+  } cases[] = {{0, 0, 100, 100, 2, {0, 25, 100, 50}}, {0, 0, 400, 400, 3, {100, 150, 200, 100}},
+               {0, 0, 100, 10, 1, {0, 0, 100, 50}},   {10, 20, 60, 30, 0, {10, 20, 60, 30}},
+               {0, 0, 100, 30, 2, {20, 0, 60, 30}},   {0, 0, 100, 100, 5, {0, 25, 100, 50}}};
   for (const auto &c : cases) {
     Gdiplus::Bitmap canvas(420, 420, PixelFormat32bppARGB);
     Gdiplus::Graphics g(&canvas);
     g.Clear(Gdiplus::Color(kWhite));
-    ASSERT_EQ(0, drawImageBytes(&g, wide.data(), static_cast<int>(wide.size()), c.x, c.y,
-                                c.width, c.height, c.fit));
+    ASSERT_EQ(0, drawImageBytes(&g, wide.data(), static_cast<int>(wide.size()), c.x, c.y, c.width,
+                                c.height, c.fit));
     const Box b = inkBox(canvas);
     // Scaled edges may blend to white by a pixel.
     EXPECT_NEAR(c.landed.left, b.left, 1) << "fit " << c.fit;
@@ -156,14 +153,15 @@ TEST_F(GdiplusTest, TextsAlignAndTurnAboutTheirAnchor) {
     Gdiplus::Bitmap canvas(200, 200, PixelFormat32bppARGB);
     Gdiplus::Graphics g(&canvas);
     g.Clear(Gdiplus::Color(kWhite));
-    EXPECT_EQ(Gdiplus::Ok, drawTextAt(&g, &font, &brush, c.angle, c.flags, 100.0f, 100.0f, L"Talvo"));
+    EXPECT_EQ(Gdiplus::Ok,
+              drawTextAt(&g, &font, &brush, c.angle, c.flags, 100.0f, 100.0f, L"Talvo"));
     Gdiplus::Matrix transform;
     g.GetTransform(&transform);
     EXPECT_TRUE(transform.IsIdentity()) << c.angle;
     const Box b = inkBox(canvas);
     EXPECT_GT(b.width, 0) << c.angle;
-    EXPECT_TRUE(c.placed(b)) << "angle " << c.angle << " flags " << c.flags << ": " << b.left
-                             << "," << b.top << " " << b.width << "x" << b.height;
+    EXPECT_TRUE(c.placed(b)) << "angle " << c.angle << " flags " << c.flags << ": " << b.left << ","
+                             << b.top << " " << b.width << "x" << b.height;
   }
 }
 

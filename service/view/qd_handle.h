@@ -162,8 +162,8 @@ typedef struct qd_object_snap {
 } qd_object_snap;
 
 typedef struct qd_drag_state {
-  int down_x, down_y;    // pointer pixel at the button-down
-  int select_rect[4];    // window selection: left, top, right, bottom
+  int down_x, down_y;  // pointer pixel at the button-down
+  int select_rect[4];  // window selection: left, top, right, bottom
   gm_point base_point;
   gm_vector displacement;
   gm_point rotation_centre;
@@ -202,7 +202,7 @@ typedef struct qd_zoom_state {
   short click_mode;   // zoom at the next click
   double factor;
   int rect[4];
-  short drag_mode;    // zoom by dragging
+  short drag_mode;  // zoom by dragging
   short pan_mode;
   short rotate_mode;
   int start_x, start_y;
@@ -283,8 +283,8 @@ struct qd_handle_type {
   double view_centre_x, view_centre_y;
   int screen_centre_x, screen_centre_y;
   double scale_x, scale_y;
-  double limits[6];            // min x, y, z; max x, y, z
-  double drawing_extents[6];   // view-plane coordinates
+  double limits[6];           // min x, y, z; max x, y, z
+  double drawing_extents[6];  // view-plane coordinates
   double picture_extents[6];
   double scroll_area[6];
   double picture_box[6];

@@ -19,15 +19,14 @@ struct Resolution {
   double arc_step;
   short segments, edge_flags, surface_resolution;
 };
-const Resolution kResolutions[] = {
-    {11.25, 16, 0, 8}, {11.25, 32, 8, 16}, {5.625, 64, 32, 32}};
+const Resolution kResolutions[] = {{11.25, 16, 0, 8}, {11.25, 32, 8, 16}, {5.625, 64, 32, 32}};
 
-const int kFncBitsAll[] = {
-    QD_FNC_PAN_MIDDLE,  QD_FNC_WHEEL_ZOOM,   QD_FNC_DRAG_MOVE,    QD_FNC_DRAG_COPY,
-    QD_FNC_BAND_INSIDE, QD_FNC_DELETE_KEY,   QD_FNC_PERSPECTIVE,  QD_FNC_GL_PICK,
-    QD_FNC_KEYS_TO_HOST, QD_FNC_RUBBER_BAND, QD_FNC_CLICK_SELECT, QD_FNC_PIXEL_FORMAT,
-    QD_FNC_LINE_BLEND,  QD_FNC_HOVER_HINTS,  QD_FNC_GRIPS,        QD_FNC_GDIPLUS,
-    QD_FNC_GL_TEXT};
+const int kFncBitsAll[] = {QD_FNC_PAN_MIDDLE,  QD_FNC_WHEEL_ZOOM,   QD_FNC_DRAG_MOVE,
+                           QD_FNC_DRAG_COPY,   QD_FNC_BAND_INSIDE,  QD_FNC_DELETE_KEY,
+                           QD_FNC_PERSPECTIVE, QD_FNC_GL_PICK,      QD_FNC_KEYS_TO_HOST,
+                           QD_FNC_RUBBER_BAND, QD_FNC_CLICK_SELECT, QD_FNC_PIXEL_FORMAT,
+                           QD_FNC_LINE_BLEND,  QD_FNC_HOVER_HINTS,  QD_FNC_GRIPS,
+                           QD_FNC_GDIPLUS,     QD_FNC_GL_TEXT};
 
 void setSwitches(qd_handle_type *h, int bits, unsigned char value) {
   for (int bit : kFncBitsAll) {
@@ -124,13 +123,17 @@ int qd_picmode_set(qd_handle_type *handle, int mode) {
   return 0;
 }
 
-int qd_picmode_get(qd_handle_type *handle) { return getMode(handle, &qd_handle_type::picture_mode); }
+int qd_picmode_get(qd_handle_type *handle) {
+  return getMode(handle, &qd_handle_type::picture_mode);
+}
 
 int qd_detailmode_set(qd_handle_type *handle, int mode) {
   if (mode != 0 && mode != 1) return -1;
   return setMode(handle, &qd_handle_type::detail_mode, mode, 1, true);
 }
-int qd_detailmode_get(qd_handle_type *handle) { return getMode(handle, &qd_handle_type::detail_mode); }
+int qd_detailmode_get(qd_handle_type *handle) {
+  return getMode(handle, &qd_handle_type::detail_mode);
+}
 
 int qd_hidemode_set(qd_handle_type *handle, int mode) {
   return setMode(handle, &qd_handle_type::hide_mode, mode, 1, true);
@@ -140,9 +143,8 @@ int qd_hidemode_get(qd_handle_type *handle) { return getMode(handle, &qd_handle_
 int qd_hiddenlinemode_set(qd_handle_type *handle, int mode) {
   int result = setMode(handle, &qd_handle_type::hiddenline_mode, mode, 2, true);
   if (result == 0) {
-    handle->hiddenline_attribute = (mode == 1 || (mode == 0 && handle->top_view))
-                                       ? QD_LINE_HIDDEN
-                                       : QD_LINE_INVISIBLE;
+    handle->hiddenline_attribute =
+        (mode == 1 || (mode == 0 && handle->top_view)) ? QD_LINE_HIDDEN : QD_LINE_INVISIBLE;
   }
   return result;
 }
@@ -263,7 +265,9 @@ int qd_dragdelay_set(qd_handle_type *handle, int milliseconds) {
   return 0;
 }
 
-int qd_dragdelay_get(qd_handle_type *handle) { return getMode(handle, &qd_handle_type::drag_delay); }
+int qd_dragdelay_get(qd_handle_type *handle) {
+  return getMode(handle, &qd_handle_type::drag_delay);
+}
 
 int qd_editmode_get(qd_handle_type *handle) {
   qd_handle_type *h = qd_check_handle(handle);

@@ -25,7 +25,7 @@ TEST_F(SettingsTest, PenIdsOutsideTheTablesAreRefused) {
   qd_handle_type *h = windowless(100, 100);
   const struct {
     int id, answer;
-  } cases[] = {{95, -1}, {98, -1}, {97, -1}, {-1, -1}, {91, -1}, {1001, 1001},
+  } cases[] = {{95, -1},     {98, -1},     {97, -1},     {-1, -1},   {91, -1}, {1001, 1001},
                {1002, 1002}, {1003, 1003}, {1004, 1004}, {1005, -1}, {90, 90}};
   for (const auto &c : cases) EXPECT_EQ(c.answer, qd_create_pen(h, c.id, 0, -1, 0, 0, 0)) << c.id;
   int r = 7, g = 7, b = 7;
@@ -121,12 +121,9 @@ TEST_F(SettingsTest, ResolutionLevels) {
     int level;
     double arc_step;
     short segments, flags, surface;
-  } cases[] = {{-3, 11.25, 16, 0, 8},
-               {0, 11.25, 16, 0, 8},
-               {1, 11.25, 32, 8, 16},
-               {2, 5.625, 64, 32, 32},
-               {7, 5.625, 64, 32, 32},
-               {0x10001, 11.25, 32, 8, 16}};  // the low 16 bits
+  } cases[] = {{-3, 11.25, 16, 0, 8},  {0, 11.25, 16, 0, 8},
+               {1, 11.25, 32, 8, 16},  {2, 5.625, 64, 32, 32},
+               {7, 5.625, 64, 32, 32}, {0x10001, 11.25, 32, 8, 16}};  // the low 16 bits
   for (const auto &c : cases) {
     EXPECT_EQ(0, qd_calcresolution_set(h, c.level));
     EXPECT_DOUBLE_EQ(c.arc_step, h->arc_step) << c.level;

@@ -17,15 +17,14 @@ struct EngineText {
   char text[kTextChars + 1];
 };
 
-EngineText g_texts[] = {
-    {11, "Ok"},         {12, "Cancel"},
-    {21, "Move"},       {22, "Rotate"},
-    {23, "Copy"},       {24, "Delete"},
-    {25, "Properties"}, {51, "Show first point|of the polyline"},
-    {61, "End poly"},   {62, "Close poly"},
-    {63, "Undo point"}, {64, "Cancel poly"},
-    {71, "End move"},   {72, "End rotate"},
-    {73, "End copy"}};
+EngineText g_texts[] = {{11, "Ok"},         {12, "Cancel"},
+                        {21, "Move"},       {22, "Rotate"},
+                        {23, "Copy"},       {24, "Delete"},
+                        {25, "Properties"}, {51, "Show first point|of the polyline"},
+                        {61, "End poly"},   {62, "Close poly"},
+                        {63, "Undo point"}, {64, "Cancel poly"},
+                        {71, "End move"},   {72, "End rotate"},
+                        {73, "End copy"}};
 
 char g_lookup[kLookupChars];
 

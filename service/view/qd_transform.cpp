@@ -13,8 +13,8 @@ namespace {
 
 // The elevation angle past which a tilt stops at the pole (89.991 degrees).
 const double kPoleElevation = 1.5706392471622155;
-const double kPoleTurn = 0.999;          // a view this near a pole turns its up vector
-const double kPoleTilt = 0.999999999;    // a view this near a pole tilts no further
+const double kPoleTurn = 0.999;        // a view this near a pole turns its up vector
+const double kPoleTilt = 0.999999999;  // a view this near a pole tilts no further
 const double kTopView = 0.999999;
 
 gm_vector axis(const gm_cs &cs, int column) {
@@ -55,8 +55,10 @@ void qd_world_to_view(const qd_handle_type *h, const gm_point *p, double *x, dou
 void qd_world_to_pixel(const qd_handle_type *h, const gm_point *p, int *px, int *py) {
   double x, y;
   qd_world_to_view(h, p, &x, &y);
-  *px = static_cast<int>(std::floor((x - h->view_centre_x) * h->scale_x + h->screen_centre_x + 0.5));
-  *py = static_cast<int>(std::floor(h->screen_centre_y - (y - h->view_centre_y) * h->scale_y + 0.5));
+  *px =
+      static_cast<int>(std::floor((x - h->view_centre_x) * h->scale_x + h->screen_centre_x + 0.5));
+  *py =
+      static_cast<int>(std::floor(h->screen_centre_y - (y - h->view_centre_y) * h->scale_y + 0.5));
 }
 
 void qd_snap_view_point(const qd_handle_type *h, double *x, double *y) {
@@ -94,9 +96,9 @@ void qd_set_view_direction(qd_handle_type *h, const gm_vector *view_point, const
   gm_eyeinfo_init(&h->eye, &h->sight, &h->up);
   h->top_view = v.z > kTopView ? 1 : 0;
   h->plan_view = (h->top_view && x.x > kTopView) ? 1 : 0;
-  h->hiddenline_attribute =
-      (h->hiddenline_mode == 1 || (h->hiddenline_mode == 0 && h->top_view)) ? QD_LINE_HIDDEN
-                                                                             : QD_LINE_INVISIBLE;
+  h->hiddenline_attribute = (h->hiddenline_mode == 1 || (h->hiddenline_mode == 0 && h->top_view))
+                                ? QD_LINE_HIDDEN
+                                : QD_LINE_INVISIBLE;
   if (h->picture_mode != 1) h->pictures_valid = 0;
 }
 

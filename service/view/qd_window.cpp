@@ -95,8 +95,8 @@ int qd_release(qd_handle_type *handle) {
   return 0;
 }
 
-qd_handle_type *qd_create_wnd_ex(HWND parent, HWND *out_window, int x, int y, int width,
-                                  int height, qd_host_callback callback, short flags) {
+qd_handle_type *qd_create_wnd_ex(HWND parent, HWND *out_window, int x, int y, int width, int height,
+                                 qd_host_callback callback, short flags) {
   qd_module_ensure_started();
   if (!qd_classes_registered()) {
     qd_register_wndclasses(qd_module_instance());

@@ -23,12 +23,7 @@ struct MemoryImage {
 
 // Alignment flags of drawTextAt: horizontal 4 far (right), 2 centre, else
 // near (left); vertical 8 near (top), 0x10 centre, else far (bottom).
-enum {
-  QD_ALIGN_CENTRE = 0x2,
-  QD_ALIGN_RIGHT = 0x4,
-  QD_ALIGN_TOP = 0x8,
-  QD_ALIGN_MIDDLE = 0x10
-};
+enum { QD_ALIGN_CENTRE = 0x2, QD_ALIGN_RIGHT = 0x4, QD_ALIGN_TOP = 0x8, QD_ALIGN_MIDDLE = 0x10 };
 
 // true when the bitmap was made (at least 10 bytes of an image file).
 bool loadImageFromBytes(MemoryImage *holder, const unsigned char *bytes, int length);

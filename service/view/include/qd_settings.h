@@ -24,8 +24,8 @@
 // ---- Pens and fonts.
 KZS_CAPI int qd_create_pen_ex(qd_handle_type *handle, int id, int style, float width,
                               float arrow_length, int red, int green, int blue);
-KZS_CAPI int qd_create_pen(qd_handle_type *handle, int id, int style, int width, int red,
-                           int green, int blue);
+KZS_CAPI int qd_create_pen(qd_handle_type *handle, int id, int style, int width, int red, int green,
+                           int blue);
 // 0 for ids 1 to 90 and 1001 to 1004 (defined or not), else -1; the outputs
 // are zeroed first.
 KZS_CAPI int qd_pen_getcolor(qd_handle_type *handle, int id, int *red, int *green, int *blue);

@@ -77,4 +77,3 @@ KZS_CAPI HWND qd_hwnd(qd_handle_type *handle);
 KZS_CAPI int qd_is_vinta_window(HWND window);
 // 0: invalidates the whole client area of the handle's window.
 KZS_CAPI int qd_invapic(qd_handle_type *handle);
-
