@@ -283,6 +283,11 @@ int SkinPicture::draw(bool occluders) {
   } catch (const std::exception &) {
     return kOutOfMemory;
   }
+  // Room for the working lists at once: growing them by the container's
+  // steps of 100 nodes would copy a large skin's picture over and over.
+  const int cells = (rows - 1) * (n_ - 1);
+  if (drawEdges_) gm_model_prealloc(&E, cells * (hide_ ? 9 : 6));
+  if (occluders_) gm_model_prealloc(&W, cells * (triangles_ ? 16 : 9));
   const gm_profile *Q = rec_.first;
   if (!Q || gm_profile_edge_directions(Q, DQ.data(), n_ + 4) != 0) return kRefused;
   if (rec_.closedRing) kept = DQ;

@@ -308,7 +308,10 @@ int gm_skinrec_extract(const gm_skinrec *rec, gm_skinrec *target, const gm_profi
     if (target->profiles > rec->profiles) return kRefused;
     if (!gm_skinrec_append_profile(target, p)) return kRefused;
     *last = p;
-    const bool goOn = p == start || (p != end && p->linetype == kInvisible);
+    // The start profile opens the piece; met again round a closed ring it
+    // is the end.
+    const bool opening = target->profiles == 1;
+    const bool goOn = opening || (p != end && p->linetype == kInvisible);
     if (!goOn) return p == end ? 1 : 0;
     p = p->next ? p->next : rec->first;
   }
