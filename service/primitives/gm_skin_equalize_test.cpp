@@ -109,6 +109,23 @@ TEST_F(GmSkinEqualize, FailuresLeaveTheSkinNotEqualised) {
   EXPECT_EQ(-1, gm_skinrec_equalize(&coincident.rec));
   EXPECT_FALSE(coincident->equalized);
 
+  // A matching that cannot reach the richer count (a richer profile beyond
+  // the 16-bit map): -1, and the skin is not marked equalised.
+  GmSkinRecord unmatched;
+  for (int count : {40000, 3}) {
+    gm_profile *p = gm_profile_new();
+    p->kind = 1;
+    for (int k = 0; k < count; ++k) gm_profile_append_point(p, {double(k), 0, 0}, GM_SKIN_ARC);
+    p->previous = gm_skinrec_last_profile(&unmatched.rec);
+    (p->previous ? p->previous->next : unmatched->first) = p;
+    ++unmatched->profiles;
+  }
+  unmatched->hasEllipses = true;
+  unmatched->n = 3;
+  EXPECT_EQ(-1, gm_skinrec_equalize(&unmatched.rec));
+  EXPECT_FALSE(unmatched->equalized);
+  EXPECT_EQ(3, unmatched.profile(1)->count());
+
   // Ellipses made by a step so fine that n passes the 16-bit limit.
   load({});
   header(2, 0, 5, 0);
@@ -116,6 +133,14 @@ TEST_F(GmSkinEqualize, FailuresLeaveTheSkinNotEqualised) {
   circle({0, 0, 1}, kZ, 1, 1);
   GmSkinRecord fine;
   EXPECT_EQ(-1, read(fine, GM_2PI / 40000));
+
+  // A polyline profile of more points than the map can index.
+  load({});
+  header(2, 0, 5, 0);
+  polyline(row(32768, 0, 0), 1);
+  polyline(row(3, 1, 0), 1);
+  GmSkinRecord rich;
+  EXPECT_EQ(-1, read(rich));
 }
 
 TEST_F(GmSkinEqualize, BendReplacesTheMiddleProfileByCirclesAlongTheArcs) {

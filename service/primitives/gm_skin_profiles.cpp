@@ -25,10 +25,12 @@ const short kMaxStoredPoints = 32000;
 
 bool fitsShort(double v) { return v >= -32768.0 && v <= 32767.0; }
 
-// The growth rule of the point lists: by 20 when full.
+// Room for one more point. The lists grow geometrically, so that a profile
+// of many points is not copied over and over.
 int growFor(gm_profile *p) {
-  if (p->points.size() < p->points.capacity()) return 0;
-  return gm_profile_reserve(p, static_cast<int>(p->points.size()) + kGrowth);
+  if (p->points.size() < p->points.capacity() && p->flags.size() < p->flags.capacity()) return 0;
+  const size_t room = p->points.size() < kGrowth ? kGrowth : p->points.size() * 2;
+  return gm_profile_reserve(p, static_cast<int>(room));
 }
 
 int readPolyline(gm_profile *p, const gm_model *src, int *index) {
