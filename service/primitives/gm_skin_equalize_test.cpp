@@ -62,9 +62,7 @@ TEST_F(GmSkinEqualize, PoorerProfilesGetPointsOnTheirOwnSegments) {
 }
 
 TEST_F(GmSkinEqualize, CirclesAndTwoPointProfiles) {
-  header(2, 0, 5, 0);
-  circle({0, 0, 0}, kZ, 1, 1, 0, GM_2PI);
-  circle({0, 0, 1}, kZ, 2, 1, 0, GM_2PI);
+  twoCircles(2);
   GmSkinRecord circles;
   ASSERT_EQ(0, read(circles, GM_2PI / 16));
   ASSERT_EQ(0, gm_skinrec_equalize(&circles.rec));

@@ -76,9 +76,7 @@ TEST_F(GmSkinProfiles, ReadsPolylinesEllipsesAndCurvesAndSetsTheCounts) {
 }
 
 TEST_F(GmSkinProfiles, CirclesGiveNFromTheirSweep) {
-  header(2, 0, 5, 0);
-  circle({0, 0, 0}, kZ, 1, 1, 0, GM_2PI);
-  circle({0, 0, 1}, kZ, 1, 1, 0, GM_2PI);
+  twoCircles(1);
   GmSkinRecord r;
   ASSERT_EQ(0, read(r, GM_2PI / 16));
   EXPECT_EQ(17, r->n);  // ceil(16) + 1

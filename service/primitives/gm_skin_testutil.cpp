@@ -33,6 +33,12 @@ void GmSkinTest::circle(const gm_point &c, const gm_vector &n, double r, short l
   for (const gm_node &node : nodes) gm_model_append_node(&src, &node);
 }
 
+void GmSkinTest::twoCircles(double r2) {
+  header(2, 0, 5, 0);
+  circle({0, 0, 0}, {0, 0, 1}, 1, 1);
+  circle({0, 0, 1}, {0, 0, 1}, r2, 1);
+}
+
 int GmSkinTest::read(GmSkinRecord &r, double step, short segments) {
   int index = 0;
   return gm_skinrec_read(&r.rec, &src, &index, segments, step, false);

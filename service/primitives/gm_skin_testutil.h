@@ -29,6 +29,8 @@ class GmSkinTest : public GmSolidTest {
   // A circle (or circular arc from start to end) of radius r about c.
   void circle(const gm_point &c, const gm_vector &n, double r, short linetype, double start = 0,
               double end = GM_2PI);
+  // A skin of two full circles about +z: radius 1 at z = 0, r2 at z = 1.
+  void twoCircles(double r2);
   // Reads the source model's run at 0 into the record: the read's result.
   int read(GmSkinRecord &r, double step = GM_2PI / 16, short segments = 16);
   // n points along x from 0, 1 apart, at the given y and z.
