@@ -49,7 +49,8 @@ int onePicture(gm_skinrec *rec, const gm_eyeinfo *eye, gm_model *edges, gm_model
     }
     const int count = static_cast<int>(pts.size());
     gm_poly_startpoint(edges, &pts[0], p->linetype);
-    for (int i = 1; i <= count - 2; ++i) gm_poly_midpoint(edges, &pts[i], i < c ? p->linetype : seam);
+    for (int i = 1; i <= count - 2; ++i)
+      gm_poly_midpoint(edges, &pts[i], i < c ? p->linetype : seam);
     gm_poly_endpoint(edges, &pts[count - 1]);
   }
   if (shadow) {
@@ -130,8 +131,8 @@ void SkinPicture::edge(int type, const gm_point &a, const gm_point &b, int owner
   gm_line(&E, static_cast<short>(type), &a, &b);
 }
 
-void SkinPicture::occluder(const gm_point &point, const gm_vector &normal,
-                           const gm_point *const *v, int n, int owner) {
+void SkinPicture::occluder(const gm_point &point, const gm_vector &normal, const gm_point *const *v,
+                           int n, int owner) {
   if (!occluders_ || n < 3) return;  // a face needs three vertices
   if (hide_) ownerNode(&W, owner, 0);
   gm_point corners[4];
@@ -199,8 +200,7 @@ void SkinPicture::cell(const Row &row, int k) {
       if (!triangles_ && !degK) v[c++] = &R.points[k];
       v[c++] = &Q.points[k];
       const gm_profile &planeOf = row.j == P_ - 1 ? R : Q;
-      const gm_point &plane =
-          triangles_ ? Q.points[k - 1] : planeOf.points[k == n - 1 ? k : k - 1];
+      const gm_point &plane = triangles_ ? Q.points[k - 1] : planeOf.points[k == n - 1 ? k : k - 1];
       occluder(plane, N, v, c, own);
     }
     edge(RL, Q.points[k - 1], Q.points[k], own, row.first ? 0 : pOwner);
@@ -325,8 +325,8 @@ int gm_skinrec_edgepic(gm_skinrec *rec, const gm_eyeinfo *eye, gm_model *edges, 
   if (!rec || !eye) return kRefused;
   if (rec->profiles == 1) return onePicture(rec, eye, edges, shadow);
   const bool hiding = hide != 0 && rec->flag(GM_SKIN_SELFHIDE);
-  const bool triangles = !rec->flag(GM_SKIN_FACES) &&
-                         (rec->flag(GM_SKIN_TRIANGLES) || rec->profiles < 3);
+  const bool triangles =
+      !rec->flag(GM_SKIN_FACES) && (rec->flag(GM_SKIN_TRIANGLES) || rec->profiles < 3);
   const bool plan = eye->dir.z < -0.9999;
   if (!plan)
     for (gm_profile *p = rec->first; p; p = p->next) gm_profile_trans_to_cs(p, &eye->cs);
@@ -334,7 +334,8 @@ int gm_skinrec_edgepic(gm_skinrec *rec, const gm_eyeinfo *eye, gm_model *edges, 
   SkinPicture picture(rec, hiding, edges != nullptr, triangles);
   const int r = picture.draw(shadow != nullptr || hiding);
   if (r != 0) return r;
-  if (shadow && picture.W.count > 0) gm_shadow_trans_from_cs(shadow, &picture.W, plan ? nullptr : &eye->cs);
+  if (shadow && picture.W.count > 0)
+    gm_shadow_trans_from_cs(shadow, &picture.W, plan ? nullptr : &eye->cs);
   if (edges && picture.E.count > 0) {
     if (picture.hiding()) {
       gm_model_selfhide_edgepic(&picture.E, &picture.W, eye, edges, 0,

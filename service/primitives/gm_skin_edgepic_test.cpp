@@ -84,11 +84,11 @@ TEST_F(GmSkinEdgepic, TriangleOrFaceModeByProfileCountAndFlags) {
     int faces, verticesPerFace;
   };
   const Case cases[] = {
-      {2, 0, 4, 3},       // two profiles: triangles
-      {2, 0x400, 2, 4},   // unless 0x400
-      {3, 0, 4, 4},       // three: faces
-      {3, 0x80, 8, 3},    // triangles with 0x80
-      {3, 0x480, 4, 4},   // but 0x400 wins
+      {2, 0, 4, 3},      // two profiles: triangles
+      {2, 0x400, 2, 4},  // unless 0x400
+      {3, 0, 4, 4},      // three: faces
+      {3, 0x80, 8, 3},   // triangles with 0x80
+      {3, 0x480, 4, 4},  // but 0x400 wins
   };
   for (const Case &c : cases) {
     loadGrid(c.profiles, 3, c.flags);
@@ -108,10 +108,10 @@ TEST_F(GmSkinEdgepic, LongitudinalEdgesByTheSkinFlags) {
   // Three rows of four points: 2 rows x 4 columns of longitudinal edges,
   // 3 profiles x 3 ring edges (line type 1).
   const Case cases[] = {
-      {0x400, 8, 9},   // all drawn in L
-      {0x402, 4, 9},   // 0x02: no inner one
-      {0x407, 0, 9},   // none
-      {0x607, 8, 9},   // 0x200: edges between corner points (all are) always drawn
+      {0x400, 8, 9},  // all drawn in L
+      {0x402, 4, 9},  // 0x02: no inner one
+      {0x407, 0, 9},  // none
+      {0x607, 8, 9},  // 0x200: edges between corner points (all are) always drawn
   };
   for (const Case &c : cases) {
     loadGrid(3, 4, c.flags);
@@ -129,7 +129,8 @@ TEST_F(GmSkinEdgepic, SilhouettesOfACylinderSeenFromTheSide) {
   EXPECT_EQ(2, lines(out, 7, 2));
   double xs = 0;
   for (int i = 0; i < out.count; ++i)
-    if (out.nodes[i].kind == GM_POLY_START && out.nodes[i].attr == 7) xs += std::fabs(out.nodes[i].x);
+    if (out.nodes[i].kind == GM_POLY_START && out.nodes[i].attr == 7)
+      xs += std::fabs(out.nodes[i].x);
   EXPECT_NEAR(2.0, xs, 1e-9);  // at x = -1 and x = +1
 
   // Without 0x20 none.

@@ -228,8 +228,8 @@ int gm_skinrec_bend(gm_skinrec *rec) {
   if (!rec->bend) return kRefused;
   gm_profile *a = rec->first, *b = a ? a->next : nullptr, *c = b ? b->next : nullptr;
   const int n = rec->n;
-  if (rec->profiles != 3 || !c || a->kind != 1 || b->kind != 1 || c->kind != 1 ||
-      a->count() != n || b->count() != n || c->count() != n || n < 1) {
+  if (rec->profiles != 3 || !c || a->kind != 1 || b->kind != 1 || c->kind != 1 || a->count() != n ||
+      b->count() != n || c->count() != n || n < 1) {
     rec->bend = false;
     return kRefused;
   }
@@ -257,8 +257,8 @@ int gm_skinrec_bend(gm_skinrec *rec) {
     const int i = index[s];
     if (!makeList(arcs[s].points, room)) return kOutOfMemory;
     if (solved[i])
-      arcs[s].count = gm_poly_arc(&centres[i], &normals[i], &a->points[i], &c->points[i],
-                                  rec->step, arcs[s].points.data());
+      arcs[s].count = gm_poly_arc(&centres[i], &normals[i], &a->points[i], &c->points[i], rec->step,
+                                  arcs[s].points.data());
   }
   int m = arcs[0].count > arcs[1].count ? arcs[0].count : arcs[1].count;
   if (m == 0) m = arcs[2].count;

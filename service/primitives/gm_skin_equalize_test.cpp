@@ -50,7 +50,8 @@ TEST_F(GmSkinEqualize, PoorerProfilesGetPointsOnTheirOwnSegments) {
       // On a segment the profile had before.
       double nearest = 1e9;
       for (size_t s = 1; s < before[k].size(); ++s)
-        nearest = std::fmin(nearest, gmSegmentDistance(p->points[i], before[k][s - 1], before[k][s]));
+        nearest =
+            std::fmin(nearest, gmSegmentDistance(p->points[i], before[k][s - 1], before[k][s]));
       EXPECT_LT(nearest, 1e-12) << k << " " << i;
     }
     EXPECT_EQ(inserted[k], count) << k;

@@ -66,8 +66,8 @@ int oneMesh(gm_skinrec *rec, gm_model *out) {
   gm_model work = {};
   int r;
   if (p.kind == 1) {
-    r = gm_segmentface(&work, nullptr, &p.points[0], &p.points[n / 2], &p.points[n - 1],
-                       p.linetype, p.linetype);
+    r = gm_segmentface(&work, nullptr, &p.points[0], &p.points[n / 2], &p.points[n - 1], p.linetype,
+                       p.linetype);
     int index = 0;
     if (r == 0) r = gm_segmentface_meshmodel(&work, &index, out, static_cast<short>(rec->segments));
   } else {
@@ -107,7 +107,8 @@ gm_vector ringTangent(const gm_profile &Q, int j) {
   if (Q.kind == 1) return unitCross(Q.normal, sub(Q.points[j], Q.centre));
   gm_vector a, b;
   if (j == 0 || j == n - 1) {
-    if (!Q.closed) return j == 0 ? sub(Q.points[1], Q.points[0]) : sub(Q.points[n - 1], Q.points[n - 2]);
+    if (!Q.closed)
+      return j == 0 ? sub(Q.points[1], Q.points[0]) : sub(Q.points[n - 1], Q.points[n - 2]);
     gm_unitvector_build(&Q.points[0], &Q.points[1], &a);
     gm_unitvector_build(&Q.points[n - 2], &Q.points[n - 1], &b);
   } else {
@@ -244,8 +245,8 @@ int gm_skinrec_facemodel(gm_skinrec *rec, gm_model *out) {
     gm_profile *R = Q ? const_cast<gm_profile *>(rowPartner(*rec, Q)) : nullptr;
     if (!R || Q->count() != n || R->count() != n) return kRefused;
     for (int k = 0; k + 1 < n; ++k)
-      gm_pface_4(out, &Q->points[k + 1], Q->linetype, &Q->points[k], k == 0 ? a : b,
-                 &R->points[k], R->linetype, &R->points[k + 1], k == n - 2 ? c : b);
+      gm_pface_4(out, &Q->points[k + 1], Q->linetype, &Q->points[k], k == 0 ? a : b, &R->points[k],
+                 R->linetype, &R->points[k + 1], k == n - 2 ? c : b);
     R->linetype = kInvisible;  // the shared ring edge is drawn on one face only
     Q = R;
   }
@@ -268,8 +269,9 @@ int gm_skinrec_meshmodel(gm_skinrec *rec, gm_model *out) {
       return kRefused;
     }
     for (int k = 0; k < n; ++k, ++written) {
-      const int kind = written == 0 ? GM_MESH_FIRST : written == rows * n - 1 ? GM_MESH_LAST
-                                                                              : GM_MESH_MIDDLE;
+      const int kind = written == 0              ? GM_MESH_FIRST
+                       : written == rows * n - 1 ? GM_MESH_LAST
+                                                 : GM_MESH_MIDDLE;
       const int attr[4] = {rec->linetype, rows, n, bits};
       w.node(kind, written < 4 ? attr[written] : 0, Q->points[k]);
     }
@@ -345,5 +347,10 @@ int skinFaces(const gm_model *src, int *index, gm_model *out, short segments, in
 
 }  // namespace
 
-const GmPrimitiveOps gmSkinOps = {GM_SKIN,    0,       skinEdgepic, skinFaces, gmModelEntry<gm_skin_meshmodel>,
-                                  gmModelEntry<gm_skin_surfacemodel>, nullptr};
+const GmPrimitiveOps gmSkinOps = {GM_SKIN,
+                                  0,
+                                  skinEdgepic,
+                                  skinFaces,
+                                  gmModelEntry<gm_skin_meshmodel>,
+                                  gmModelEntry<gm_skin_surfacemodel>,
+                                  nullptr};

@@ -44,10 +44,10 @@ TEST_F(GmSkinModels, FaceModelShowsASharedRingEdgeOnce) {
   EXPECT_EQ(4, gmCountNodes(out, GM_PFACE_FIRST));
   // The middle profile (type 4) is R of the first row and Q of the second:
   // its ring edges carry 4 in the first row, 99 in the second.
-  EXPECT_EQ(4, out.nodes[2].attr);                      // R[0] -> R[1] of the first face
-  EXPECT_EQ(GM_LT_INVISIBLE, out.nodes[8].attr);        // Q[1] -> Q[0] of the third face
+  EXPECT_EQ(4, out.nodes[2].attr);                // R[0] -> R[1] of the first face
+  EXPECT_EQ(GM_LT_INVISIBLE, out.nodes[8].attr);  // Q[1] -> Q[0] of the third face
   EXPECT_EQ("2001/99 (1,1,0)", gmNodeText(out.nodes[8]));
-  EXPECT_EQ(5, out.nodes[10].attr);                     // the last profile's ring edge
+  EXPECT_EQ(5, out.nodes[10].attr);  // the last profile's ring edge
   // Seam, inner and last longitudinal edges in L.
   EXPECT_EQ(7, out.nodes[1].attr);
   EXPECT_EQ(7, out.nodes[3].attr);
@@ -70,9 +70,10 @@ TEST_F(GmSkinModels, OneProfileFacesAreAFan) {
   GmSkinRecord open;
   ASSERT_EQ(0, read(open));
   ASSERT_EQ(0, gm_skinrec_facemodel(&open.rec, &out));
-  EXPECT_EQ("2001/99 (1,1,0); 2002/3 (0,0,0); 2003/7 (2,0,0); "
-            "2001/7 (1,1,0); 2002/3 (2,0,0); 2003/99 (2,2,0)",
-            gmModelTextRounded(out));
+  EXPECT_EQ(
+      "2001/99 (1,1,0); 2002/3 (0,0,0); 2003/7 (2,0,0); "
+      "2001/7 (1,1,0); 2002/3 (2,0,0); 2003/99 (2,2,0)",
+      gmModelTextRounded(out));
 }
 
 TEST_F(GmSkinModels, MeshesAreCutAtVisibleProfiles) {
@@ -208,6 +209,21 @@ TEST_F(GmSkinModels, FailuresWriteNothing) {
   ASSERT_EQ(0, ops->facemodel(&src, &index, &out, 16, 0));
   EXPECT_EQ(src.count, index);
   EXPECT_EQ(2, gmCountNodes(out, GM_PFACE_FIRST));
+}
+
+TEST_F(GmSkinModels, OutputsThatCannotGrowAreLeftAsTheyWere) {
+  loadRows({1, 99, 1, 99}, 0x100);
+  const gm_eyeinfo eye = gmSolidEye(0, 1, -0.4);
+  FailingAllocator failing;
+  int index = 0;
+  EXPECT_NE(0, gm_skin_meshmodel(&src, &index, &out, 16));
+  index = 0;
+  EXPECT_NE(0, gm_skin_surfacemodel(&src, &index, &out, 16));
+  index = 0;
+  EXPECT_EQ(
+      0, gm_skin_edgepic(&src, &index, &eye, &out, &shadow, 0, 1, GM_LT_HIDDEN, 16, GM_2PI / 16));
+  EXPECT_EQ(0, out.count);
+  EXPECT_EQ(0, shadow.count);
 }
 
 }  // namespace gm_skin_models_test

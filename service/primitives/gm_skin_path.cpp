@@ -127,8 +127,8 @@ int gm_skinrec_sweep(gm_skinrec *T, gm_skinrec *S) {
     gm_profile_trans_from_cs(copy, &cs);
     mitre(copy, W->points[i], u[i], m);
     copy->linetype = i == a - 1 ? B->linetype
-                      : i == 0   ? A->linetype
-                                 : static_cast<short>(GM_LT_INVISIBLE);
+                     : i == 0   ? A->linetype
+                                : static_cast<short>(GM_LT_INVISIBLE);
   }
   return 0;
 }
@@ -153,8 +153,7 @@ int gm_skin_with_path_meshmodel(const gm_model *src, int *index, gm_model *out, 
   });
 }
 
-int gm_skin_with_path_surfacemodel(const gm_model *src, int *index, gm_model *out,
-                                   short segments) {
+int gm_skin_with_path_surfacemodel(const gm_model *src, int *index, gm_model *out, short segments) {
   return sweptRun(src, index, segments, gmFaceStep(segments),
                   [&](gm_skinrec *rec) { return gm_skinrec_surfacemodel(rec, out); });
 }

@@ -115,7 +115,8 @@ TEST_F(GmSkinPath, CornersAreMitredInTheBisectingPlane) {
     EXPECT_NEAR(unmitred[k].z, p.z, 1e-9) << k;
   }
   // The end sections stand where they were given.
-  const std::vector<gm_point> first = square(W[0], d, {0, -1, 0}), last = square(W[2], d, {1, 0, 0});
+  const std::vector<gm_point> first = square(W[0], d, {0, -1, 0}),
+                              last = square(W[2], d, {1, 0, 0});
   for (int k = 0; k < 5; ++k) {
     EXPECT_NEAR(0, gm_curve::dist2(first[k], swept.profile(0)->points[k]), 1e-18) << k;
     EXPECT_NEAR(0, gm_curve::dist2(last[k], swept.profile(2)->points[k]), 1e-18) << k;
@@ -149,7 +150,8 @@ TEST_F(GmSkinPath, PathsThatCannotBeSwept) {
   GmSkinRecord zeroRead, zeroSwept;
   ASSERT_EQ(0, sweep(zeroRead, zeroSwept));
   for (int k = 0; k < 2; ++k)
-    for (const gm_point &q : zeroSwept.profile(k)->points) EXPECT_TRUE(std::isfinite(q.x + q.y + q.z));
+    for (const gm_point &q : zeroSwept.profile(k)->points)
+      EXPECT_TRUE(std::isfinite(q.x + q.y + q.z));
 }
 
 TEST_F(GmSkinPath, BuildersDrawTheSweptSkinInOnePiece) {

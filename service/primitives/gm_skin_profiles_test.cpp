@@ -13,8 +13,8 @@ class GmSkinProfiles : public GmSkinTest {};
 TEST_F(GmSkinProfiles, ConstructorWritesTheHeaderOnly) {
   std::vector<GmWriteCase> cases = {
       {"plain", [](gm_model *m) { return gm_skin(m, 3, 12, 5, 0x80); }, 0, "2611/128 (3,5,12)"},
-      {"points above 32000 stored as 32000",
-       [](gm_model *m) { return gm_skin(m, 2, 32767, 5, 0); }, 0, "2611/0 (2,5,32000)"},
+      {"points above 32000 stored as 32000", [](gm_model *m) { return gm_skin(m, 2, 32767, 5, 0); },
+       0, "2611/0 (2,5,32000)"},
       {"negative points kept", [](gm_model *m) { return gm_skin(m, 2, -5, 5, 0); }, 0,
        "2611/0 (2,5,-5)"},
       {"null model answers 0", [](gm_model *) { return gm_skin(nullptr, 2, 4, 5, 0); }, 0, ""},
@@ -29,12 +29,12 @@ TEST_F(GmSkinProfiles, HeaderValuesAreReadAsWholeNumbers) {
     bool automatic;
   };
   const Case cases[] = {
-      {2.95, 4, 0, 3, 4, false},     // floor(3.05)
-      {2.85, 4, 0, 2, 4, false},     // floor(2.95)
-      {2, -5, 0, 2, 4, true},        // automatic n, from the point counts
-      {40000, 4, -1, 0, 0, false},   // beyond the 16-bit count
-      {2, 1e6, -1, 0, 0, false},     // points beyond 16 bits
-      {0, 4, -1, 0, 0, false},       // no profile
+      {2.95, 4, 0, 3, 4, false},    // floor(3.05)
+      {2.85, 4, 0, 2, 4, false},    // floor(2.95)
+      {2, -5, 0, 2, 4, true},       // automatic n, from the point counts
+      {40000, 4, -1, 0, 0, false},  // beyond the 16-bit count
+      {2, 1e6, -1, 0, 0, false},    // points beyond 16 bits
+      {0, 4, -1, 0, 0, false},      // no profile
   };
   for (const Case &c : cases) {
     load({});
