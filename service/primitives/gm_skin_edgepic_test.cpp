@@ -144,9 +144,11 @@ TEST_F(GmSkinEdgepic, SelfHidingNeedsFlag08) {
   const gm_eyeinfo eye = gmSolidEye(0, 1, -0.4);
   loadCylinder(0x400 | 0x07 | 0x20 | 0x08);
   ASSERT_EQ(0, draw(eye, &out, nullptr, 1));
-  EXPECT_GT(gmCountNodes(out, GM_POLY_START, GM_LT_HIDDEN) +
-                gmCountNodes(out, GM_POLY_POINT, GM_LT_HIDDEN),
-            0);  // the back of the lower circle
+  // Seen from above, the back half of the lower circle (8 of its 16
+  // segments) lies behind the tube; the two silhouettes stay visible.
+  EXPECT_EQ(8, gmCountNodes(out, GM_POLY_START, GM_LT_HIDDEN));
+  EXPECT_EQ(24, gmCountNodes(out, GM_POLY_START, 1));
+  EXPECT_EQ(2, gmCountNodes(out, GM_POLY_START, 7));
   const std::string hidden = gmModelTextRounded(out);
 
   // Without 0x08 hide 1 draws what hide 0 draws.
