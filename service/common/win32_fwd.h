@@ -9,3 +9,18 @@ typedef unsigned long DWORD;
 typedef unsigned int UINT;
 typedef struct HWND__* HWND;
 typedef struct HMENU__* HMENU;
+typedef struct HDC__* HDC;
+typedef struct HINSTANCE__* HINSTANCE;
+typedef struct HPEN__* HPEN;
+typedef struct tagRECT RECT;
+typedef DWORD COLORREF;
+typedef unsigned short ATOM;
+#ifdef _WIN64
+typedef unsigned long long WPARAM;
+typedef long long LPARAM;
+typedef long long LRESULT;
+#else
+typedef unsigned int WPARAM;
+typedef long LPARAM;
+typedef long LRESULT;
+#endif
