@@ -42,10 +42,15 @@ int QmCanvas::count(const std::function<bool(uint32_t)>& test) const {
 }
 
 QmBox QmCanvas::box(const std::function<bool(uint32_t)>& test) const {
+  return boxWhere([](int, int) { return true; }, test);
+}
+
+QmBox QmCanvas::boxWhere(const std::function<bool(int x, int y)>& place,
+                         const std::function<bool(uint32_t)>& test) const {
   QmBox b;
   for (int y = 0; y < height_; ++y) {
     for (int x = 0; x < width_; ++x) {
-      if (!test(at(x, y))) continue;
+      if (!place(x, y) || !test(at(x, y))) continue;
       if (b.empty()) {
         b = {x, y, x, y};
         continue;
@@ -99,12 +104,14 @@ int canvasChannel(uint32_t p, int shift) { return static_cast<int>((p >> shift) 
 
 std::function<bool(uint32_t)> qmPixelReddish() {
   return [](uint32_t p) {
-    return canvasChannel(p, 16) > canvasChannel(p, 8) + 40 && canvasChannel(p, 16) > canvasChannel(p, 0) + 40;
+    return canvasChannel(p, 16) > canvasChannel(p, 8) + 40 &&
+           canvasChannel(p, 16) > canvasChannel(p, 0) + 40;
   };
 }
 
 std::function<bool(uint32_t)> qmPixelBluish() {
   return [](uint32_t p) {
-    return canvasChannel(p, 0) > canvasChannel(p, 8) + 40 && canvasChannel(p, 0) > canvasChannel(p, 16) + 40;
+    return canvasChannel(p, 0) > canvasChannel(p, 8) + 40 &&
+           canvasChannel(p, 0) > canvasChannel(p, 16) + 40;
   };
 }

@@ -31,6 +31,9 @@ class QmCanvas {
   // Pixels that pass the test, and their bounding box.
   int count(const std::function<bool(uint32_t)>& test) const;
   QmBox box(const std::function<bool(uint32_t)>& test) const;
+  // The same over the pixels whose place passes as well.
+  QmBox boxWhere(const std::function<bool(int x, int y)>& place,
+                 const std::function<bool(uint32_t)>& test) const;
   // Whether any pixel within d of (x, y) passes.
   bool nearby(int x, int y, int d, const std::function<bool(uint32_t)>& test) const;
   bool sameAs(const QmCanvas& other) const;

@@ -154,8 +154,8 @@ struct Walk {
   // The dimension that starts at node i; answers the index after it.
   int dimension(int i) const {
     const gm_node* nodes = picture.nodes;
-    Dimension d = {{nodes[i].x, nodes[i].y, nodes[i].z}, {}, fit.scale, fit.arrow,
-                   fit.text_height, nullptr};
+    Dimension d = {
+        {nodes[i].x, nodes[i].y, nodes[i].z}, {}, fit.scale, fit.arrow, fit.text_height, nullptr};
     if (nodes[i + 1].kind != GM_POLY_END) return i + 1;
     d.p2 = {nodes[i + 1].x, nodes[i + 1].y, nodes[i + 1].z};
     int next = i + 2;
@@ -233,8 +233,8 @@ void qm_edgepic_fit_picture(gm_model* picture, int w, int h, float dim_text_heig
   // A picture without extent (one point) still gets a valid mapping.
   out->ex = std::max(1, static_cast<int>(std::floor(ex * kMargin)));
   out->ey = std::max(1, static_cast<int>(std::floor(ey * kMargin)));
-  out->arrow = std::min(std::floor(out->ex * kArrowPixels / w + 0.5),
-                        out->text_height * kArrowOfText);
+  out->arrow =
+      std::min(std::floor(out->ex * kArrowPixels / w + 0.5), out->text_height * kArrowOfText);
 }
 
 void qm_draw_edgepic_dc(HDC dc, const RECT* rect, const gm_model* picture, COLORREF dim_colour,

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -148,17 +147,9 @@ TEST(QmEdgeDraw, PensByAttribute) {
 // a 400 x 400 bitmap, x 0 .. 100 maps to pixels 123 .. 277 and y 0 to 200.
 QmBox dimensionLabel(const QmCanvas& canvas, bool vertical) {
   // The label: blue pixels away from the dimension line (at pixel 200).
-  QmBox box;
-  for (int y = 0; y < canvas.height(); ++y) {
-    for (int x = 0; x < canvas.width(); ++x) {
-      if (vertical ? std::abs(x - 200) <= 3 : y >= 196) continue;
-      if (!qmPixelBluish()(canvas.at(x, y))) continue;
-      if (box.empty()) box = {x, y, x, y};
-      box.left = std::min(box.left, x), box.right = std::max(box.right, x);
-      box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
-    }
-  }
-  return box;
+  return canvas.boxWhere(
+      [vertical](int x, int y) { return vertical ? std::abs(x - 200) > 3 : y < 196; },
+      qmPixelBluish());
 }
 
 struct DimDrawing {

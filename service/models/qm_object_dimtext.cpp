@@ -22,9 +22,9 @@
 
 namespace {
 
-const double kMinLength = 0.001;      // a shorter measurement draws nothing
-const double kMinOffset = 1e-5;       // a smaller 1315 falls back to 1313
-const double kTopView = 0.95;         // |v.z| above it: the text's up is +-y
+const double kMinLength = 0.001;  // a shorter measurement draws nothing
+const double kMinOffset = 1e-5;   // a smaller 1315 falls back to 1313
+const double kTopView = 0.95;     // |v.z| above it: the text's up is +-y
 const double kTextWidthFactor = 0.7125;
 const short kDimensionLinePen = 95;
 const int kColourGloss = 5;
@@ -228,8 +228,8 @@ void placedDimension(const qm_dimension_text* d, const Frame& f, gm_model* pictu
   }
   const gm_point at = moved(layout.text_pos, across, shift);
   const double lineWidth = h > 0 ? H / h * width : width;
-  gm_wtextline_a(picture, &at, &layout.text_dir, &layout.text_normal, lineWidth, H, text.c_str(),
-                 0, 0, 0, align, rgb[0], rgb[1], rgb[2], 0);
+  gm_wtextline_a(picture, &at, &layout.text_dir, &layout.text_normal, lineWidth, H, text.c_str(), 0,
+                 0, 0, align, rgb[0], rgb[1], rgb[2], 0);
 }
 
 int build(qm_object* o, gm_model* picture, pemlox_datatype* m) {

@@ -12,19 +12,19 @@ enum { QM_DIMTEXT_CHARS = 11, QM_DIMTEXT_PARAM = 6 };
 #pragma pack(push, 1)
 struct qm_dimension_text {
   qm_object header;
-  int first_id;             // 1201; 0: the start point is the origin
-  short first_index;        // 1101
-  int second_id;            // 1202
-  short second_index;       // 1102
-  short placement_flags;    // 1134, handed to the text placement
-  short witness_flags;      // 1133: 0x01 no first, 0x02 no second witness line
-  qm_object* first;         // set by the reference test
+  int first_id;           // 1201; 0: the start point is the origin
+  short first_index;      // 1101
+  int second_id;          // 1202
+  short second_index;     // 1102
+  short placement_flags;  // 1134, handed to the text placement
+  short witness_flags;    // 1133: 0x01 no first, 0x02 no second witness line
+  qm_object* first;       // set by the reference test
   qm_object* second;
-  float gap;                // 1312: measured point to witness line start
-  float line_offset;        // 1315, or 1313 + gap
-  float overshoot;          // 1314: witness line beyond the dimension line
-  float angle;              // degrees: the offset direction about the line
-  float stored_angle;       // 1305
+  float gap;                         // 1312: measured point to witness line start
+  float line_offset;                 // 1315, or 1313 + gap
+  float overshoot;                   // 1314: witness line beyond the dimension line
+  float angle;                       // degrees: the offset direction about the line
+  float stored_angle;                // 1305
   wchar_t name[QM_DIMTEXT_CHARS];    // 1505, else 1501: "L1"
   wchar_t prefix[QM_DIMTEXT_CHARS];  // 1538
   wchar_t suffix[QM_DIMTEXT_CHARS];  // 1539

@@ -66,8 +66,8 @@ TEST(QmDimtext, ValueFormatting) {
     double value;
     const wchar_t* text;
   } cases[] = {
-      {12.50, L"12.5"}, {40.0, L"40"}, {-0.04, L"0"},   {0, L"0"},
-      {100, L"100"},    {-12.5, L"-12.5"}, {3.04, L"3"}, {0.96, L"1"},
+      {12.50, L"12.5"}, {40.0, L"40"},     {-0.04, L"0"}, {0, L"0"},
+      {100, L"100"},    {-12.5, L"-12.5"}, {3.04, L"3"},  {0.96, L"1"},
   };
   for (const auto& c : cases) {
     wchar_t out[81];
@@ -130,8 +130,9 @@ TEST(QmDimtext, FlatDimensions) {
       {"mode 0 draws nothing", [](QmRecord&) {}, 0, "0: "},
       {"mode 1 measures itself", [](QmRecord&) {}, 1,
        "0: 1001/1 1003/0 1001/1 1003/0 1048/0 1001/95 1003/0"},
-      {"mode 1 prefix and suffix follow", [](QmRecord& r) { r.utf8(1538, L"D=").utf8(1539, L"mm"); },
-       1, "0: 1001/1 1003/0 1001/1 1003/0 1048/24576 1001/95 1003/0 1034 'D=' 1034 'mm'"},
+      {"mode 1 prefix and suffix follow",
+       [](QmRecord& r) { r.utf8(1538, L"D=").utf8(1539, L"mm"); }, 1,
+       "0: 1001/1 1003/0 1001/1 1003/0 1048/24576 1001/95 1003/0 1034 'D=' 1034 'mm'"},
       {"mode 2 empty texts: one empty text", [](QmRecord&) {}, 2,
        "0: 1001/1 1003/0 1001/1 1003/0 1048/4096 1001/95 1003/0 1034 ''"},
       {"mode 2 shows the name", [](QmRecord& r) { r.text(1501, "L1").utf8(1539, L"!"); }, 2,

@@ -1,7 +1,6 @@
 // Text lines (340): a fixed text, a number computed by a formula between a
 // prefix and a suffix, or a tag text that the client fills in, placed as one
 // text line of the picture; and the tag functions of the model interface.
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 
 #include "gm_model.h"
 #include "gm_text.h"
+#include "qm_fnc_internal.h"
 #include "qm_model_internal.h"
 #include "qm_object_types.h"
 #include "qm_read_attrs.h"
@@ -21,10 +21,10 @@ namespace {
 
 enum { kFixedText = 0, kValueText = 1, kTagText = 2 };
 
-const int kMaxText = 200;         // wide characters of a text
-const size_t kMaxShown = 195;     // characters of a composed value text
+const int kMaxText = 200;      // wide characters of a text
+const size_t kMaxShown = 195;  // characters of a composed value text
 const int kMaxFontName = 40;
-const double kMinHeight = 0.05;   // a smaller current height takes the stored one
+const double kMinHeight = 0.05;  // a smaller current height takes the stored one
 const double kWidthFactor = 0.65;
 
 #pragma pack(push, 1)
@@ -38,9 +38,9 @@ struct TextLine {
   float angle;
   float stored_height;  // 1303
   float height;
-  float value;  // the value formula's last result
-  unsigned short flags;  // 1105; 0xF000 are picture flags
-  int font_style;        // 1205: one of the model's font styles
+  float value;                // the value formula's last result
+  unsigned short flags;       // 1105; 0xF000 are picture flags
+  int font_style;             // 1205: one of the model's font styles
   unsigned short font_attr;   // 1141
   unsigned short style_bits;  // 1133: bold, italic, underline switches
   unsigned short kind;        // 1127
@@ -48,9 +48,9 @@ struct TextLine {
   char tag[QM_TAG_NAME];      // 1501
   wchar_t* fixed;             // 1534
   wchar_t* shown;
-  wchar_t* prefix;  // 1538
-  wchar_t* suffix;  // 1539
-  qm_formula_slot condition;  // 1510
+  wchar_t* prefix;                 // 1538
+  wchar_t* suffix;                 // 1539
+  qm_formula_slot condition;       // 1510
   qm_formula_slot height_formula;  // 1513
   qm_formula_slot value_formula;   // 1525, slot 0
 };
@@ -74,15 +74,6 @@ wchar_t* copyText(const wchar_t* text, size_t max = kMaxText) {
 void setShown(qm_object* o, wchar_t* text) {
   std::free(tl(o)->shown);
   tl(o)->shown = text;
-}
-
-bool sameTag(const char* a, const char* b) {
-  for (; *a || *b; ++a, ++b) {
-    if (std::toupper(static_cast<unsigned char>(*a)) !=
-        std::toupper(static_cast<unsigned char>(*b)))
-      return false;
-  }
-  return true;
 }
 
 // Formula slots sit packed in the record: calculated through a copy.
@@ -230,7 +221,8 @@ std::wstring number(double value, int decimals) {
 int evaluate(HWND owner, qm_object* o, const qm_value_table* table) {
   TextLine* t = tl(o);
   double c = 0;
-  o->suppressed = t->condition.count > 0 && calcField(owner, t->condition, table, &c) == 0 && c < 0.1;
+  o->suppressed =
+      t->condition.count > 0 && calcField(owner, t->condition, table, &c) == 0 && c < 0.1;
   double h = 0;
   const bool hasHeight = t->height_formula.count > 0;
   const bool heightOk = !hasHeight || calcField(owner, t->height_formula, table, &h) == 0;
@@ -321,7 +313,8 @@ int qm_tagarray_get(pemlox_datatype* h, qm_tag_list* list) {
     if (!isTagText(o)) continue;
     const std::string tag = tagOf(o);
     bool seen = false;
-    for (const std::string& t : tags) seen = seen || sameTag(t.c_str(), tag.c_str());
+    for (const std::string& t : tags)
+      seen = seen || qm_fnc_compare_nocase(t.c_str(), tag.c_str()) == 0;
     if (!seen) tags.push_back(tag);
   }
   if (tags.empty()) return 0;
@@ -344,7 +337,8 @@ void qm_tagarray_release(qm_tag_list* list) {
 int qm_tagtext_update(pemlox_datatype* h, const char* tag, const wchar_t* text) {
   if (!qm_model_valid(h) || !tag) return -1;
   for (qm_object* o = h->objects; o; o = o->next) {
-    if (isTagText(o) && sameTag(tagOf(o).c_str(), tag)) setShown(o, copyText(text));
+    if (isTagText(o) && qm_fnc_compare_nocase(tagOf(o).c_str(), tag) == 0)
+      setShown(o, copyText(text));
   }
   return 0;
 }

@@ -70,8 +70,7 @@ TEST(QmTextLines, ValueTexts) {
   };
   for (const auto& c : cases) {
     TextModel model(oneLine([&](QmRecord& r) {
-      r.i16(1127, 1).i16(1142, c.decimals).text(1525, c.value).utf8(1538, L"<").utf8(1539,
-                                                                                     L"mm>");
+      r.i16(1127, 1).i16(1142, c.decimals).text(1525, c.value).utf8(1538, L"<").utf8(1539, L"mm>");
     }));
     ASSERT_NE(nullptr, model.object(1)) << c.name;
     ASSERT_EQ(0, qm_update(model.m)) << c.name;
@@ -93,8 +92,12 @@ TEST(QmTextLines, SizesFontsAndPicture) {
   s.add("FS", "000007").utf8(1533, L"Courier");
   s.add("TE", "000001").f32(1303, 20).utf8(1534, L"ABCDEFGHIJ").point(1451, 1, 2, 3);
   s.add("TE", "000002").f32(1303, 20).text(1513, "0.01").utf8(1534, L"x").i32(1205, 99);
-  s.add("TE", "000003").text(1513, "30").utf8(1534, L"y").i16(1133, 5).i16(1141, 9).i16(
-      1105, static_cast<short>(0x1003));
+  s.add("TE", "000003")
+      .text(1513, "30")
+      .utf8(1534, L"y")
+      .i16(1133, 5)
+      .i16(1141, 9)
+      .i16(1105, static_cast<short>(0x1003));
   s.add("TE", "000004").f32(1303, 20).utf8(1534, L"z").i32(1205, 7);
   TextModel model(s);
   ASSERT_EQ(0, qm_update(model.m));
@@ -113,9 +116,8 @@ TEST(QmTextLines, SizesFontsAndPicture) {
 }
 
 TEST(QmTextLines, DirectionAngleAndTransform) {
-  TextModel model(oneLine([](QmRecord& r) {
-    r.utf8(1534, L"T").point(1451, 5, 0, 0).f32(1305, 90);
-  }));
+  TextModel model(
+      oneLine([](QmRecord& r) { r.utf8(1534, L"T").point(1451, 5, 0, 0).f32(1305, 90); }));
   ASSERT_EQ(0, qm_update(model.m));
   // Normal +z: the roll base is b = (1,0,0), a = (0,1,0); at 90 degrees the
   // baseline runs along a.
@@ -150,7 +152,8 @@ TEST(QmTextLines, TagTexts) {
   qm_tag_list tags = {};
   ASSERT_EQ(0, qm_tagarray_get(model.m, &tags));
   std::string names;
-  for (int i = 0; i < tags.count; ++i) names += std::string(names.empty() ? "" : " ") + tags.items[i];
+  for (int i = 0; i < tags.count; ++i)
+    names += std::string(names.empty() ? "" : " ") + tags.items[i];
   // Objects are kept newest first; "ROOMX9" is cut to 5 characters.
   EXPECT_EQ("ROOMX name", names);
   EXPECT_EQ(-1, qm_tagarray_get(nullptr, &tags));

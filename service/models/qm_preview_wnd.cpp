@@ -22,7 +22,7 @@ const COLORREF kDimColour = 255;  // red
 const short kHiddenRemoved = 99;
 
 struct PreviewRecord {
-  gm_model picture;  // owned; in eye coordinates
+  gm_model picture;            // owned; in eye coordinates
   HPEN pens[QM_PREVIEW_PENS];  // pen n in slot n - 1, owned
   float text_height;
   COLORREF colour;
@@ -93,8 +93,7 @@ LRESULT onPaint(HWND window) {
     GetClientRect(window, &rect);
     rect.left += 3, rect.top += 3, rect.right -= 4, rect.bottom -= 4;
     const int saved = SaveDC(dc);
-    qm_draw_edgepic_dc(dc, &rect, &r->picture, r->colour, r->text_height, r->pens,
-                       QM_PREVIEW_PENS);
+    qm_draw_edgepic_dc(dc, &rect, &r->picture, r->colour, r->text_height, r->pens, QM_PREVIEW_PENS);
     RestoreDC(dc, saved);
   }
   EndPaint(window, &ps);

@@ -24,8 +24,9 @@ class QmPreview : public ::testing::Test {
     dialog = CreateWindowExW(0, L"STATIC", L"Preview", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400,
                              400, nullptr, nullptr, instance, nullptr);
     ASSERT_NE(nullptr, dialog);
-    control = CreateWindowExW(0, L"QM_PREVIEW_WND", L"", WS_CHILD | WS_VISIBLE, 10, 10, kSize,
-                              kSize, dialog, reinterpret_cast<HMENU>(kPreviewId), instance, nullptr);
+    control =
+        CreateWindowExW(0, L"QM_PREVIEW_WND", L"", WS_CHILD | WS_VISIBLE, 10, 10, kSize, kSize,
+                        dialog, reinterpret_cast<HMENU>(kPreviewId), instance, nullptr);
     ASSERT_NE(nullptr, control);
     CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 250, 10, 50, 50, dialog,
                     reinterpret_cast<HMENU>(kStaticId), instance, nullptr);
