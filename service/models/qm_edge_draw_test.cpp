@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 
 #include "gm_model.h"
 #include "qm_canvas_testutil.h"
@@ -120,6 +121,21 @@ TEST(QmEdgeDraw, TenUnitPictureKeepsItsDetail) {
   EXPECT_EQ(line.top, line.bottom);
   EXPECT_NEAR(70, line.left, 1);
   EXPECT_NEAR(190, line.right, 1);
+}
+
+TEST(QmEdgeDraw, TenUnitDimensionReadsTheRealLength) {
+  // Scaled by 200, the dimension is 2000 units long in the drawing; its
+  // label is the length divided back: "10".
+  const auto drawing = [](const char* text) {
+    Picture p({{1001, 1, 0, 0}, {1003, 0, 10, 10}, {1001, 95, 0, 5}, {1003, 0, 10, 5}}, text);
+    auto canvas = std::make_unique<QmCanvas>(260, 260);
+    draw(*canvas, p.m, 1, nullptr, 0);
+    return canvas;
+  };
+  const auto measured = drawing(nullptr);
+  EXPECT_TRUE(measured->sameAs(*drawing("10")));
+  EXPECT_FALSE(measured->sameAs(*drawing("2000")));
+  EXPECT_GT(measured->count(qmPixelBluish()), 100);
 }
 
 TEST(QmEdgeDraw, PensByAttribute) {
