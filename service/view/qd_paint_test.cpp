@@ -13,99 +13,45 @@
 
 namespace {
 
-const COLORREF kPaintWhite = RGB(255, 255, 255);
-
-// A white 100 x 100 bitmap selected into a memory DC.
-class PaintBitmap {
- public:
-  PaintBitmap() {
-    dc_ = CreateCompatibleDC(nullptr);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = 100;
-    info.bmiHeader.biHeight = -100;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void *bits = nullptr;
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    old_ = SelectObject(dc_, bitmap_);
-    RECT all = {0, 0, 100, 100};
-    FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  }
-  ~PaintBitmap() {
-    SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  HDC dc() const { return dc_; }
-  COLORREF at(int x, int y) const { return GetPixel(dc_, x, y); }
-
- private:
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ old_;
-};
-
-void appendPaintNode(gm_model *m, short kind, short attr, double x, double y) {
-  gm_node n;
-  gm_node_init(&n, kind, attr, x, y, 0.0);
-  gm_model_append_node(m, &n);
-}
-
-class PaintTest : public QdViewTest {
- protected:
-  // A 100 x 100 view with scale 1 and view (0, 0) at pixel (50, 50).
-  qd_handle_type *unitView() {
-    qd_handle_type *h = windowless(100, 100);
-    h->view_centre_x = h->view_centre_y = 0.0;
-    h->scale_x = h->scale_y = 1.0;
-    return h;
-  }
-};
+using PaintTest = QdViewTest;
 
 TEST_F(PaintTest, KnownPictureSetsMappedPixelsAndSkipsInvisibleEdges) {
   qd_handle_type *h = unitView();
   ASSERT_EQ(1, qd_create_pen_ex(h, 1, 0, -1.0f, 0.0f, 255, 0, 0));
   gm_model picture = {};
   // A red horizontal line (-20, 10) to (20, 10): pixels 30 ... 70 in row 40.
-  appendPaintNode(&picture, 1001, 1, -20, 10);
-  appendPaintNode(&picture, 1003, 0, 20, 10);
+  qdAppendNode(&picture, 1001, 1, -20, 10);
+  qdAppendNode(&picture, 1003, 0, 20, 10);
   // A vertical edge marked invisible: column 50 from row 60 to 80.
-  appendPaintNode(&picture, 1001, QD_LINE_INVISIBLE, 0, -10);
-  appendPaintNode(&picture, 1003, 0, 0, -30);
-  const double origin[3] = {0, 0, 0};
-  const int id = qd_obj_add(h, 0, origin, nullptr, nullptr, &picture, 0);
-  ASSERT_EQ(1, id);
-  // The painter paints the object's picture as the regeneration left it.
-  qd_object_record &record = h->tables[0].records[0];
-  gm_model_release(&record.picture);
-  gm_model_append_model(&record.picture, &picture);
+  qdAppendNode(&picture, 1001, QD_LINE_INVISIBLE, 0, -10);
+  qdAppendNode(&picture, 1003, 0, 0, -30);
+  ASSERT_EQ(1, qdAddPicture(h, &picture));
   gm_model_release(&picture);
 
-  PaintBitmap bitmap;
+  QdBitmap bitmap;
   qd_paint_hdc(h, bitmap.dc());
   EXPECT_EQ(RGB(255, 0, 0), bitmap.at(30, 40));
   EXPECT_EQ(RGB(255, 0, 0), bitmap.at(50, 40));
   EXPECT_EQ(RGB(255, 0, 0), bitmap.at(69, 40));
-  EXPECT_EQ(kPaintWhite, bitmap.at(50, 41));
-  EXPECT_EQ(kPaintWhite, bitmap.at(50, 70));  // the invisible edge
-  EXPECT_EQ(kPaintWhite, bitmap.at(50, 60));
+  EXPECT_EQ(kQdWhite, bitmap.at(50, 41));
+  EXPECT_EQ(kQdWhite, bitmap.at(50, 70));  // the invisible edge
+  EXPECT_EQ(kQdWhite, bitmap.at(50, 60));
 }
 
 TEST_F(PaintTest, HiddenSegmentsFollowTheHiddenLineAttribute) {
   qd_handle_type *h = unitView();
   gm_model picture = {};
-  appendPaintNode(&picture, 1001, QD_LINE_HIDDEN, -20, 0);
-  appendPaintNode(&picture, 1003, 0, 20, 0);
+  qdAppendNode(&picture, 1001, QD_LINE_HIDDEN, -20, 0);
+  qdAppendNode(&picture, 1003, 0, 20, 0);
   for (short attribute : {QD_LINE_HIDDEN, QD_LINE_INVISIBLE}) {
     h->hiddenline_attribute = attribute;
-    PaintBitmap bitmap;
+    QdBitmap bitmap;
     qd_painter_type painter;
     qd_painter_init_hdc(&painter, bitmap.dc());
     qd_update_clip_rect(h);
     qd_draw_picture_nodes(&painter, h, QD_PAINT_NORMAL, 0, &picture);
     qd_painter_free(&painter);
-    EXPECT_EQ(attribute == QD_LINE_HIDDEN ? RGB(0, 0, 0) : kPaintWhite, bitmap.at(50, 50))
+    EXPECT_EQ(attribute == QD_LINE_HIDDEN ? RGB(0, 0, 0) : kQdWhite, bitmap.at(50, 50))
         << attribute;
   }
   gm_model_release(&picture);
@@ -114,13 +60,13 @@ TEST_F(PaintTest, HiddenSegmentsFollowTheHiddenLineAttribute) {
 TEST_F(PaintTest, PolygonWithOnePointOutsideTheClipIsNotDrawn) {
   qd_handle_type *h = unitView();
   qd_update_clip_rect(h);
-  PaintBitmap bitmap;
+  QdBitmap bitmap;
   qd_painter_type painter;
   qd_painter_init_hdc(&painter, bitmap.dc());
   qd_painter_fill(&painter, 0, 0, 255);
   const POINT outside[3] = {{10, 10}, {60, 10}, {10, 160}};
   qd_painter_polygon_pixels(&painter, h, outside, 3);
-  EXPECT_EQ(kPaintWhite, bitmap.at(15, 15));
+  EXPECT_EQ(kQdWhite, bitmap.at(15, 15));
   const POINT inside[3] = {{10, 10}, {60, 10}, {10, 60}};
   qd_painter_polygon_pixels(&painter, h, inside, 3);
   EXPECT_EQ(RGB(0, 0, 255), bitmap.at(15, 15));
@@ -150,10 +96,10 @@ TEST_F(PaintTest, GridDotsSitOnTheStepsAndATooDenseGridIsNotDrawn) {
   ASSERT_EQ(0, qd_limits_set(h, -40, -40, 40, 40));
   ASSERT_EQ(0, qd_grid_set_step(h, 20));
   {
-    PaintBitmap bitmap;
+    QdBitmap bitmap;
     qd_paint_grid(h, bitmap.dc());
     EXPECT_EQ(RGB(0, 0, 0), bitmap.at(70, 30));  // world (20, 20)
-    EXPECT_EQ(kPaintWhite, bitmap.at(60, 40));
+    EXPECT_EQ(kQdWhite, bitmap.at(60, 40));
   }
   // A step of 0 or less is refused and the step stays.
   EXPECT_EQ(-3, qd_grid_set_step(h, 0.0));
@@ -162,9 +108,9 @@ TEST_F(PaintTest, GridDotsSitOnTheStepsAndATooDenseGridIsNotDrawn) {
   // Ten billion dots: nothing is drawn (and the paint returns at once).
   ASSERT_EQ(0, qd_limits_set(h, -1e5, -1e5, 1e5, 1e5));
   ASSERT_EQ(0, qd_grid_set_step(h, 2.0));
-  PaintBitmap dense;
+  QdBitmap dense;
   qd_paint_grid(h, dense.dc());
-  EXPECT_EQ(kPaintWhite, dense.at(50, 50));
+  EXPECT_EQ(kQdWhite, dense.at(50, 50));
 }
 
 }  // namespace

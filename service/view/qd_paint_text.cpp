@@ -248,13 +248,13 @@ int qd_paint_dimension_nodes(qd_painter_type *p, qd_handle_type *h, int mode, in
   const int flags = n[index].attr;
   int last = index + 2;
   while (last + 1 < model->count && n[last + 1].kind == kWideText) ++last;
-  const gm_point p1 = {n[index + 1].x, n[index + 1].y, 0.0};
-  const gm_point p2 = {n[index + 2].x, n[index + 2].y, 0.0};
+  const gm_point p1 = {n[index + 1].x, n[index + 1].y, n[index + 1].z};
+  const gm_point p2 = {n[index + 2].x, n[index + 2].y, n[index + 2].z};
   qd_painter_select_pen(p, h, highlight ? &h->highlight_pen : &h->dimension_pen);
   wchar_t text[kDimensionTextChars] = {};
   const bool xorMode = mode == QD_PAINT_DRAG || mode == QD_PAINT_DRAG_ERASE;
   if (!xorMode) qd_dimension_text(h, model, index, &p1, &p2, flags, text);
-  gm_vector u = {p2.x - p1.x, p2.y - p1.y, 0.0};
+  gm_vector u = {p2.x - p1.x, p2.y - p1.y, p2.z - p1.z};
   gm_vector_normalize(&u);
   if (std::fabs(u.z) > kDimensionAlongView) return last;
   const double onePixel = 1.0 / h->scale_x;

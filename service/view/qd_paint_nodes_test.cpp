@@ -1,0 +1,144 @@
+// The node interpreter's kinds: filled polygons by flag and by colour node,
+// markers on highlighted objects only, arrowed segments, the origin icon,
+// text boxes at the clip's edge and painting through GDI+.
+#include "gm_model.h"
+#include "qd_paint.h"
+#include "qd_settings.h"
+#include "qd_testutil.h"
+#include "qd_zoom.h"
+#include "win32.h"
+
+namespace {
+
+using PaintNodesTest = QdViewTest;
+
+// A closed square -20 ... 20 whose first node has the attribute and whose
+// closing node carries closeAttr.
+gm_model nodesSquare(short attr, short closeAttr) {
+  gm_model m = {};
+  qdAppendNode(&m, 1001, attr, -20, -20);
+  qdAppendNode(&m, 1002, attr, 20, -20);
+  qdAppendNode(&m, 1002, attr, 20, 20);
+  qdAppendNode(&m, 1002, attr, -20, 20);
+  qdAppendNode(&m, 1003, closeAttr, -20, -20);
+  return m;
+}
+
+void nodesPaint(qd_handle_type *h, const QdBitmap &bitmap, const gm_model &m, int highlight) {
+  qd_painter_type painter;
+  qd_painter_init_hdc(&painter, bitmap.dc());
+  qd_update_clip_rect(h);
+  qd_draw_picture_nodes(&painter, h, QD_PAINT_NORMAL, highlight, &m);
+  qd_painter_free(&painter);
+}
+
+TEST_F(PaintNodesTest, FillFlagAndColourNodesMakePolygons) {
+  qd_handle_type *h = unitView();
+  ASSERT_EQ(2, qd_create_pen_ex(h, 2, 0, -1.0f, 0.0f, 255, 0, 0));
+  struct Case {
+    short attr, closeAttr;
+    bool colourNode;
+    short pictureMode;
+    COLORREF inside;
+  };
+  const Case cases[] = {
+      {2, 0x200, false, 0, RGB(255, 0, 0)},  // the first node's pen colour
+      {0, 0x200, false, 0, RGB(0, 0, 0)},    // no pen: black
+      {2, 0, false, 0, kQdWhite},            // an outline only
+      {2, 0, true, 2, RGB(0, 0, 255)},       // the colour node in picture mode 2
+      {2, 0, true, 0, kQdWhite},             // ignored in picture mode 0
+  };
+  for (const Case &c : cases) {
+    h->picture_mode = c.pictureMode;
+    gm_model m = {};
+    if (c.colourNode) {
+      gm_node colour;
+      gm_node_init(&colour, 1990, 0, 0, 0, 255);
+      gm_model_append_node(&m, &colour);
+    }
+    gm_model square = nodesSquare(c.attr, c.closeAttr);
+    gm_model_append_model(&m, &square);
+    gm_model_release(&square);
+    QdBitmap bitmap;
+    nodesPaint(h, bitmap, m, 0);
+    EXPECT_EQ(c.inside, bitmap.at(50, 50)) << c.attr << " " << c.closeAttr;
+    gm_model_release(&m);
+  }
+}
+
+TEST_F(PaintNodesTest, MarkersShowOnHighlightedObjectsOnly) {
+  qd_handle_type *h = unitView();
+  gm_model m = {};
+  qdAppendNode(&m, 1120, 0, 0, 0);
+  qdAppendNode(&m, 1105, 0, 20, 0);
+  ASSERT_EQ(0, qd_enable_fnc(h, QD_FNC_GRIPS));
+  QdBitmap plain, highlighted;
+  nodesPaint(h, plain, m, 0);
+  nodesPaint(h, highlighted, m, 1);
+  EXPECT_EQ(kQdWhite, plain.at(50, 50));
+  EXPECT_EQ(kQdWhite, plain.at(70, 50));
+  EXPECT_EQ(RGB(0, 255, 0), highlighted.at(50, 50));  // the dot of radius 4
+  EXPECT_EQ(RGB(0, 255, 0), highlighted.at(71, 51));  // the grip square
+  gm_model_release(&m);
+}
+
+TEST_F(PaintNodesTest, DottedArrowStyleHasFilledHeadsAtBothEnds) {
+  qd_handle_type *h = unitView();
+  // Style -12: a dotted line with filled heads at both ends, 8 pixels long.
+  ASSERT_EQ(3, qd_create_pen_ex(h, 3, -12, -1.0f, 0.0f, 0, 0, 255));
+  gm_model m = {};
+  qdAppendNode(&m, 1001, 3, -30, 0);
+  qdAppendNode(&m, 1003, 0, 30, 0);
+  QdBitmap bitmap;
+  nodesPaint(h, bitmap, m, 0);
+  EXPECT_EQ(RGB(0, 0, 255), bitmap.at(75, 49));  // head at (80, 50)
+  EXPECT_EQ(RGB(0, 0, 255), bitmap.at(25, 51));  // head at (20, 50)
+  EXPECT_EQ(kQdWhite, bitmap.at(50, 49));
+  gm_model_release(&m);
+}
+
+TEST_F(PaintNodesTest, OriginIconNeedsAllItsPointsInside) {
+  qd_handle_type *h = unitView();
+  ASSERT_EQ(0, qd_init_origo(h, 1, 20, 255, 0, 255));
+  EXPECT_EQ(-1, qd_init_origo(h, 1, 1, 0, 0, 0));
+  {
+    QdBitmap bitmap;
+    qd_paint_hdc(h, bitmap.dc());
+    EXPECT_EQ(RGB(255, 0, 255), bitmap.at(55, 50));  // along x
+    EXPECT_EQ(RGB(255, 0, 255), bitmap.at(50, 45));  // along y
+  }
+  h->view_centre_x = 45.0;  // the origin at pixel 5: the y arrow leaves
+  QdBitmap bitmap;
+  qd_paint_hdc(h, bitmap.dc());
+  EXPECT_EQ(kQdWhite, bitmap.at(10, 50));
+}
+
+TEST_F(PaintNodesTest, TextBoxMustLieWhollyInsideTheClip) {
+  qd_handle_type *h = unitView();
+  qd_update_clip_rect(h);
+  const gm_vector along = {1, 0, 0};
+  const gm_point centre = {0, 0, 0}, edge = {40, 0, 0};
+  EXPECT_EQ(1, qd_text_box_visible(h, &centre, &along, 10, 30, 0));
+  EXPECT_EQ(0, qd_text_box_visible(h, &edge, &along, 10, 30, 0));
+  EXPECT_EQ(1, qd_text_box_visible(h, &edge, &along, 10, 30, QD_TEXT_RIGHT));
+  // Keep-readable turns a text reading to the left and mirrors it.
+  const gm_vector back = {-1, 0, 0};
+  EXPECT_EQ(1, qd_text_box_visible(h, &edge, &back, 10, 30, QD_TEXT_READABLE));
+}
+
+TEST_F(PaintNodesTest, GdiplusPaintsThePictureToo) {
+  qd_handle_type *h = unitView();
+  ASSERT_EQ(1, qd_create_pen_ex(h, 1, 0, -3.0f, 0.0f, 255, 0, 0));
+  gm_model m = nodesSquare(1, 0);
+  ASSERT_EQ(1, qdAddPicture(h, &m));
+  ASSERT_EQ(0, qd_enable_fnc(h, QD_FNC_GDIPLUS));
+  QdBitmap bitmap;
+  qd_paint_hdc(h, bitmap.dc());
+  const COLORREF edge = bitmap.at(30, 50);
+  EXPECT_GT(GetRValue(edge), 128);
+  EXPECT_LT(GetGValue(edge), 128);
+  EXPECT_EQ(kQdWhite, bitmap.at(50, 50));
+  gm_model_release(&m);
+}
+
+}  // namespace
