@@ -2,6 +2,7 @@
 // markers on highlighted objects only, arrowed segments, the origin icon,
 // text boxes at the clip's edge and painting through GDI+.
 #include "gm_model.h"
+#include "gm_text.h"
 #include "qd_paint.h"
 #include "qd_settings.h"
 #include "qd_testutil.h"
@@ -138,6 +139,41 @@ TEST_F(PaintNodesTest, GdiplusPaintsThePictureToo) {
   EXPECT_GT(GetRValue(edge), 128);
   EXPECT_LT(GetGValue(edge), 128);
   EXPECT_EQ(kQdWhite, bitmap.at(50, 50));
+  gm_model_release(&m);
+}
+
+// Dark pixels in the rectangle of the bitmap.
+int nodesDarkPixels(const QdBitmap &bitmap, int left, int top, int right, int bottom) {
+  int n = 0;
+  for (int x = left; x <= right; ++x) {
+    for (int y = top; y <= bottom; ++y) {
+      if (GetGValue(bitmap.at(x, y)) < 128) ++n;
+    }
+  }
+  return n;
+}
+
+TEST_F(PaintNodesTest, TextsShowInATopViewOrWithTheTextModeOnly) {
+  qd_handle_type *h = unitView();
+  gm_model m = {};
+  const gm_point at = {-30, 0, 0};
+  const gm_vector along = {1, 0, 0};
+  ASSERT_EQ(0, gm_textline(&m, &at, &along, nullptr, 60, 16, "WWWW", 0, 0, 0, "Arial", 0, 0, 0));
+  {
+    QdBitmap bitmap;
+    nodesPaint(h, bitmap, m, 0);
+    EXPECT_GT(nodesDarkPixels(bitmap, 20, 30, 80, 55), 20);
+  }
+  ASSERT_EQ(0, qd_vpoint_set(h, 0, -1, 0));
+  {
+    QdBitmap bitmap;
+    nodesPaint(h, bitmap, m, 0);
+    EXPECT_EQ(0, nodesDarkPixels(bitmap, 0, 0, 99, 99));
+  }
+  ASSERT_EQ(0, qd_set_text3Dmode(h, 1));
+  QdBitmap bitmap;
+  nodesPaint(h, bitmap, m, 0);
+  EXPECT_GT(nodesDarkPixels(bitmap, 20, 30, 80, 55), 20);
   gm_model_release(&m);
 }
 

@@ -1,9 +1,11 @@
 // Zoom, fits and the view point: the 500 times zoom limit, fits of small
 // viewports, the standard views and the view record.
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "qd_paint.h"
 #include "qd_zoom.h"
 #include "qd_zoom_internal.h"
 #include "qd_testutil.h"
@@ -135,6 +137,67 @@ TEST_F(ZoomTest, ArmedModesEndWithTheirHostCodes) {
   qd_cancel_view_modes(h);
   EXPECT_EQ((std::vector<int>{151, 152, 153, 151}), codes);
   EXPECT_EQ(0, h->zoom.click_mode);
+}
+
+TEST_F(ZoomTest, ZoomAboutAPointKeepsItsPixel) {
+  qd_handle_type *h = windowless(101, 101);
+  ASSERT_EQ(0, qd_zoom_all(h));
+  double x, y;
+  qd_pixel_to_view(h, 20, 70, &x, &y);
+  ASSERT_EQ(0, qd_zoom_plus_point(h, 20, 70, 4.0));
+  double sx, sy;
+  qd_view_to_screen(h, x, y, &sx, &sy);
+  EXPECT_NEAR(20.0, sx, 1e-9);
+  EXPECT_NEAR(70.0, sy, 1e-9);
+  EXPECT_DOUBLE_EQ(0.0098 * 4.0, h->scale_x);
+}
+
+TEST_F(ZoomTest, PanKeepsTheGrabbedPointUntilOneBoxBeyond) {
+  qd_handle_type *h = windowless(101, 101);
+  ASSERT_EQ(0, qd_zoom_all(h));
+  ASSERT_EQ(0, qd_pan_ex(h, 4));  // starts at the cursor: pixel (0, 0) here
+  EXPECT_EQ(2, h->zoom.pan_mode);
+  double gx, gy;
+  qd_pixel_to_view(h, 0, 0, &gx, &gy);
+  qd_pan_to(h, 30, 10);
+  double sx, sy;
+  qd_view_to_screen(h, gx, gy, &sx, &sy);
+  EXPECT_NEAR(30.0, sx, 1e-9);
+  EXPECT_NEAR(10.0, sy, 1e-9);
+  qd_pan_to(h, 100000, -100000);  // far away: clamped
+  EXPECT_DOUBLE_EQ(-10000.0, h->view_centre_x);
+  EXPECT_DOUBLE_EQ(-10000.0, h->view_centre_y);
+}
+
+TEST_F(ZoomTest, RotationWithoutTheFreeFlagTurnsAboutTheVerticalOnly) {
+  qd_handle_type *h = windowless(101, 101);
+  ASSERT_EQ(0, qd_vpoint_set_code(h, 711));
+  const double centre[3] = {5000, 5000, 0};
+  ASSERT_EQ(0, qd_rotate_ex(h, centre, 4));  // not free, started at once
+  const double eyeZ = h->view_point.z;
+  qd_rotate_drag_step(h, 0, 40);  // a vertical drag
+  EXPECT_DOUBLE_EQ(eyeZ, h->view_point.z);
+  qd_rotate_drag_step(h, 30, 40);
+  EXPECT_DOUBLE_EQ(eyeZ, h->view_point.z);
+  EXPECT_GT(std::fabs(h->view_point.x), 0.1);
+  // The free flag lets the first clear movement choose tilting.
+  ASSERT_EQ(0, qd_rotate_ex(h, centre, 4 | 1));
+  qd_rotate_drag_step(h, 0, 30);
+  EXPECT_GT(h->view_point.z, eyeZ + 0.1);
+}
+
+TEST_F(ZoomTest, FitOfABoxWithoutExtentKeepsAFiniteScale) {
+  qd_handle_type *h = windowless(101, 101);
+  const double flat[6] = {0, 5, 0, 100, 5, 0};
+  std::copy(flat, flat + 6, h->picture_extents);
+  h->pictures_valid = 1;
+  ASSERT_EQ(0, qd_fit_box(h, 0.98, QD_BOX_OBJECTS));
+  EXPECT_DOUBLE_EQ(0.98, h->scale_x);
+  const double point[6] = {7, 7, 0, 7, 7, 0};
+  std::copy(point, point + 6, h->picture_extents);
+  ASSERT_EQ(0, qd_fit_box(h, 0.98, QD_BOX_OBJECTS));
+  EXPECT_DOUBLE_EQ(0.98, h->scale_x);
+  EXPECT_DOUBLE_EQ(7.0, h->view_centre_x);
 }
 
 }  // namespace
