@@ -101,8 +101,8 @@ bool qd_clip_segment(const qd_handle_type *h, double p1[2], const double p2[2], 
   return true;
 }
 
-int qd_text_box_visible(const qd_handle_type *h, const gm_point *anchor,
-                        const gm_vector *direction, double height, double width, int alignment) {
+int qd_text_box_visible(const qd_handle_type *h, const gm_point *anchor, const gm_vector *direction,
+                        double height, double width, int alignment) {
   gm_vector d = *direction;
   if (alignment & QD_TEXT_READABLE) qd_text_make_readable(&d, &alignment);
   // up = unit((0, 0, 1) x direction)

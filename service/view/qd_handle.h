@@ -207,8 +207,8 @@ typedef struct qd_zoom_state {
   short rotate_mode;
   int start_x, start_y;
   double start_values[4];
-  short flags;         // of the armed zoom-by-dragging, pan or rotation
-  short rotate_lock;   // 0 free, 1 horizontal only, 2 vertical only
+  short flags;        // of the armed zoom-by-dragging, pan or rotation
+  short rotate_lock;  // 0 free, 1 horizontal only, 2 vertical only
   gm_point rotate_centre;
 } qd_zoom_state;
 

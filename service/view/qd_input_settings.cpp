@@ -124,8 +124,7 @@ int qd_ortho_get_mode(qd_handle_type *handle) {
   return h ? h->ortho_mode : -1;
 }
 
-int qd_limits_set(qd_handle_type *handle, double min_x, double min_y, double max_x,
-                  double max_y) {
+int qd_limits_set(qd_handle_type *handle, double min_x, double min_y, double max_x, double max_y) {
   qd_handle_type *h = qd_check_handle(handle);
   if (!h) return -1;
   h->limits[0] = min_x;

@@ -15,7 +15,13 @@
 
 namespace {
 
-enum { kKeepValid = 0x1, kNoInvalidate = 0x2, kPaintNow = 0x4, kPaintErase = 0x8, kPaintXor = 0x10 };
+enum {
+  kKeepValid = 0x1,
+  kNoInvalidate = 0x2,
+  kPaintNow = 0x4,
+  kPaintErase = 0x8,
+  kPaintXor = 0x10
+};
 const int kBitmapSlack = 10;
 
 qd_object_table &active(qd_handle_type *h) { return h->tables[h->active_table]; }
@@ -27,8 +33,8 @@ int makeSource(qd_object_record *r, const double *insertion, const double *x, co
   std::memset(&r->picture, 0, sizeof r->picture);
   std::memset(&r->picture2, 0, sizeof r->picture2);
   if (!model) return 0;
-  const gm_point origin = insertion ? gm_point{insertion[0], insertion[1], insertion[2]}
-                                    : gm_point{0.0, 0.0, 0.0};
+  const gm_point origin =
+      insertion ? gm_point{insertion[0], insertion[1], insertion[2]} : gm_point{0.0, 0.0, 0.0};
   const gm_vector xAxis = x ? gm_vector{x[0], x[1], x[2]} : gm_vector{1.0, 0.0, 0.0};
   const gm_vector zAxis = z ? gm_vector{z[0], z[1], z[2]} : gm_vector{0.0, 0.0, 1.0};
   gm_cs cs;
@@ -326,7 +332,8 @@ int qd_add_bmp(qd_handle_type *handle, int id, int type, const unsigned char *by
     }
     ++id;
   }
-  auto *data = static_cast<unsigned char *>(std::malloc(static_cast<size_t>(length) + kBitmapSlack));
+  auto *data =
+      static_cast<unsigned char *>(std::malloc(static_cast<size_t>(length) + kBitmapSlack));
   if (position >= 0) {
     auto *entry = static_cast<qd_bitmap_record *>(qdarray_at(&h->bitmaps, position));
     std::free(entry->data);

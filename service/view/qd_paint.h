@@ -38,8 +38,8 @@ struct qd_painter_type {
   HBRUSH fill_brush = nullptr;
   HGDIOBJ saved_brush = nullptr;
   Gdiplus::Graphics *graphics = nullptr;
-  Gdiplus::Pen *pen = nullptr;            // black, width 1
-  Gdiplus::SolidBrush *brush = nullptr;   // opaque black
+  Gdiplus::Pen *pen = nullptr;           // black, width 1
+  Gdiplus::SolidBrush *brush = nullptr;  // opaque black
 };
 
 // ---- Set-up and release (qd_paint_primitives.cpp).
@@ -95,8 +95,7 @@ int qd_paint_polyline(qd_painter_type *painter, qd_handle_type *handle, int mode
 void qd_paint_filled_polyline(qd_painter_type *painter, qd_handle_type *handle, int mode,
                               const gm_model *model, int first, int count, COLORREF colour);
 void qd_paint_arrow_segment(qd_painter_type *painter, qd_handle_type *handle, const gm_point *p1,
-                            const gm_point *p2, const qd_pen_record *pen, int mode,
-                            int highlight);
+                            const gm_point *p2, const qd_pen_record *pen, int mode, int highlight);
 // The GDI+ pen's width, colour and dashes from a pen record.
 void qd_gdiplus_set_pen(const qd_handle_type *handle, const qd_pen_record *pen,
                         Gdiplus::Pen *gdiplus_pen);
@@ -110,15 +109,14 @@ void qd_dimension_text(const qd_handle_type *handle, const gm_model *model, int 
 int qd_text_out_gdi(qd_handle_type *handle, HDC dc, const gm_point *anchor,
                     const gm_vector *direction, double height, int alignment, COLORREF colour,
                     int bold, int italic, int underline, const wchar_t *text, const wchar_t *face);
-int qd_text_out_gdiplus(qd_handle_type *handle, Gdiplus::Graphics *graphics,
-                        const gm_point *anchor, const gm_vector *direction, double height,
-                        int alignment, COLORREF colour, int bold, int italic, int underline,
-                        const wchar_t *text, const wchar_t *face);
+int qd_text_out_gdiplus(qd_handle_type *handle, Gdiplus::Graphics *graphics, const gm_point *anchor,
+                        const gm_vector *direction, double height, int alignment, COLORREF colour,
+                        int bold, int italic, int underline, const wchar_t *text,
+                        const wchar_t *face);
 // Paints through GDI or GDI+, whichever the painter has.
 int qd_painter_text(qd_painter_type *painter, qd_handle_type *handle, const gm_point *anchor,
                     const gm_vector *direction, double height, int alignment, COLORREF colour,
-                    int bold, int italic, int underline, const wchar_t *text,
-                    const wchar_t *face);
+                    int bold, int italic, int underline, const wchar_t *text, const wchar_t *face);
 int qd_text_width(qd_handle_type *handle, HDC dc, const wchar_t *text, const wchar_t *face,
                   double height, double *width);
 HFONT qd_create_text_font(const qd_handle_type *handle, const gm_vector *direction, double height,

@@ -171,7 +171,8 @@ int paintTextLine(Walk &w, int i) {
                     : (a & QD_TEXT_MIDDLE) ? -height / 2
                     : (a & QD_TEXT_BOTTOM) ? 0.0
                                            : -height / 5;
-    const double cx = anchor.x + along * d.x + across * ux, cy = anchor.y + along * d.y + across * uy;
+    const double cx = anchor.x + along * d.x + across * ux,
+                 cy = anchor.y + along * d.y + across * uy;
     const double xs[4] = {cx, cx + width * d.x, cx + width * d.x + height * ux, cx + height * ux};
     const double ys[4] = {cy, cy + width * d.y, cy + width * d.y + height * uy, cy + height * uy};
     qd_painter_select_pen(w.painter, h,
@@ -212,8 +213,7 @@ void paintBitmap(Walk &w, int i) {
       bool show;
       if (h->window) {
         GetClientRect(h->window, &area);
-        show = right >= area.left && left <= area.right && bottom >= area.top &&
-               top <= area.bottom;
+        show = right >= area.left && left <= area.right && bottom >= area.top && top <= area.bottom;
       } else {
         show = left >= h->viewport_x && top >= h->viewport_y &&
                right < h->viewport_x + h->viewport_width &&
@@ -254,7 +254,8 @@ void paintObjects(qd_painter_type *p, qd_handle_type *h) {
   for (qd_object_table &t : h->tables) {
     for (int k = 0; k < t.count; ++k) {
       const qd_object_record &r = t.records[k];
-      if (r.picture.count > 0) qd_draw_picture_nodes(p, h, QD_PAINT_NORMAL, r.highlight, &r.picture);
+      if (r.picture.count > 0)
+        qd_draw_picture_nodes(p, h, QD_PAINT_NORMAL, r.highlight, &r.picture);
     }
   }
   const qd_object_record &figure = h->temporary_figure;
@@ -265,9 +266,9 @@ void paintObjects(qd_painter_type *p, qd_handle_type *h) {
 
 void paintOriginIcon(qd_painter_type *p, qd_handle_type *h) {
   const double L = h->origin_icon_size / h->scale_x, b = L / 3.0, c = L - b;
-  const gm_point world[13] = {{0, 0, 0},  {c, 0, 0},  {0, c, 0},  {0, 0, c},  {c, b, 0},
-                              {c, -b, 0}, {L, 0, 0},  {b, c, 0},  {-b, c, 0}, {0, L, 0},
-                              {-b, 0, c}, {b, 0, c},  {0, 0, L}};
+  const gm_point world[13] = {{0, 0, 0},  {c, 0, 0}, {0, c, 0}, {0, 0, c},  {c, b, 0},
+                              {c, -b, 0}, {L, 0, 0}, {b, c, 0}, {-b, c, 0}, {0, L, 0},
+                              {-b, 0, c}, {b, 0, c}, {0, 0, L}};
   POINT px[13];
   for (int k = 0; k < 13; ++k) {
     int x, y;
@@ -304,8 +305,10 @@ void qd_paint_grid(qd_handle_type *h, HDC dc) {
   if (h->grid_mode == 0 || h->picture_mode == 1 || (h->grid_mode == 1 && !h->top_view)) return;
   const double s = h->grid_step;
   if (!(s > 0.0)) return;
-  const double x0 = s * std::floor(h->limits[0] / s + 0.5), x1 = s * std::floor(h->limits[3] / s + 0.5);
-  const double y0 = s * std::floor(h->limits[1] / s + 0.5), y1 = s * std::floor(h->limits[4] / s + 0.5);
+  const double x0 = s * std::floor(h->limits[0] / s + 0.5),
+               x1 = s * std::floor(h->limits[3] / s + 0.5);
+  const double y0 = s * std::floor(h->limits[1] / s + 0.5),
+               y1 = s * std::floor(h->limits[4] / s + 0.5);
   // A grid that would need more dots than a screen can show is not drawn.
   const double columns = std::floor((x1 - x0) / s + 0.5) + 1.0;
   const double rows = std::floor((y1 - y0) / s + 0.5) + 1.0;
@@ -391,17 +394,21 @@ void qd_draw_picture_nodes(qd_painter_type *p, qd_handle_type *h, int mode, int 
       case kColour:
         if (h->picture_mode == 2 && !xorMode) {
           w.hasColour = true;
-          w.colour = RGB(static_cast<BYTE>(node.x), static_cast<BYTE>(node.y),
-                         static_cast<BYTE>(node.z));
+          w.colour =
+              RGB(static_cast<BYTE>(node.x), static_cast<BYTE>(node.y), static_cast<BYTE>(node.z));
         }
         break;
       case kDimension:
-        if (i + 2 >= count) i = count;  // the walk stops
-        else i = qd_paint_dimension_nodes(p, h, mode, highlight, model, i);
+        if (i + 2 >= count)
+          i = count;  // the walk stops
+        else
+          i = qd_paint_dimension_nodes(p, h, mode, highlight, model, i);
         break;
       case kPolylineStart:
-        if (i + 1 >= count) i = count;
-        else i = paintPolyline(w, i);
+        if (i + 1 >= count)
+          i = count;
+        else
+          i = paintPolyline(w, i);
         break;
       case kText:
         if (i + 2 < count) {

@@ -10,8 +10,8 @@
 
 namespace {
 
-const double kArrowPixels = -0.9;     // an arrow length below this is in pixels
-const double kArrowWorld = 0.001;     // above this in drawing units
+const double kArrowPixels = -0.9;  // an arrow length below this is in pixels
+const double kArrowWorld = 0.001;  // above this in drawing units
 const int kMarkerDotRadius = 4;
 const int kMarkerCrossHalf = 8;
 
@@ -363,8 +363,7 @@ void qd_paint_filled_polyline(qd_painter_type *p, qd_handle_type *h, int mode,
 // ---- Arrowed segments.
 
 void qd_paint_arrow_segment(qd_painter_type *p, qd_handle_type *h, const gm_point *p1,
-                            const gm_point *p2, const qd_pen_record *pen, int mode,
-                            int highlight) {
+                            const gm_point *p2, const qd_pen_record *pen, int mode, int highlight) {
   const double c = arrowPixels(h, pen);
   ScreenPoint a, b;
   qd_view_to_screen(h, p1->x, p1->y, &a.x, &a.y);

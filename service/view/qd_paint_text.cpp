@@ -13,10 +13,10 @@
 
 namespace {
 
-const double kTextAlongViewAxis = 0.9;    // |direction z| above: the text faces away
+const double kTextAlongViewAxis = 0.9;  // |direction z| above: the text faces away
 const double kDimensionAlongView = 0.9962;
 const double kNearVertical = 0.99;
-const double kCharWidth = 0.6;            // estimated width of a character in heights
+const double kCharWidth = 0.6;  // estimated width of a character in heights
 const int kDimensionTextChars = 100;
 const int kFaceChars = 31;
 const wchar_t kDimensionFace[] = L"Arial";
@@ -110,10 +110,9 @@ int qd_text_width(qd_handle_type *h, HDC dc, const wchar_t *text, const wchar_t 
   return 0;
 }
 
-int qd_text_out_gdi(qd_handle_type *h, HDC dc, const gm_point *anchor,
-                    const gm_vector *direction, double height, int alignment, COLORREF colour,
-                    int bold, int italic, int underline, const wchar_t *text,
-                    const wchar_t *face) {
+int qd_text_out_gdi(qd_handle_type *h, HDC dc, const gm_point *anchor, const gm_vector *direction,
+                    double height, int alignment, COLORREF colour, int bold, int italic,
+                    int underline, const wchar_t *text, const wchar_t *face) {
   if (!text || !*text || std::fabs(direction->z) > kTextAlongViewAxis) return -1;
   gm_vector d = {direction->x, direction->y, 0.0};
   gm_vector_normalize(&d);
@@ -124,7 +123,7 @@ int qd_text_out_gdi(qd_handle_type *h, HDC dc, const gm_point *anchor,
     font = qd_create_text_font(h, &d, height, face, bold, italic, underline);
     oldFont = SelectObject(dc, font);
   }
-  UINT align = (alignment & QD_TEXT_CENTRE) ? TA_CENTER
+  UINT align = (alignment & QD_TEXT_CENTRE)  ? TA_CENTER
                : (alignment & QD_TEXT_RIGHT) ? TA_RIGHT
                                              : TA_LEFT;
   gm_point at = *anchor;
@@ -154,9 +153,9 @@ int qd_text_out_gdi(qd_handle_type *h, HDC dc, const gm_point *anchor,
 }
 
 int qd_text_out_gdiplus(qd_handle_type *h, Gdiplus::Graphics *graphics, const gm_point *anchor,
-                        const gm_vector *direction, double height, int alignment,
-                        COLORREF colour, int bold, int italic, int underline,
-                        const wchar_t *text, const wchar_t *face) {
+                        const gm_vector *direction, double height, int alignment, COLORREF colour,
+                        int bold, int italic, int underline, const wchar_t *text,
+                        const wchar_t *face) {
   if (!text || !*text || !graphics) return -1;
   gm_vector d = {direction->x, direction->y, 0.0};
   gm_vector_normalize(&d);
@@ -171,7 +170,7 @@ int qd_text_out_gdiplus(qd_handle_type *h, Gdiplus::Graphics *graphics, const gm
   const double size = std::ceil(std::fabs(height) * h->scale_x);
   const double rad = angle * GM_PI / 180.0;
   const double dx = std::cos(rad), dy = -std::sin(rad);  // screen direction
-  const double upx = dy, upy = -dx;                       // screen up
+  const double upx = dy, upy = -dx;                      // screen up
   if (!(alignment & QD_TEXT_TOP)) {
     const double shift = (alignment & QD_TEXT_BOTTOM)   ? 0.16
                          : (alignment & QD_TEXT_MIDDLE) ? 0.1
@@ -202,8 +201,7 @@ int qd_text_out_gdiplus(qd_handle_type *h, Gdiplus::Graphics *graphics, const gm
 
 int qd_painter_text(qd_painter_type *p, qd_handle_type *h, const gm_point *anchor,
                     const gm_vector *direction, double height, int alignment, COLORREF colour,
-                    int bold, int italic, int underline, const wchar_t *text,
-                    const wchar_t *face) {
+                    int bold, int italic, int underline, const wchar_t *text, const wchar_t *face) {
   if (p->dc) {
     return qd_text_out_gdi(h, p->dc, anchor, direction, height, alignment, colour, bold, italic,
                            underline, text, face);

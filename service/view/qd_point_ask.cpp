@@ -96,8 +96,7 @@ int qd_point_ask(qd_handle_type *handle, int flags, const char *prompt) {
   return begin(h, kAskPoint + (flags & 1), nullptr, nullptr, nullptr, nullptr, nullptr, prompt);
 }
 
-int qd_point_ask_line(qd_handle_type *handle, const double *points, int count,
-                      const char *prompt) {
+int qd_point_ask_line(qd_handle_type *handle, const double *points, int count, const char *prompt) {
   qd_handle_type *h = prepare(handle);
   if (!h || !fillPoints(h, points, count, 1)) return -1;
   clearWidth(h);

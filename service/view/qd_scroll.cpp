@@ -10,7 +10,7 @@
 namespace {
 
 const double kScrollRange = 1000.0;
-const double kMinBoxSize = 10.0;     // drawing units
+const double kMinBoxSize = 10.0;  // drawing units
 const double kMinVisiblePixels = 10.0;
 
 // The scroll box: centred on the extents box, three times its size.

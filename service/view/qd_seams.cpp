@@ -64,7 +64,8 @@ QD_SEAM void qd_compute_view_extents(qd_handle_type *h) {
   int first = 1;
   for (qd_object_table &t : h->tables) {
     for (int k = 0; k < t.count; ++k) {
-      if (t.records[k].picture.count > 0) qd_picture_view_box(h, &t.records[k].picture, &min, &max, &first);
+      if (t.records[k].picture.count > 0)
+        qd_picture_view_box(h, &t.records[k].picture, &min, &max, &first);
     }
   }
   const bool objects = first == 0;
@@ -175,7 +176,8 @@ QD_SEAM void qd_selection_box(qd_handle_type *h, gm_point *min, gm_point *max) {
     const int index = static_cast<qd_selection_item *>(qdarray_at(&h->selection, i))->index;
     if (index < 0 || index >= t.count) continue;
     const gm_model &m = t.records[index].world;
-    for (int k = 0; k < m.count; ++k) extend(min, max, gm_point{m.nodes[k].x, m.nodes[k].y, m.nodes[k].z}, &first);
+    for (int k = 0; k < m.count; ++k)
+      extend(min, max, gm_point{m.nodes[k].x, m.nodes[k].y, m.nodes[k].z}, &first);
   }
 }
 

@@ -18,8 +18,9 @@ struct StandardView {
   double x, y, z;
 };
 const StandardView kStandardViews[] = {
-    {710, 0, 0, 1},     {711, 0, -1, 0},   {712, 0, 1, 0},    {713, -1, 0, 0},  {714, 1, 0, 0},
-    {716, -0.4, -1, 0.5}, {717, 0.4, -1, 0.5}, {718, -0.4, 1, 0.5}, {719, 0.4, 1, 0.5}};
+    {710, 0, 0, 1},      {711, 0, -1, 0},     {712, 0, 1, 0},
+    {713, -1, 0, 0},     {714, 1, 0, 0},      {716, -0.4, -1, 0.5},
+    {717, 0.4, -1, 0.5}, {718, -0.4, 1, 0.5}, {719, 0.4, 1, 0.5}};
 
 bool movesObjects(short command) {
   return command != QD_CMD_NONE && command != QD_CMD_POLYLINE && command != QD_CMD_POINT;
@@ -106,7 +107,7 @@ int qd_vpoint_get(qd_handle_type *handle, double *eye) {
 int qd_viewinfo_get(qd_handle_type *handle, double *r) {
   qd_handle_type *h = qd_check_handle(handle);
   if (!h || !r) return -1;
-  const double values[10] = {h->view_centre_x, h->view_centre_y, h->scale_x,  h->scale_y,
+  const double values[10] = {h->view_centre_x, h->view_centre_y, h->scale_x,      h->scale_y,
                              h->view_point.x,  h->view_point.y,  h->view_point.z, h->up.x,
                              h->up.y,          h->up.z};
   for (int k = 0; k < 10; ++k) r[k] = values[k];

@@ -10,7 +10,7 @@
 
 namespace {
 
-const double kZoomRange = 500.0;    // in and out from the fit-width scale
+const double kZoomRange = 500.0;  // in and out from the fit-width scale
 const int kMinViewportPixels = 5;
 const double kMinBoxWidth = 1e-6;
 const double kMinFitPixels = 10.0;
@@ -22,16 +22,6 @@ void afterScaleChange(qd_handle_type *h) {
   qd_update_scroll_bars(h);
   qd_pens_rescale(h);
   qd_osnap_project(h);
-}
-
-// End the modes and hide the command's feedback: the start of every
-// exported zoom.
-qd_handle_type *prepare(qd_handle_type *handle) {
-  qd_handle_type *h = qd_check_handle(handle);
-  if (!h) return nullptr;
-  qd_cancel_view_modes(h);
-  qd_hide_command_feedback(h);
-  return h;
 }
 
 int fitAll(qd_handle_type *handle, bool extents) {
@@ -48,6 +38,14 @@ int fitAll(qd_handle_type *handle, bool extents) {
 }
 
 }  // namespace
+
+qd_handle_type *qd_begin_view_change(qd_handle_type *handle) {
+  qd_handle_type *h = qd_check_handle(handle);
+  if (!h) return nullptr;
+  qd_cancel_view_modes(h);
+  qd_hide_command_feedback(h);
+  return h;
+}
 
 RECT qd_viewport_rect(const qd_handle_type *h) {
   RECT r = {};
@@ -170,7 +168,7 @@ int qd_zoom_set(qd_handle_type *handle, double scale) {
 }
 
 int qd_zoom_plus(qd_handle_type *handle, double factor) {
-  qd_handle_type *h = prepare(handle);
+  qd_handle_type *h = qd_begin_view_change(handle);
   if (!h) return -1;
   qd_zoom_by(h, factor);
   qd_invalidate(h);
@@ -180,7 +178,7 @@ int qd_zoom_plus(qd_handle_type *handle, double factor) {
 int qd_zoom_minus(qd_handle_type *handle, double factor) { return qd_zoom_plus(handle, factor); }
 
 int qd_zoom_plus_cursor(qd_handle_type *handle, double factor) {
-  qd_handle_type *h = prepare(handle);
+  qd_handle_type *h = qd_begin_view_change(handle);
   if (!h) return -1;
   h->zoom.click_mode = 1;
   h->zoom.factor = factor;
@@ -188,7 +186,7 @@ int qd_zoom_plus_cursor(qd_handle_type *handle, double factor) {
 }
 
 int qd_zoom_plus_point(qd_handle_type *handle, int x, int y, double factor) {
-  qd_handle_type *h = prepare(handle);
+  qd_handle_type *h = qd_begin_view_change(handle);
   if (!h) return -1;
   double vx, vy;
   qd_pixel_to_view(h, x, y, &vx, &vy);
@@ -198,7 +196,7 @@ int qd_zoom_plus_point(qd_handle_type *handle, int x, int y, double factor) {
 }
 
 int qd_zoom_window(qd_handle_type *handle) {
-  qd_handle_type *h = prepare(handle);
+  qd_handle_type *h = qd_begin_view_change(handle);
   if (!h) return -1;
   h->zoom.window_mode = 1;
   return 0;

@@ -9,6 +9,10 @@
 // The boxes a fit can choose.
 enum { QD_BOX_EXTENTS = 0, QD_BOX_OBJECTS = 1 };
 
+// The checked handle with its armed view modes ended and a running
+// command's feedback hidden: the start of every exported view change; null
+// for a refused handle.
+qd_handle_type *qd_begin_view_change(qd_handle_type *handle);
 // Ends every armed or running zoom, pan and rotation, telling the host
 // (151 zoom, 152 pan, 153 through qd_end_rotate).
 void qd_cancel_view_modes(qd_handle_type *handle);

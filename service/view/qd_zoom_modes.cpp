@@ -24,14 +24,6 @@ void notify(qd_handle_type *h, int code) {
   if (h->host_callback) h->host_callback(h, code, 0, 0);
 }
 
-qd_handle_type *prepare(qd_handle_type *handle) {
-  qd_handle_type *h = qd_check_handle(handle);
-  if (!h) return nullptr;
-  qd_cancel_view_modes(h);
-  qd_hide_command_feedback(h);
-  return h;
-}
-
 int clientSize(const qd_handle_type *h) {
   const RECT r = qd_viewport_rect(h);
   const int w = r.right - r.left, ht = r.bottom - r.top;
@@ -63,7 +55,7 @@ int qd_end_rotate(qd_handle_type *h) {
 }
 
 int qd_zoom_ex(qd_handle_type *handle, int flags) {
-  qd_handle_type *h = prepare(handle);
+  qd_handle_type *h = qd_begin_view_change(handle);
   if (!h) return -1;
   qd_zoom_state &z = h->zoom;
   z.drag_mode = 1;
@@ -80,7 +72,7 @@ int qd_zoom_ex(qd_handle_type *handle, int flags) {
 }
 
 int qd_pan_ex(qd_handle_type *handle, int flags) {
-  qd_handle_type *h = prepare(handle);
+  qd_handle_type *h = qd_begin_view_change(handle);
   if (!h) return -1;
   qd_zoom_state &z = h->zoom;
   if (!(flags & kPanButtons)) flags |= 1;
@@ -100,7 +92,7 @@ int qd_pan_ex(qd_handle_type *handle, int flags) {
 int qd_pan(qd_handle_type *handle) { return qd_pan_ex(handle, 0); }
 
 int qd_rotate_ex(qd_handle_type *handle, const double *centre, int flags) {
-  qd_handle_type *h = prepare(handle);
+  qd_handle_type *h = qd_begin_view_change(handle);
   if (!h) return -1;
   qd_zoom_state &z = h->zoom;
   if (centre) {

@@ -63,8 +63,8 @@ TEST_F(ZoomTest, StandardViewsSetTheEye) {
     int code;
     double x, y, z;
   };
-  const Case cases[] = {{710, 0, 0, 1},     {711, 0, -1, 0},     {712, 0, 1, 0},
-                        {713, -1, 0, 0},    {714, 1, 0, 0},      {716, -0.4, -1, 0.5},
+  const Case cases[] = {{710, 0, 0, 1},      {711, 0, -1, 0},     {712, 0, 1, 0},
+                        {713, -1, 0, 0},     {714, 1, 0, 0},      {716, -0.4, -1, 0.5},
                         {717, 0.4, -1, 0.5}, {718, -0.4, 1, 0.5}, {719, 0.4, 1, 0.5}};
   qd_handle_type *h = windowless(100, 100);
   for (const Case &c : cases) {

@@ -57,8 +57,7 @@ KZS_CAPI int qd_limits_set(qd_handle_type *handle, double min_x, double min_y, d
                            double max_y);
 // Display scale, decimals and unit text (null or empty: none; at most 39
 // characters are kept) of coordinates and dimension values.
-KZS_CAPI int qd_ucs_scale_set(qd_handle_type *handle, double scale, int decimals,
-                              const char *unit);
+KZS_CAPI int qd_ucs_scale_set(qd_handle_type *handle, double scale, int decimals, const char *unit);
 // 0 decimal, 1 inches with fractions; other values are not stored.
 KZS_CAPI int qd_ucs_set_unitsystem(qd_handle_type *handle, int system);
 KZS_CAPI int qd_curpos_get(qd_handle_type *handle, double *x, double *y);

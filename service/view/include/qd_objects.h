@@ -26,8 +26,8 @@ KZS_CAPI int qd_obj_add_ex(qd_handle_type *handle, int id, const double *inserti
                            const double *x_direction, const double *z_direction,
                            const gm_model *model, short object_flags, int flags);
 KZS_CAPI int qd_obj_add(qd_handle_type *handle, int id, const double *insertion,
-                        const double *x_direction, const double *z_direction,
-                        const gm_model *model, short object_flags);
+                        const double *x_direction, const double *z_direction, const gm_model *model,
+                        short object_flags);
 KZS_CAPI int qd_obj_update_ex(qd_handle_type *handle, int id, const double *insertion,
                               const double *x_direction, const double *z_direction,
                               const gm_model *model, int flags);
