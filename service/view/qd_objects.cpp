@@ -159,7 +159,7 @@ int qd_obj_delete_ex(qd_handle_type *handle, int id, int flags) {
   qd_cancel_view_modes(h);
   const int index = qd_object_find(h, id);
   if (index < 0) return -1;
-  const qd_object_record &r = active(h).records[index];
+  qd_object_record &r = active(h).records[index];
   if ((flags & kPaintNow) && paintable(h, r)) qd_redraw_object(h, &r, QD_PAINT_ERASE);
   qd_obj_remove_at(h, index);
   qd_prune_selection(h);
@@ -174,7 +174,7 @@ int qd_obj_redraw(qd_handle_type *handle, int id, int mode) {
   if (!h) return -1;
   const int index = qd_object_find(h, id);
   if (index < 0) return -1;
-  const qd_object_record &r = active(h).records[index];
+  qd_object_record &r = active(h).records[index];
   if (paintable(h, r)) qd_redraw_object(h, &r, mode);
   return 0;
 }

@@ -103,8 +103,10 @@ void qd_gdiplus_set_pen(const qd_handle_type *handle, const qd_pen_record *pen,
 // ---- Texts and dimension lines (qd_paint_text.cpp).
 int qd_paint_dimension_nodes(qd_painter_type *painter, qd_handle_type *handle, int mode,
                              int highlight, const gm_model *model, int index);
-// The value text of the dimension line whose 1048 node is at index.
-void qd_dimension_text(const qd_handle_type *handle, const gm_model *model, int index,
+// The value text of the dimension line whose first node (1048) is at
+// *index, at most 100 characters; *index moves to the line's last node (its
+// stored texts included).
+void qd_dimension_text(qd_handle_type *handle, const gm_model *model, int *index,
                        const gm_point *p1, const gm_point *p2, int flags, wchar_t *out);
 int qd_text_out_gdi(qd_handle_type *handle, HDC dc, const gm_point *anchor,
                     const gm_vector *direction, double height, int alignment, COLORREF colour,
@@ -129,7 +131,12 @@ void qd_text_make_readable(gm_vector *direction, int *alignment);
 void qd_paint_hdc(qd_handle_type *handle, HDC dc);
 void qd_paint_gdiplus(qd_handle_type *handle, Gdiplus::Graphics *graphics);
 // Repaints one object into the view window at once (modes 0 to 4).
-void qd_redraw_object(qd_handle_type *handle, const qd_object_record *record, int mode);
+void qd_redraw_object(qd_handle_type *handle, qd_object_record *record, int mode);
+// Paints a picture on the view window's DC (through GDI+ with switch
+// 0x8000) in a paint mode (0 to 3) with the highlight; nothing without a
+// window.
+void qd_paint_picture_on_window(qd_handle_type *handle, const gm_model *picture, int mode,
+                                int highlight);
 void qd_draw_picture_nodes(qd_painter_type *painter, qd_handle_type *handle, int mode,
                            int highlight, const gm_model *model);
 // The grid dots into a DC; nothing for a step of 0 or less or for a grid of

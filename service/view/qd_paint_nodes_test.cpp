@@ -1,9 +1,12 @@
 // The node interpreter's kinds: filled polygons by flag and by colour node,
 // markers on highlighted objects only, arrowed segments, the origin icon,
 // text boxes at the clip's edge and painting through GDI+.
+#include <string>
+
 #include "gm_model.h"
 #include "gm_text.h"
 #include "qd_paint.h"
+#include "qd_input.h"
 #include "qd_settings.h"
 #include "qd_testutil.h"
 #include "qd_zoom.h"
@@ -175,6 +178,57 @@ TEST_F(PaintNodesTest, TextsShowInATopViewOrWithTheTextModeOnly) {
   nodesPaint(h, bitmap, m, 0);
   EXPECT_GT(nodesDarkPixels(bitmap, 20, 30, 80, 55), 20);
   gm_model_release(&m);
+}
+
+// A dimension line from (-30, 0) to (30, 0) with the flags, and a stored
+// text after it when one is given.
+gm_model nodesDimension(short flags, const wchar_t *stored) {
+  gm_model m = {};
+  qdAppendNode(&m, 1048, flags, 0, 0);
+  qdAppendNode(&m, 1, 0, -30, 0);
+  qdAppendNode(&m, 1, 0, 30, 0);
+  if (stored) gm_wtext_buf(&m, stored);
+  return m;
+}
+
+TEST_F(PaintNodesTest, DimensionLinesDrawTheirLineAndValue) {
+  qd_handle_type *h = unitView();
+  ASSERT_EQ(QD_FONT_DIMENSION, qd_create_fontf(h, QD_FONT_DIMENSION, -12.0f, 0, 0, 0));
+  gm_model m = nodesDimension(0, nullptr);
+  QdBitmap bitmap;
+  nodesPaint(h, bitmap, m, 0);
+  EXPECT_EQ(RGB(0, 0, 0), bitmap.at(50, 50));
+  EXPECT_GT(nodesDarkPixels(bitmap, 21, 45, 29, 55), 6);  // the arrow at p1
+  gm_model_release(&m);
+}
+
+TEST_F(PaintNodesTest, DimensionTextsByFlagsAndUnits) {
+  qd_handle_type *h = unitView();
+  const gm_point p1 = {-30, 0, 0}, p2 = {30, 0, 0};
+  struct Case {
+    short flags;
+    const wchar_t *stored;
+    double factor;
+    int decimals;
+    unsigned char unitSystem;
+    const wchar_t *expected;
+  };
+  const Case cases[] = {
+      {0, nullptr, 1.0, 0, 0, L"60"},        {0, nullptr, 0.001, 2, 0, L"0.06"},
+      {0x1000, L"free", 1.0, 0, 0, L"free"}, {0x2000, L"L=", 1.0, 1, 0, L"L=60.0"},
+      {0x4000, L" mm", 1.0, 0, 0, L"60 mm"},
+  };
+  for (const Case &c : cases) {
+    ASSERT_EQ(0, qd_ucs_scale_set(h, c.factor, c.decimals, nullptr));
+    h->unit_system = c.unitSystem;
+    gm_model m = nodesDimension(c.flags, c.stored);
+    wchar_t text[100];
+    int index = 0;
+    qd_dimension_text(h, &m, &index, &p1, &p2, c.flags, text);
+    EXPECT_EQ(std::wstring(c.expected), text) << c.flags;
+    EXPECT_EQ(m.count - 1, index) << c.flags;
+    gm_model_release(&m);
+  }
 }
 
 }  // namespace

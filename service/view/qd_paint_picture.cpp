@@ -346,30 +346,32 @@ void qd_paint_gdiplus(qd_handle_type *h, Gdiplus::Graphics *graphics) {
   qd_painter_free(&painter);
 }
 
-void qd_redraw_object(qd_handle_type *h, const qd_object_record *record, int mode) {
-  if (record->picture.count == 0 || !h->window) return;
+void qd_paint_picture_on_window(qd_handle_type *h, const gm_model *picture, int mode,
+                                int highlight) {
+  if (!h->window || !picture || picture->count == 0) return;
   qd_update_clip_rect(h);
   qd_painter_type painter;
-  auto paint = [&]() {
-    if (mode == QD_PAINT_DESELECT) {
-      qd_draw_picture_nodes(&painter, h, QD_PAINT_ERASE, 1, &record->picture);
-      qd_draw_picture_nodes(&painter, h, QD_PAINT_NORMAL, 0, &record->picture);
-    } else {
-      qd_draw_picture_nodes(&painter, h, mode, record->highlight, &record->picture);
-    }
-  };
   if (qd_fnc_on(h, QD_FNC_GDIPLUS)) {
     Gdiplus::Graphics graphics(h->window);
     qd_painter_init_gdiplus(&painter, &graphics);
-    paint();
+    qd_draw_picture_nodes(&painter, h, mode, highlight, picture);
     qd_painter_free(&painter);
     return;
   }
   HDC dc = GetDC(h->window);
   qd_painter_init_hdc(&painter, dc);
-  paint();
+  qd_draw_picture_nodes(&painter, h, mode, highlight, picture);
   qd_painter_free(&painter);
   ReleaseDC(h->window, dc);
+}
+
+void qd_redraw_object(qd_handle_type *h, qd_object_record *record, int mode) {
+  if (mode == QD_PAINT_DESELECT) {
+    qd_paint_picture_on_window(h, &record->picture, QD_PAINT_ERASE, 1);
+    qd_paint_picture_on_window(h, &record->picture, QD_PAINT_NORMAL, 0);
+  } else {
+    qd_paint_picture_on_window(h, &record->picture, mode, record->highlight);
+  }
 }
 
 void qd_draw_picture_nodes(qd_painter_type *p, qd_handle_type *h, int mode, int highlight,

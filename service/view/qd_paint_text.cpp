@@ -41,6 +41,14 @@ void appendStoredText(const gm_model *model, int *index, wchar_t *out, int n) {
   std::wcsncat(out, piece, static_cast<size_t>(n) - used - 1);
 }
 
+// The last node of the dimension line at first: its second point or the
+// last of the stored texts after it.
+int lastDimensionNode(const gm_model *model, int first) {
+  int last = first + 2;
+  while (last + 1 < model->count && model->nodes[last + 1].kind == kWideText) ++last;
+  return last < model->count ? last : model->count - 1;
+}
+
 Gdiplus::FontStyle fontStyle(int bold, int italic, int underline) {
   if (underline) return Gdiplus::FontStyleUnderline;
   if (italic) return bold ? Gdiplus::FontStyleBoldItalic : Gdiplus::FontStyleItalic;
@@ -215,10 +223,12 @@ int qd_painter_text(qd_painter_type *p, qd_handle_type *h, const gm_point *ancho
 
 // ---- Dimension lines.
 
-void qd_dimension_text(const qd_handle_type *h, const gm_model *model, int index,
-                       const gm_point *p1, const gm_point *p2, int flags, wchar_t *out) {
+void qd_dimension_text(qd_handle_type *h, const gm_model *model, int *index, const gm_point *p1,
+                       const gm_point *p2, int flags, wchar_t *out) {
   out[0] = 0;
-  int stored = index + 3;
+  const int first = *index;
+  int stored = first + 3;
+  *index = lastDimensionNode(model, first);
   if (flags & kDimStoredOnly) {
     appendStoredText(model, &stored, out, kDimensionTextChars);
     return;
@@ -244,14 +254,14 @@ int qd_paint_dimension_nodes(qd_painter_type *p, qd_handle_type *h, int mode, in
                              const gm_model *model, int index) {
   const gm_node *n = model->nodes;
   const int flags = n[index].attr;
-  int last = index + 2;
-  while (last + 1 < model->count && n[last + 1].kind == kWideText) ++last;
+  int last = lastDimensionNode(model, index);
   const gm_point p1 = {n[index + 1].x, n[index + 1].y, n[index + 1].z};
   const gm_point p2 = {n[index + 2].x, n[index + 2].y, n[index + 2].z};
   qd_painter_select_pen(p, h, highlight ? &h->highlight_pen : &h->dimension_pen);
   wchar_t text[kDimensionTextChars] = {};
   const bool xorMode = mode == QD_PAINT_DRAG || mode == QD_PAINT_DRAG_ERASE;
-  if (!xorMode) qd_dimension_text(h, model, index, &p1, &p2, flags, text);
+  int textIndex = index;
+  if (!xorMode) qd_dimension_text(h, model, &textIndex, &p1, &p2, flags, text);
   gm_vector u = {p2.x - p1.x, p2.y - p1.y, p2.z - p1.z};
   gm_vector_normalize(&u);
   if (std::fabs(u.z) > kDimensionAlongView) return last;
