@@ -197,6 +197,7 @@ void qd_init_handle(HWND window, qd_handle_type *h, int x, int y, int width, int
   qd_compute_view_extents(h);
   qd_compute_world_extents(h);
   qd_fit_box(h, 0.8, QD_BOX_EXTENTS);
+  h->pictures_valid = 0;  // a new view has no pictures built yet
   if (window) screenCentre(h);
   qd_init_lights(h);
 }

@@ -1,12 +1,15 @@
 // The node interpreter's kinds: filled polygons by flag and by colour node,
 // markers on highlighted objects only, arrowed segments, the origin icon,
 // text boxes at the clip's edge and painting through GDI+.
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "gm_model.h"
 #include "gm_text.h"
 #include "qd_paint.h"
 #include "qd_input.h"
+#include "qd_objects.h"
 #include "qd_settings.h"
 #include "qd_testutil.h"
 #include "qd_zoom.h"
@@ -229,6 +232,68 @@ TEST_F(PaintNodesTest, DimensionTextsByFlagsAndUnits) {
     EXPECT_EQ(m.count - 1, index) << c.flags;
     gm_model_release(&m);
   }
+}
+
+// A 4 x 4 24-bit BMP file of one colour.
+std::vector<unsigned char> nodesBmp(unsigned char r, unsigned char g, unsigned char b) {
+  const int rowBytes = 12, pixelBytes = rowBytes * 4, offset = 54;
+  std::vector<unsigned char> bytes(offset + pixelBytes, 0);
+  auto put32 = [&bytes](size_t at, unsigned value) {
+    for (int k = 0; k < 4; ++k) bytes[at + k] = static_cast<unsigned char>(value >> (8 * k));
+  };
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  put32(2, static_cast<unsigned>(bytes.size()));
+  put32(10, offset);
+  put32(14, 40);
+  put32(18, 4);
+  put32(22, 4);
+  bytes[26] = 1;
+  bytes[28] = 24;
+  put32(34, pixelBytes);
+  for (int i = 0; i < 16; ++i) {
+    bytes[offset + 3 * i] = b;
+    bytes[offset + 3 * i + 1] = g;
+    bytes[offset + 3 * i + 2] = r;
+  }
+  return bytes;
+}
+
+// A bitmap reference to id with its lower left corner at (-10, -10), 20 x
+// 20 along the direction.
+gm_model nodesBitmapReference(int id, double dx, double dy) {
+  gm_model m = {};
+  gm_node n;
+  gm_node_init(&n, 1970, 1, 0, 0, 0);
+  std::memcpy(&n.x, &id, sizeof id);
+  gm_model_append_node(&m, &n);
+  qdAppendNode(&m, 1, 0, -10, -10);
+  qdAppendNode(&m, 1, 0, 20 * dx, 20 * dy);
+  qdAppendNode(&m, 1, 0, -20 * dy, 20 * dx);
+  return m;
+}
+
+TEST_F(PaintNodesTest, BitmapsShowUprightAndOnlyTheirFrameWhenTurned) {
+  qd_handle_type *h = unitView();
+  const std::vector<unsigned char> image = nodesBmp(0, 0, 255);
+  const int id = qd_add_bmp(h, 0, 0, image.data(), static_cast<int>(image.size()));
+  ASSERT_EQ(1, id);
+  {
+    gm_model upright = nodesBitmapReference(id, 1, 0);
+    QdBitmap bitmap;
+    nodesPaint(h, bitmap, upright, 0);
+    EXPECT_EQ(RGB(0, 0, 255), bitmap.at(50, 50));
+    EXPECT_EQ(kQdWhite, bitmap.at(50, 35));
+    gm_model_release(&upright);
+  }
+  gm_model turned = nodesBitmapReference(id, 0, 1);
+  QdBitmap bitmap;
+  nodesPaint(h, bitmap, turned, 0);
+  EXPECT_EQ(kQdWhite, bitmap.at(50, 50));
+  int framePixels = 0;
+  for (int y = 35; y <= 65; ++y) framePixels += bitmap.at(40, y) != kQdWhite ? 1 : 0;
+  EXPECT_GT(framePixels, 4);  // the dotted frame along x = -10
+  gm_model_release(&turned);
 }
 
 }  // namespace

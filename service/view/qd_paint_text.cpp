@@ -121,7 +121,9 @@ int qd_text_width(qd_handle_type *h, HDC dc, const wchar_t *text, const wchar_t 
 int qd_text_out_gdi(qd_handle_type *h, HDC dc, const gm_point *anchor, const gm_vector *direction,
                     double height, int alignment, COLORREF colour, int bold, int italic,
                     int underline, const wchar_t *text, const wchar_t *face) {
-  if (!text || !*text || std::fabs(direction->z) > kTextAlongViewAxis) return -1;
+  gm_vector unit = *direction;
+  gm_vector_normalize(&unit);
+  if (!text || !*text || std::fabs(unit.z) > kTextAlongViewAxis) return -1;
   gm_vector d = {direction->x, direction->y, 0.0};
   gm_vector_normalize(&d);
   if (alignment & QD_TEXT_READABLE) qd_text_make_readable(&d, &alignment);
