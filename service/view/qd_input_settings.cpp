@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <new>
 
 #include "qd_input.h"
 #include "qd_seams.h"
@@ -273,7 +274,8 @@ int qd_osnap_in_searchdist(qd_handle_type *handle, const double *point, double *
   if (!h || !point || capacity <= 0) return h ? 0 : -1;
   int x, y;
   toPixel(h, point, &x, &y);
-  gm_point *found = new gm_point[static_cast<size_t>(capacity)];
+  gm_point *found = new (std::nothrow) gm_point[static_cast<size_t>(capacity)];
+  if (!found) return 0;
   const int n = qd_osnap_near(h, x, y, found, object_ids, capacity);
   copyPoints(found, n, points);
   delete[] found;
@@ -287,7 +289,8 @@ int qd_osnap_in_area(qd_handle_type *handle, const double *a, const double *b, d
   int x1, y1, x2, y2;
   toPixel(h, a, &x1, &y1);
   toPixel(h, b, &x2, &y2);
-  gm_point *found = new gm_point[static_cast<size_t>(capacity)];
+  gm_point *found = new (std::nothrow) gm_point[static_cast<size_t>(capacity)];
+  if (!found) return 0;
   const int n = qd_osnap_in_rect(h, x1, y1, x2, y2, found, object_ids, capacity);
   copyPoints(found, n, points);
   delete[] found;

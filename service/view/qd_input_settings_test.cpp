@@ -90,4 +90,36 @@ TEST_F(InputSettingsTest, RequestsRefuseTooFewPointsAndFillTheBuffer) {
   EXPECT_DOUBLE_EQ(2.5, h->polyline.band_width);
 }
 
+TEST_F(InputSettingsTest, SnapMarkerColourIsXoredWithTheBackground) {
+  qd_handle_type *h = windowless(100, 100);
+  h->window_colour = RGB(255, 255, 255);
+  ASSERT_EQ(0, qd_osnap_set_color(h, 255, 0, 16));
+  EXPECT_EQ(0, h->snap_marker_pen.red);
+  EXPECT_EQ(255, h->snap_marker_pen.green);
+  EXPECT_EQ(239, h->snap_marker_pen.blue);
+  // A snap that is off finds nothing.
+  const double at[3] = {0, 0, 0};
+  double found[3] = {1, 1, 1};
+  int id = 5;
+  EXPECT_EQ(0, qd_osnap_find_nearest(h, at, found, &id));
+  EXPECT_EQ(0, id);
+  EXPECT_DOUBLE_EQ(0.0, found[0]);
+  ASSERT_EQ(0, qd_osnap_enable(h, 3));
+  EXPECT_EQ(1, h->osnap.on);
+  ASSERT_EQ(0, qd_osnap_disable(h));
+  EXPECT_EQ(0, h->osnap.on);
+}
+
+TEST_F(InputSettingsTest, GridModeAndStepAreStored) {
+  qd_handle_type *h = windowless(100, 100);
+  EXPECT_EQ(0, qd_grid_get_mode(h));  // windowless views start without a grid
+  EXPECT_EQ(0, qd_grid_set_mode(h, 2));
+  EXPECT_EQ(2, qd_grid_get_mode(h));
+  EXPECT_DOUBLE_EQ(1000.0, qd_grid_get_step(h));
+  EXPECT_EQ(0, qd_grid_set_step(h, 250.0));
+  EXPECT_DOUBLE_EQ(250.0, qd_grid_get_step(h));
+  EXPECT_DOUBLE_EQ(-1.0, qd_grid_get_step(nullptr));
+  EXPECT_EQ(-1, qd_grid_get_mode(nullptr));
+}
+
 }  // namespace

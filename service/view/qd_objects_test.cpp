@@ -110,4 +110,65 @@ TEST_F(ObjectsTest, SelectionByIdAndTheRotationStep) {
   gm_model_release(&m);
 }
 
+TEST_F(ObjectsTest, UpdateReplacesTheSourceAndKeepsIdAndFlags) {
+  qd_handle_type *h = windowless(100, 100);
+  gm_model m = objectsModel();
+  const double origin[3] = {0, 0, 0}, moved[3] = {0, 0, 50};
+  ASSERT_EQ(3, qd_obj_add(h, 3, origin, nullptr, nullptr, &m, 0x10));
+  h->pictures_valid = 1;
+  ASSERT_EQ(0, qd_obj_update_ex(h, 3, moved, nullptr, nullptr, &m, 1));
+  EXPECT_EQ(1, h->pictures_valid);  // flags bit 0 keeps them valid
+  double p[3];
+  ASSERT_EQ(0, qd_obj_getnode(h, 3, 1101, 0, p));
+  EXPECT_DOUBLE_EQ(50.0, p[2]);
+  EXPECT_EQ(0x10, h->tables[0].records[0].flags);
+  ASSERT_EQ(0, qd_obj_update(h, 3, origin, nullptr, nullptr, &m));
+  EXPECT_EQ(0, h->pictures_valid);
+  EXPECT_EQ(-1, qd_obj_update(h, 4, origin, nullptr, nullptr, &m));
+  EXPECT_EQ(-1, qd_obj_redraw(h, 4, 0));
+  EXPECT_EQ(0, qd_obj_redraw(h, 3, 0));
+  gm_model_release(&m);
+}
+
+TEST_F(ObjectsTest, TemporaryFigureAndDragSnapNodes) {
+  qd_handle_type *h = windowless(100, 100);
+  gm_model m = objectsModel();
+  const double at[3] = {1, 1, 1};
+  ASSERT_EQ(0, qd_tmpfig_add(h, at, nullptr, nullptr, &m, 0));
+  EXPECT_EQ(3, h->temporary_figure.world.count);
+  EXPECT_DOUBLE_EQ(11.0, h->temporary_figure.world.nodes[1].x);
+  ASSERT_EQ(0, qd_tmpfig_delete(h, 0));
+  EXPECT_EQ(0, h->temporary_figure.world.count);
+  // Snap nodes travel in the extra drag model; the first of a kind is read
+  // from the drag source.
+  const double snap[3] = {4, 5, 6};
+  ASSERT_EQ(0, qd_selset_add_snap(h, 1105, snap));
+  EXPECT_EQ(1, h->drag_pictures[2].count);
+  double back[3];
+  EXPECT_EQ(0, qd_selset_get_snap(h, 1105, back));
+  gm_model_append_model(&h->drag_pictures[0], &h->drag_pictures[2]);
+  EXPECT_EQ(1, qd_selset_get_snap(h, 1105, back));
+  EXPECT_DOUBLE_EQ(5.0, back[1]);
+  gm_model_release(&m);
+}
+
+TEST_F(ObjectsTest, DragRotationAddsTheSignedAngle) {
+  qd_handle_type *h = windowless(100, 100);
+  h->drag.angle_cos = 1.0;
+  h->drag.angle_sin = 0.0;
+  const double x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, minusY[3] = {0, -1, 0};
+  ASSERT_EQ(0, qd_drag_rotate(h, x, y));
+  EXPECT_NEAR(0.0, h->drag.angle_cos, 1e-12);
+  EXPECT_NEAR(1.0, h->drag.angle_sin, 1e-12);
+  EXPECT_EQ(1, h->drag.rotation_changed);
+  ASSERT_EQ(0, qd_drag_rotate(h, x, minusY));  // back again
+  EXPECT_NEAR(1.0, h->drag.angle_cos, 1e-12);
+  EXPECT_NEAR(0.0, h->drag.angle_sin, 1e-12);
+  double cs[16];
+  ASSERT_EQ(0, qd_get_last_edit_cs(h, cs));
+  EXPECT_DOUBLE_EQ(1.0, cs[0]);
+  EXPECT_DOUBLE_EQ(0.0, cs[3]);
+  EXPECT_EQ(-1, qd_get_last_edit_cs(nullptr, cs));
+}
+
 }  // namespace

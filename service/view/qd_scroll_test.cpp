@@ -79,6 +79,12 @@ TEST_F(ScrollWindowTest, SelectionIsEmptiedByResetViewPointAndDeleteAll) {
   EXPECT_EQ(0, qd_vpoint_set_code(view_, 716));
   EXPECT_EQ(0, qd_selset_get_n(view_));
   selectAll();
+  int id = -1;
+  const double empty[3] = {9000, 9000, 0};
+  EXPECT_EQ(0, qd_obj_find_ex(view_, empty, 1, 0, 1, &id));  // nothing there
+  EXPECT_EQ(0, id);
+  EXPECT_EQ(0, qd_selset_get_n(view_));
+  selectAll();
   EXPECT_EQ(0, qd_obj_delete_all(view_));
   EXPECT_EQ(0, qd_selset_get_n(view_));
   gm_model_release(&m);
