@@ -3,8 +3,9 @@
 // window's cursor, the object snap's point list, and the interactive
 // commands with their feedback and point input.
 //
-// qd_seams.cpp holds a stand-in of each until its owner stands; each does
-// the least that keeps the engine consistent (see qd_seams.cpp).
+// qd_seams_regen.cpp (the regeneration and the selection's pictures) and
+// qd_seams.cpp (the rest) hold a stand-in of each until its owner stands;
+// each does the least that keeps the engine consistent.
 #pragma once
 
 #include "qd_handle.h"
