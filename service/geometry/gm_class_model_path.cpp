@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "CGmModel.h"
+#include "gm_class_internal.h"
 #include "gm_model.h"
 #include "gm_polyarc.h"
 
@@ -127,8 +128,7 @@ bool CGmModel::cupGetBasePoints(CGmPointArray &out) const {
   out.reset();
   CGmModel corners;
   if (gm_polyarc_get_basepoints(this, &corners) != 0) return false;
-  for (int i = 0; i < corners.count; ++i)
-    out.append(CGmPoint(corners.nodes[i].x, corners.nodes[i].y, corners.nodes[i].z));
+  gmAppendNodePoints(corners, out);
   return true;
 }
 

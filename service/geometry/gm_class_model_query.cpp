@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "CGmModel.h"
+#include "gm_class_internal.h"
 #include "gm_builders.h"
 #include "gm_collision.h"
 #include "gm_curve_constants_internal.h"
@@ -18,12 +19,6 @@ namespace {
 
 // The view vector as the snapping functions take it: negated.
 CGmVector viewOf(const CGmVector &v) { return v.negaCopy(); }
-
-// Appends the points of a kind-0 node list (or any nodes) to the array.
-void appendNodePoints(const gm_model &nodes, CGmPointArray &out) {
-  for (int i = 0; i < nodes.count; ++i)
-    out.append(CGmPoint(nodes.nodes[i].x, nodes.nodes[i].y, nodes.nodes[i].z));
-}
 
 // The points of the ellipse run at `first` at the angle step.
 bool ellipsePoints(const gm_model &m, int first, double step, CGmPointArray &out) {
@@ -47,6 +42,11 @@ bool ellipsePoints(const gm_model &m, int first, double step, CGmPointArray &out
 }
 
 }  // namespace
+
+void gmAppendNodePoints(const gm_model &nodes, CGmPointArray &out) {
+  for (int i = 0; i < nodes.count; ++i)
+    out.append(CGmPoint(nodes.nodes[i].x, nodes.nodes[i].y, nodes.nodes[i].z));
+}
 
 bool CGmModel::getNearestEdgePoint(const CGmPoint &p, CGmPoint &out) const {
   gm_vector dir;
@@ -116,7 +116,7 @@ bool CGmModel::getFacePoints(CGmPointArray &out, bool mesh) const {
   } else {
     gm_model_get_face_points(this, &points);
   }
-  appendNodePoints(points, out);
+  gmAppendNodePoints(points, out);
   return true;
 }
 

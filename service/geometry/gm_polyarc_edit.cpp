@@ -214,19 +214,16 @@ void gm_polyarc_adjust_linetype(gm_model *model, const double *lengths, const sh
   gm_model adjusted = {nullptr, 0, 0};
   double acc = 0;
   int i = 0;
-  while (i < model->count) {
-    GmPathElement e;
-    if (gmPathElementAt(model, i, &e) && e.first == i) {
-      if (e.arc)
-        adjustArc(model, e, sel, look, acc, &adjusted);
-      else
-        adjustLine(model, e, sel, look, acc, &adjusted);
-      i = e.last + 1;
-      continue;
-    }
-    gm_model_append_node(&adjusted, &model->nodes[i]);
-    ++i;
+  GmPathElement e;
+  while (gmPathElementAt(model, i, &e)) {
+    for (; i < e.first; ++i) gm_model_append_node(&adjusted, &model->nodes[i]);
+    if (e.arc)
+      adjustArc(model, e, sel, look, acc, &adjusted);
+    else
+      adjustLine(model, e, sel, look, acc, &adjusted);
+    i = e.last + 1;
   }
+  for (; i < model->count; ++i) gm_model_append_node(&adjusted, &model->nodes[i]);
   gm_model_release(model);
   gm_model_append_model(model, &adjusted);
   gm_model_release(&adjusted);

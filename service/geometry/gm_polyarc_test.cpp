@@ -123,6 +123,9 @@ TEST_F(GmPolyarc, FilletedPathIsMeasuredAlongItsLegsAndArcs) {
   EXPECT_EQ("(10,5,0)", gmPointText(p));
   EXPECT_EQ(-1, gm_polyarc_point_at_len(&src, &p, 23 + 2 * arc));
   EXPECT_EQ("(0,0,0)", gmPointText(p));
+  p = {1, 1, 1};
+  EXPECT_EQ(-1, gm_polyarc_point_at_len(&src, &p, -1));
+  EXPECT_EQ("(0,0,0)", gmPointText(p));
 }
 
 TEST_F(GmPolyarc, FilletedPathGivesBackItsCornerPoints) {
@@ -234,11 +237,16 @@ TEST_F(GmPolyarc, LineTypesFollowTheBreakpoints) {
   gm_polyarc_adjust_linetype(&src, none, noneTypes, 1);
   EXPECT_EQ("1001/99 (0,0,0); 1003/0 (10,0,0)", gmModelText(src));
 
-  load({gmNode(1001, 1, 0, 0, 0), gmNode(1003, 0, 10, 0, 0)});
+  // Nodes outside the path stay where they are.
+  load({gmNode(1990, 0, 1, 2, 3), gmNode(1001, 1, 0, 0, 0), gmNode(1003, 0, 10, 0, 0),
+        gmNode(1995, 2)});
   const double at[] = {4, 7};
   const short types[] = {7, 1};
   gm_polyarc_adjust_linetype(&src, at, types, 2);
-  EXPECT_EQ("1001/1 (0,0,0); 1002/7 (4,0,0); 1002/1 (7,0,0); 1003/0 (10,0,0)", gmModelText(src));
+  EXPECT_EQ(
+      "1990/0 (1,2,3); 1001/1 (0,0,0); 1002/7 (4,0,0); 1002/1 (7,0,0); 1003/0 (10,0,0); "
+      "1995/2 (0,0,0)",
+      gmModelText(src));
 
   // An arc is split where a breakpoint falls on it.
   ASSERT_EQ(0, build(kStep, 2));
