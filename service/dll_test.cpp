@@ -319,6 +319,12 @@ TEST(KelvZanDll, ExportsModelClassWithPrimitives) {
   EXPECT_TRUE(solids.generateFaceModel(0));
   EXPECT_GT(solids.count, count);
 
+  CGmModel skin;
+  EXPECT_TRUE(skin.addSkinWithPath(CGmVector(0, 3, 0), 2, 0xBA));
+  ASSERT_EQ(2, skin.count);
+  EXPECT_EQ(2616, skin.nodes[1].kind);
+  EXPECT_EQ(1.0, skin.nodes[1].y);
+
   CGmModelArray models;
   EXPECT_TRUE(models.append(pipe));
   EXPECT_TRUE(models.append(solids));

@@ -14,8 +14,6 @@ namespace {
 const short kMostSkinPoints = 32000;
 // A ball segment without a cut draws its (empty) cut with this line type.
 const short kNoCutLinetype = 99;
-// The second node of a skin along a path.
-const int kSkinPathDirection = 2616;
 
 }  // namespace
 
@@ -118,12 +116,8 @@ bool CGmModel::addSkin(short a, short b, short c, int attr) {
 }
 
 bool CGmModel::addSkinWithPath(const CGmVector &v, short attr, int flags) {
-  gm_vector unit = v;
-  gm_vector_set_len(&unit, 1.0);
-  GmRunWriter run(this);
-  run.node(GM_SKIN_PATH, attr, 0, 0, 0);
-  run.node(kSkinPathDirection, flags, unit);
-  return run.finish() == 0;
+  return gmConstruct(&GmPrimitiveConstructors::skinWithPath, this, &v, attr,
+                     static_cast<short>(flags)) == 0;
 }
 
 bool CGmModel::addMesh(short rows, short cols, short attr, int flags) {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "CGmModel.h"
-#include "gm_constructor_recorder_testutil.h"
+#include "gm_constructor_recorder.h"
 #include "gm_testutil.h"
 
 namespace gm_class_model_add_test {
@@ -263,6 +263,9 @@ TEST_F(GmClassModelAdd, PrimitivesGetTheirArguments) {
       {"arc face through three points",
        [&](CGmModel &m) { return m.addArcFace3p(kA, kB, kC, 0.5, 1, 2, 3, 4, 5); },
        "arcface - (1,2,3) (4,5,6) (7,8,9) 0.5 1 2 4 3 5"},
+      {"skin along a path",
+       [&](CGmModel &m) { return m.addSkinWithPath(CGmVector(0, 3, 0), 2, 0xBA); },
+       "skinWithPath (0,3,0) 2 186"},
   };
   for (const Row &r : rows) {
     GmConstructorRecorder primitives;
@@ -283,9 +286,6 @@ TEST_F(GmClassModelAdd, SkinsAndMeshes) {
   expectAdds({
       {"skin header caps the points per profile",
        [](CGmModel &m) { return m.addSkin(3, 32500, 5, 1); }, true, "2611/1 (3,5,32000)"},
-      {"skin along a path",
-       [](CGmModel &m) { return m.addSkinWithPath(CGmVector(0, 3, 0), 2, 0xBA); }, true,
-       "2615/2 (0,0,0); 2616/186 (0,1,0)"},
       {"mesh of too few points", [](CGmModel &m) { return m.addMesh(2, 1, 7, 1); }, false, ""},
   });
   CGmModel mesh;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "gm_constructor_recorder_testutil.h"
+#include "gm_constructor_recorder.h"
 #include "gm_model.h"
 #include "gm_testutil.h"
 

@@ -16,6 +16,7 @@
 #include "gm_rcreduction.h"
 #include "gm_ringsector.h"
 #include "gm_sector.h"
+#include "gm_skin.h"
 #include "gm_torus.h"
 
 namespace {
@@ -26,7 +27,7 @@ const GmPrimitiveConstructors kConstructors = {
     gm_cp_collar,  gm_ball,      gm_ballsegment_cutted,
     gm_nut,        gm_torus,     gm_cface,
     gm_sectorface, gm_ringsectorface, gm_segmentface,
-    gm_arcface,
+    gm_arcface,    gm_skin_with_path,
 };
 
 struct LoadTimeRegistration {

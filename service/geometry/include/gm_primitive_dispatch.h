@@ -129,7 +129,7 @@ class GmRunWriter {
 // functions (service/primitives/include): gm_cduct, gm_elbow, gm_box,
 // gm_creduction, gm_rcreduction, gm_cc_collar, gm_cp_collar, gm_ball,
 // gm_ballsegment_cutted, gm_nut, gm_torus, gm_cface, gm_sectorface,
-// gm_ringsectorface, gm_segmentface, gm_arcface.
+// gm_ringsectorface, gm_segmentface, gm_arcface, gm_skin_with_path.
 struct GmPrimitiveConstructors {
   int (*cduct)(gm_model *, const gm_point *centre, const gm_vector *axis, double diameter,
                double length, short linetype, short endFlags);
@@ -160,6 +160,7 @@ struct GmPrimitiveConstructors {
                      const gm_point *, int, int);
   int (*arcface)(gm_model *, const gm_point *, const gm_point *, const gm_point *,
                  const gm_point *, double, int, int, int, int, int);
+  int (*skinWithPath)(gm_model *, const gm_vector *direction, short linetype, short flags);
 };
 
 // Enters the table (null removes it); answers the table it replaced or null.

@@ -1,4 +1,4 @@
-#include "gm_constructor_recorder_testutil.h"
+#include "gm_constructor_recorder.h"
 
 #include <stdio.h>
 
@@ -94,13 +94,15 @@ GM_RECORDER(arcface, 2041,
             (gm_model * m, P c, P s, P md, P e, double w, int a, int b, int d, int f, int g),
             ARGS(c, s, md, e, w, a, b, d, f, g))
 
+GM_RECORDER(skinWithPath, 2615, (gm_model * m, P v, short t, short f), ARGS(v, t, f))
+
 #undef GM_RECORDER
 #undef P
 #undef ARGS
 
 const GmPrimitiveConstructors kRecorders = {
     cduct,   elbow, box,   creduction, rcreduction,    ccCollar,    cpCollar, ball,
-    ballsegmentCutted, nut, torus, cface, sectorface, ringsectorface, segmentface, arcface};
+    ballsegmentCutted, nut, torus, cface, sectorface, ringsectorface, segmentface, arcface, skinWithPath};
 
 }  // namespace gm_constructor_recorder
 
