@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gm_types.h"
@@ -34,6 +35,8 @@ struct QmRecord {
   // A UTF-16 text stored as UTF-8.
   QmRecord& utf8(short attr, const std::wstring& s);
   QmRecord& attach(std::vector<unsigned char> bytes);
+  // count items of a user type (QmStream::userType) from their raw bytes.
+  QmRecord& raw(short attr, short count, std::vector<unsigned char> bytes);
 };
 
 class QmStream {
@@ -42,12 +45,16 @@ class QmStream {
   QmRecord& add(const std::string& cls, const std::string& id);
   // The header record "00" with the given format version.
   QmRecord& header(int version = 2013060);
+  // Registers a user data type (attribute ids ending in its id) of items of
+  // size bytes; the stream carries it.
+  void userType(short id, short size) { userTypes_.push_back({id, size}); }
   std::vector<unsigned char> bytes() const;
   // qm_read_streambuf over the bytes (no parent window).
   pemlox_datatype* read(short* error) const;
 
  private:
   std::vector<QmRecord> records_;
+  std::vector<std::pair<short, short>> userTypes_;
 };
 
 // A model read from a stream, released at the end.
@@ -58,12 +65,21 @@ struct QmReadModel {
   QmReadModel& operator=(const QmReadModel&) = delete;
   // The first object with the id, or null.
   struct qm_object* object(int id) const;
+  // Binds and evaluates one object: its evaluation's result, -2 when
+  // binding failed.
+  int evaluate(int id) const;
+  // Builds one object's geometry: "result: nodes".
+  std::string build(int id) const;
+  // The model's picture after an update (qm_update_model, qm_build_picture).
+  std::string picture() const;
   pemlox_datatype* m = nullptr;
   short error = 99;
 };
 
 // "(1,2.5,0)", magnitudes below 1e-9 as 0.
 std::string qmPointText(const gm_point& p);
+// The object's reference points: "(1,2,3) (4,5,6)".
+std::string qmRefpointsText(struct qm_object* o);
 // "1021/1 (10,0,0) 1022/0 (1,0,0)".
 std::string qmNodesText(const gm_model& m);
 
