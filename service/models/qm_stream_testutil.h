@@ -45,8 +45,8 @@ class QmStream {
   QmRecord& add(const std::string& cls, const std::string& id);
   // The header record "00" with the given format version.
   QmRecord& header(int version = 2013060);
-  // Registers a user data type (attribute ids ending in its id) of items of
-  // size bytes; the stream carries it.
+  // Registers the user data type of an attribute (its id is the type id)
+  // with items of size bytes; the stream carries it.
   void userType(short id, short size) { userTypes_.push_back({id, size}); }
   std::vector<unsigned char> bytes() const;
   // qm_read_streambuf over the bytes (no parent window).
