@@ -32,8 +32,11 @@ TEST(QmFlatFaces, RectangularFaceCorners) {
   for (const auto& c : cases) {
     QmStream s;
     s.header();
-    s.add("RF", "000001").point(1466, c.ax, c.ay, c.az).f32(1301, 750).f32(1302, 450).i16(1105,
-                                                                                        c.flags);
+    s.add("RF", "000001")
+        .point(1466, c.ax, c.ay, c.az)
+        .f32(1301, 750)
+        .f32(1302, 450)
+        .i16(1105, c.flags);
     QmReadModel model(s);
     ASSERT_NE(nullptr, model.m) << c.name;
     qm_prepare_update(model.m);
@@ -77,21 +80,22 @@ TEST(QmFlatFaces, ArcFacesThroughTheirMiddlePoint) {
   s.header();
   s.add("SF", "000001").point(1466, 0, 0, 1).f32(1306, 100).f32(1310, 90).i16(1105, 0x04);
   s.add("SE", "000002").point(1466, 0, 0, 1).f32(1306, 100).f32(1310, 90).i16(1105, 0x01);
-  s.add("RS", "000003").point(1466, 0, 0, 1).f32(1301, 25).f32(1307, 100).f32(1310, 90)
+  s.add("RS", "000003")
+      .point(1466, 0, 0, 1)
+      .f32(1301, 25)
+      .f32(1307, 100)
+      .f32(1310, 90)
       .i16(1105, 0x18);
   QmReadModel model(s);
   ASSERT_NE(nullptr, model.m);
   qm_prepare_update(model.m);
   EXPECT_EQ("(0,0,0) (100,0,0) (70.7107,70.7107,0) (0,100,0)", qmRefpointsText(model.object(1)));
-  EXPECT_EQ(
-      "0: 1990/50 (0,0,0) 2021/1 (0,0,0) 2022/99 (0,0,1) 2023/1 (100,0,0) 2024/0 (0,100,0)",
-      model.build(1));
-  EXPECT_EQ(
-      "0: 1990/50 (0,0,0) 2031/99 (0,0,0) 2032/1 (0,0,1) 2033/0 (100,0,0) 2034/0 (0,100,0)",
-      model.build(2));
-  EXPECT_EQ(
-      "(0,0,0) (100,0,0) (70.7107,70.7107,0) (0,100,0) (75,0,0) (53.033,53.033,0) (0,75,0)",
-      qmRefpointsText(model.object(3)));
+  EXPECT_EQ("0: 1990/50 (0,0,0) 2021/1 (0,0,0) 2022/99 (0,0,1) 2023/1 (100,0,0) 2024/0 (0,100,0)",
+            model.build(1));
+  EXPECT_EQ("0: 1990/50 (0,0,0) 2031/99 (0,0,0) 2032/1 (0,0,1) 2033/0 (100,0,0) 2034/0 (0,100,0)",
+            model.build(2));
+  EXPECT_EQ("(0,0,0) (100,0,0) (70.7107,70.7107,0) (0,100,0) (75,0,0) (53.033,53.033,0) (0,75,0)",
+            qmRefpointsText(model.object(3)));
   // Flag 0x08 hides the start edge; 0x10 asks for end edges along the chord.
   EXPECT_EQ(
       "0: 1990/50 (0,0,0) 2061/99 (0,0,0) 2062/1 (0,0,1) 2063/1 (100,0,0) 2064/1 (0,100,0) "
@@ -102,8 +106,13 @@ TEST(QmFlatFaces, ArcFacesThroughTheirMiddlePoint) {
 TEST(QmFlatFaces, TorusKeepsItsFlagsFromThePrimitive) {
   QmStream s;
   s.header();
-  s.add("TR", "000001").point(1451, 1, 2, 3).point(1466, 0, 0, 1).f32(1306, 50).f32(1307, 5)
-      .i16(1105, 0x100F).i16(1104, 4);
+  s.add("TR", "000001")
+      .point(1451, 1, 2, 3)
+      .point(1466, 0, 0, 1)
+      .f32(1306, 50)
+      .f32(1307, 5)
+      .i16(1105, 0x100F)
+      .i16(1104, 4);
   QmReadModel model(s);
   ASSERT_NE(nullptr, model.m);
   qm_prepare_update(model.m);
@@ -121,7 +130,8 @@ TEST(QmFlatFaces, UnsetParameterFailsTheEvaluation) {
   ASSERT_NE(nullptr, model.m);
   qm_prepare_update(model.m);
   EXPECT_EQ(0, model.evaluate(2));
-  EXPECT_EQ("(-50,15,0) (-50,-15,0) (50,-15,0) (50,15,0) (0,0,0)", qmRefpointsText(model.object(2)));
+  EXPECT_EQ("(-50,15,0) (-50,-15,0) (50,-15,0) (50,15,0) (0,0,0)",
+            qmRefpointsText(model.object(2)));
   model.m->values.values[0].set = 0;
   QmMessages quiet;
   EXPECT_EQ(-1, model.evaluate(2));

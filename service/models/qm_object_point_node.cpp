@@ -9,8 +9,8 @@ namespace {
 
 #pragma pack(push, 1)
 struct PointNode {
-  qm_point_object point;  // the one reference point and 1451
-  short kind;             // 1101 (default 1)
+  qm_point_object point;      // the one reference point and 1451
+  short kind;                 // 1101 (default 1)
   qm_formula_slot condition;  // 1510
 };
 #pragma pack(pop)

@@ -86,7 +86,8 @@ void lineFree(qm_object* o) {
 
 void copyArray(qm_record_array* dest, const qm_record_array& source) {
   qm_record_array_init(dest, source.item_size);
-  for (int i = 0; i < source.count; ++i) qm_record_array_append(dest, qm_record_array_at(&source, i));
+  for (int i = 0; i < source.count; ++i)
+    qm_record_array_append(dest, qm_record_array_at(&source, i));
 }
 
 void lineCopy(qm_object* dest, const qm_object* source) {

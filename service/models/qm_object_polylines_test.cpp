@@ -27,18 +27,22 @@ TEST(QmPolylines, ArrowHeads) {
     std::vector<float> points;
     const char* nodes;
   } cases[] = {
-      {"filled end head, base 10 back, the line stops at it", 3,
+      {"filled end head, base 10 back, the line stops at it",
+       3,
        {0, 0, 0, 100, 0, 0, 150, 0, 0},
        "0: 1001/3 (150,0,0) 1002/3 (140,2.5,0) 1002/3 (140,-2.5,0) 1003/512 (150,0,0) "
        "1001/3 (0,0,0) 1002/3 (100,0,0) 1003/0 (140,0,0)"},
-      {"a last segment of 5 gives a head of 4.5", 3,
+      {"a last segment of 5 gives a head of 4.5",
+       3,
        {0, 0, 0, 100, 0, 0, 105, 0, 0},
        "0: 1001/3 (105,0,0) 1002/3 (100.5,1.125,0) 1002/3 (100.5,-1.125,0) 1003/512 (105,0,0) "
        "1001/3 (0,0,0) 1002/3 (100,0,0) 1003/0 (100.5,0,0)"},
-      {"open start head, the line keeps its start", 4,
+      {"open start head, the line keeps its start",
+       4,
        {0, 0, 0, 50, 0, 0},
        "0: 1001/4 (10,2.5,0) 1002/4 (0,0,0) 1003/0 (10,-2.5,0) 1001/4 (0,0,0) 1003/0 (50,0,0)"},
-      {"closed start head", 5,
+      {"closed start head",
+       5,
        {0, 0, 0, 50, 0, 0},
        "0: 1001/5 (0,0,0) 1002/5 (10,-2.5,0) 1002/5 (10,2.5,0) 1003/0 (0,0,0) "
        "1001/5 (10,0,0) 1003/0 (50,0,0)"},
@@ -71,8 +75,8 @@ TEST(QmPolylines, PenFormulaAndCondition) {
     int effectivePen;
     int suppressed;
   } cases[] = {
-      {"0.4", "", 2, 0}, {"101", "", 2, 0}, {"7.5", "", 8, 0},
-      {"", "0.05", 2, 1}, {"", "1", 2, 0}, {"", "1/0", 2, 0},  // a failing condition shows it
+      {"0.4", "", 2, 0},  {"101", "", 2, 0}, {"7.5", "", 8, 0},
+      {"", "0.05", 2, 1}, {"", "1", 2, 0},   {"", "1/0", 2, 0},  // a failing condition shows it
   };
   for (const auto& c : cases) {
     QmStream s;
@@ -145,12 +149,17 @@ TEST(QmPolygonFaces, CornersAndHiddenEdges) {
     std::vector<float> points;
     const char* nodes;
   } cases[] = {
-      {"flags 0x05 hide the edges from corners 0 and 2", 0x05,
+      {"flags 0x05 hide the edges from corners 0 and 2",
+       0x05,
        {0, 0, 0, 10, 0, 0, 10, 5, 0, 0, 5, 0},
        "0: 1990/50 (0,0,0) 2001/99 (0,0,0) 2002/2 (10,0,0) 2002/99 (10,5,0) 2003/2 (0,5,0)"},
-      {"three corners: a triangle", 0x02, {0, 0, 0, 10, 0, 0, 10, 5, 0},
+      {"three corners: a triangle",
+       0x02,
+       {0, 0, 0, 10, 0, 0, 10, 5, 0},
        "0: 1990/50 (0,0,0) 2001/2 (0,0,0) 2002/99 (10,0,0) 2003/2 (10,5,0)"},
-      {"two corners keep the square's others", 0, {1, 1, 0, 9, 1, 0},
+      {"two corners keep the square's others",
+       0,
+       {1, 1, 0, 9, 1, 0},
        "0: 1990/50 (0,0,0) 2001/2 (1,1,0) 2002/2 (9,1,0) 2002/2 (100,100,0) 2003/2 (0,100,0)"},
   };
   for (const auto& c : cases) {

@@ -32,7 +32,7 @@ const int kStoredCornerBytes = 38;  // one entry of 1601 in the stream
 const int kNameItemMax = 104;       // characters of one item of 1536
 const int kNamePartMax = 14;        // characters of either side of its '='
 const double kConditionLimit = 0.1;
-const double kNormalKept = 0.5235987755982984;     // 30 degrees
+const double kNormalKept = 0.5235987755982984;      // 30 degrees
 const double kNormalReversed = 2.6179938779914917;  // 150 degrees
 const short kMemberPen = 99;
 
@@ -73,7 +73,8 @@ void profileFree(qm_object* o) {
 
 void copyArray(qm_record_array* dest, const qm_record_array& source) {
   qm_record_array_init(dest, source.item_size);
-  for (int i = 0; i < source.count; ++i) qm_record_array_append(dest, qm_record_array_at(&source, i));
+  for (int i = 0; i < source.count; ++i)
+    qm_record_array_append(dest, qm_record_array_at(&source, i));
 }
 
 void profileCopy(qm_object* dest, const qm_object* source) {
@@ -165,8 +166,8 @@ void profileRead(qm_object* o, qbhandle db, qbrecbuf rec) {
   p->stored_angle = p->kind >= 1 ? qm_read_float_attr(db, rec, kAngleAttr, 0) : 0.0f;
   p->outline_flags = static_cast<unsigned short>(qm_read_short_attr(db, rec, kOutlineAttr, 0));
   p->dimension_flags = static_cast<unsigned short>(qm_read_short_attr(db, rec, kDimensionAttr, 0));
-  p->width = (p->outline_flags & QM_OUTLINE_CLOSED) ? 0.0f
-                                                    : qm_read_float_attr(db, rec, kWidthAttr, 0);
+  p->width =
+      (p->outline_flags & QM_OUTLINE_CLOSED) ? 0.0f : qm_read_float_attr(db, rec, kWidthAttr, 0);
   readName(db, rec, kExistenceAttr, p->existence);
   readName(db, rec, kPenVariableAttr, p->pen_variable);
   readCorners(p, db, rec);

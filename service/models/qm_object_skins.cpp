@@ -110,6 +110,8 @@ void curveEnds(const qm_object* c, gm_point* start, gm_point* end) {
     case QM_TYPE_ELLIPTIC_ARC: {
       const bool arc = c->type == QM_TYPE_ARC;
       const qm_shape_kind& k = arc ? kArcLayout : kEllipticLayout;
+      // A type whose own fields are not there yet has no shape to read.
+      if (qm_handler_set_of(c).record_size < qm_shape_record_size(k)) return;
       gm_vector d, w;
       qm_shape_axes(c, k, nullptr, &d, &w);
       const double a = qm_shape_value_at(c, k, 0);
@@ -174,12 +176,14 @@ int skinBuild(qm_object* o, gm_model* picture, pemlox_datatype* model) {
   const qm_skin* s = skin(o);
   if (s->curves.count < 1) return -1;
   qm_apply_colour(o, picture, model);
-  const short points = s->section_points > kMaxSectionPoints ? kMaxSectionPoints : s->section_points;
+  const short points =
+      s->section_points > kMaxSectionPoints ? kMaxSectionPoints : s->section_points;
   const short flags = static_cast<short>((s->flags & ~kPictureFlags) | kModelSkin);
   gm_node header;
   gm_node_init(&header, kSkinHeader, flags, s->curves.count, o->effective_pen, points);
   gm_model_append_node(picture, &header);
-  for (int i = 0; i < s->curves.count; ++i) qm_build_object_geometry(curveAt(s, i)->object, picture, model);
+  for (int i = 0; i < s->curves.count; ++i)
+    qm_build_object_geometry(curveAt(s, i)->object, picture, model);
   return 0;
 }
 

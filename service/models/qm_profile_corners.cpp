@@ -16,7 +16,7 @@ namespace {
 
 const double kFineTolerance = 0.01;
 const double kCoarseTolerance = 1.0;
-const double kMaxOpening = 3.124139361069847;    // 179 degrees: nearly straight
+const double kMaxOpening = 3.124139361069847;     // 179 degrees: nearly straight
 const double kSmoothBelow = 0.03490658503988659;  // 2 degrees
 const double kSmoothAbove = 3.1066860685499034;   // 178 degrees
 const double kTwoPi = 6.28318530717958;

@@ -16,8 +16,8 @@ enum { QM_CORNER_ROUNDED = 0, QM_CORNER_BULGE = 1 };
 
 // Kinds of the corner records of a corner list.
 enum {
-  QM_RECORD_BULGE = 1,     // an arc from this corner to the next
-  QM_RECORD_CIRCLE = 2,    // a full circle about the position
+  QM_RECORD_BULGE = 1,   // an arc from this corner to the next
+  QM_RECORD_CIRCLE = 2,  // a full circle about the position
   QM_RECORD_STRAIGHT = 10,
   QM_RECORD_ROUNDED = 11
 };
@@ -52,13 +52,13 @@ struct qm_profile_curve {
   gm_vector normal;
   float stored_angle;  // 1305 for kinds 1 and up, degrees
   float angle;
-  qm_record_array corners;         // qm_profile_corner
-  qm_record_array stored_corners;  // qm_profile_stored_corner: 1601 and 1536
-  unsigned short outline_flags;    // 1147
-  unsigned short dimension_flags;  // 1133
-  short kind;                      // 1120
-  float width;                     // 1302 of an open outline
-  char existence[QM_PROFILE_NAME];    // 1510: suppressed when that parameter is below 0.1
+  qm_record_array corners;             // qm_profile_corner
+  qm_record_array stored_corners;      // qm_profile_stored_corner: 1601 and 1536
+  unsigned short outline_flags;        // 1147
+  unsigned short dimension_flags;      // 1133
+  short kind;                          // 1120
+  float width;                         // 1302 of an open outline
+  char existence[QM_PROFILE_NAME];     // 1510: suppressed when that parameter is below 0.1
   char pen_variable[QM_PROFILE_NAME];  // 1535
 };
 

@@ -126,12 +126,16 @@ TEST(QmProfileCurve, SharpAndRoundedCorners) {
     const char* kinds;
   } cases[] = {
       {"within 1 degree of straight: sharp",
-       {{0, 0, 0, 10, 0}, {0, 100, 0, 10, 0}, {0, 200, 0.8727, 10, 0}}, "10 10 10"},
-      {"2 degrees: rounded", {{2, 0, 0, 0, 0}, {0, 100, 0, 10, 0}, {2, 200, 3.492, 0, 0}},
+       {{0, 0, 0, 10, 0}, {0, 100, 0, 10, 0}, {0, 200, 0.8727, 10, 0}},
+       "10 10 10"},
+      {"2 degrees: rounded",
+       {{2, 0, 0, 0, 0}, {0, 100, 0, 10, 0}, {2, 200, 3.492, 0, 0}},
        "10 11 10"},
       {"legs too short for the tolerance: sharp",
-       {{2, 0, 0, 0, 0}, {0, 0.015, 0, 10, 0}, {2, 0.015, 100, 0, 0}}, "10 10 10"},
-      {"a radius at the tolerance: sharp", {{2, 0, 0, 0, 0}, {0, 100, 0, 0.01f, 0}, {2, 100, 100, 0, 0}},
+       {{2, 0, 0, 0, 0}, {0, 0.015, 0, 10, 0}, {2, 0.015, 100, 0, 0}},
+       "10 10 10"},
+      {"a radius at the tolerance: sharp",
+       {{2, 0, 0, 0, 0}, {0, 100, 0, 0.01f, 0}, {2, 100, 100, 0, 0}},
        "10 10 10"},
   };
   for (const auto& c : cases) {
@@ -216,9 +220,10 @@ TEST(QmProfileCurve, CircleRectangleAndPolygon) {
     EXPECT_EQ(5, qm_handler_set_of(model.object(1)).refpoint_count(model.object(1)));
     EXPECT_EQ("(10,0,0) (30,10,0) (-10,10,0) (-10,-10,0) (30,-10,0)",
               qmRefpointsText(model.object(1)));
-    EXPECT_EQ("0: 2070/1 (0,0,0) 2071/1 (30,10,0) 2072/1 (-10,10,0) 2072/1 (-10,-10,0) "
-              "2074/1 (30,-10,0)",
-              model.build(1));
+    EXPECT_EQ(
+        "0: 2070/1 (0,0,0) 2071/1 (30,10,0) 2072/1 (-10,10,0) 2072/1 (-10,-10,0) "
+        "2074/1 (30,-10,0)",
+        model.build(1));
   }
   {
     Profile p({{0, 0, 0, 40, 0}}, QM_PROFILE_RECTANGLE);  // one corner: nothing
@@ -315,8 +320,10 @@ TEST(QmProfileCurve, PlacementMovesCornersOrTheCentre) {
     const auto* c = reinterpret_cast<const qm_profile_curve*>(o);
     std::string out;
     for (int i = 0; i < c->corners.count; ++i)
-      out += qmPointText(static_cast<const qm_profile_corner*>(
-                             qm_record_array_at(&c->corners, i))->position) + " ";
+      out +=
+          qmPointText(
+              static_cast<const qm_profile_corner*>(qm_record_array_at(&c->corners, i))->position) +
+          " ";
     return out + qmPointText(c->normal);
   };
   EXPECT_EQ("(0,0,3) (10,0,3) (0,0,1)", cornerText(outline.object(1)));

@@ -14,9 +14,9 @@ struct qm_skin_curve {
 
 struct qm_skin {
   qm_object header;
-  unsigned short flags;    // 1105; 0xF000 are picture flags, the rest go to the skin
-  short section_points;    // 1122; 0 lets the skin choose
-  qm_record_array curves;  // qm_skin_curve, the sections in order
+  unsigned short flags;       // 1105; 0xF000 are picture flags, the rest go to the skin
+  short section_points;       // 1122; 0 lets the skin choose
+  qm_record_array curves;     // qm_skin_curve, the sections in order
   qm_formula_slot condition;  // 1510
 };
 
