@@ -12,31 +12,8 @@
 
 namespace qm_object_arcs_test {
 
-std::string refpoints(qm_object* o) {
-  qm_point_list list = {};
-  qm_get_refpoints(o, &list);
-  std::string out;
-  for (int i = 0; i < list.count; ++i) out += (i ? " " : "") + qmPointText(list.points[i]);
-  qm_point_list_release(&list);
-  return out;
-}
-
-struct Model : QmReadModel {
-  using QmReadModel::QmReadModel;
-  int evaluate(int id, const qm_value_table* table = nullptr) {
-    qm_object* o = object(id);
-    const qm_handler_set ops = qm_handler_set_of(o);
-    if (qm_bind_object_formulas(nullptr, o, table ? table : &m->values) != 0) return -2;
-    return ops.evaluate(nullptr, o, table ? table : &m->values);
-  }
-  std::string build(int id) {
-    gm_model picture = {};
-    const int rc = qm_build_object_geometry(object(id), &picture, m);
-    std::string out = std::to_string(rc) + ": " + qmNodesText(picture);
-    gm_model_release(&picture);
-    return out;
-  }
-};
+using Model = QmReadModel;
+const auto refpoints = qmRefpointsText;
 
 TEST(QmArcs, ArcFrameReferencePointsAndPicture) {
   QmStream s;

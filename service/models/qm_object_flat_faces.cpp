@@ -1,7 +1,6 @@
 // Rectangular (316), sector (306), segment (307) and ring-sector (309)
 // faces and tori (327): placed shapes of the shape frame, each written by
 // one primitive.
-#include <cmath>
 
 #include "gm_model.h"
 #include "gm_pface.h"
@@ -14,7 +13,6 @@
 
 namespace {
 
-const double kDegToRad = 0.017453292519943295;
 const float kMinSize = 1e-4f;
 const float kMinAngle = 0.9f;  // degrees
 const short kHiddenEdge = 99;
@@ -81,17 +79,11 @@ int evaluateFace(HWND owner, qm_object* o, const qm_value_table* table) {
   return result;
 }
 
-// The arc of a sector, segment or ring sector: start S, middle M, end E
-// about the position at radius r over the angle (value index).
+// The arc of a sector, segment or ring sector: radius r over the angle of
+// value index angleIndex.
 void arcPoints(const qm_object* o, const qm_shape_kind& k, double r, int angleIndex,
                gm_point out[3]) {
-  gm_vector d, w;
-  qm_shape_axes(o, k, nullptr, &d, &w);
-  const gm_point c = frameOf(o)->position;
-  const double t = qm_shape_value_at(o, k, angleIndex) * kDegToRad;
-  out[0] = along(c, r, d, 0, w);
-  out[1] = along(c, r * std::cos(t / 2), d, r * std::sin(t / 2), w);
-  out[2] = along(c, r * std::cos(t), d, r * std::sin(t), w);
+  qm_shape_arc_points(o, k, r, qm_shape_value_at(o, k, angleIndex), out);
 }
 
 // The pen of an edge: 99 when its shape flag is set.
@@ -193,16 +185,7 @@ int ringBuild(qm_object* o, gm_model* picture, pemlox_datatype* model) {
 int torusCount(const qm_object*) { return 5; }
 
 int torusRefpoints(const qm_object* o, gm_point* buffer) {
-  gm_vector d, w;
-  qm_shape_axes(o, kTorus, nullptr, &d, &w);
-  const gm_point c = frameOf(o)->position;
-  const double r = qm_shape_value_at(o, kTorus, 0);
-  buffer[0] = c;
-  buffer[1] = along(c, -r, d, 0, w);
-  buffer[2] = along(c, r, d, 0, w);
-  buffer[3] = along(c, 0, d, -r, w);
-  buffer[4] = along(c, 0, d, r, w);
-  return 5;
+  return qm_shape_cross_points(o, kTorus, qm_shape_value_at(o, kTorus, 0), buffer);
 }
 
 // The shape flags never reach the torus primitive.

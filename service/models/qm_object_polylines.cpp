@@ -84,12 +84,6 @@ void lineFree(qm_object* o) {
   std::free(o);
 }
 
-void copyArray(qm_record_array* dest, const qm_record_array& source) {
-  qm_record_array_init(dest, source.item_size);
-  for (int i = 0; i < source.count; ++i)
-    qm_record_array_append(dest, qm_record_array_at(&source, i));
-}
-
 void lineCopy(qm_object* dest, const qm_object* source) {
   qm_polyline* d = line(dest);
   const qm_polyline* s = line(source);
@@ -101,8 +95,8 @@ void lineCopy(qm_object* dest, const qm_object* source) {
   d->header.picture = {};
   d->condition = {};
   d->pen = {};
-  copyArray(&d->points, s->points);
-  copyArray(&d->stored_points, s->stored_points);
+  qm_record_array_copy(&d->points, &s->points);
+  qm_record_array_copy(&d->stored_points, &s->stored_points);
   qm_fnc_copy(&d->condition, &s->condition);
   qm_fnc_copy(&d->pen, &s->pen);
 }

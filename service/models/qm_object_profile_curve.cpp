@@ -71,20 +71,14 @@ void profileFree(qm_object* o) {
   std::free(o);
 }
 
-void copyArray(qm_record_array* dest, const qm_record_array& source) {
-  qm_record_array_init(dest, source.item_size);
-  for (int i = 0; i < source.count; ++i)
-    qm_record_array_append(dest, qm_record_array_at(&source, i));
-}
-
 void profileCopy(qm_object* dest, const qm_object* source) {
   qm_profile_curve* d = curve(dest);
   qm_record_array_free(&d->corners);
   qm_record_array_free(&d->stored_corners);
   std::memcpy(d, curve(source), sizeof *d);
   d->header.picture = {};
-  copyArray(&d->corners, curve(source)->corners);
-  copyArray(&d->stored_corners, curve(source)->stored_corners);
+  qm_record_array_copy(&d->corners, &curve(source)->corners);
+  qm_record_array_copy(&d->stored_corners, &curve(source)->stored_corners);
 }
 
 // A variable name of at most 5 characters; a longer one is no name (it

@@ -66,8 +66,7 @@ void skinCopy(qm_object* dest, const qm_object* source) {
   std::memcpy(d, s, sizeof *d);
   d->header.picture = {};
   d->condition = {};
-  qm_record_array_init(&d->curves, sizeof(qm_skin_curve));
-  for (int i = 0; i < s->curves.count; ++i) qm_record_array_append(&d->curves, curveAt(s, i));
+  qm_record_array_copy(&d->curves, &s->curves);
   qm_fnc_copy(&d->condition, &s->condition);
 }
 
@@ -106,20 +105,25 @@ void curveEnds(const qm_object* c, gm_point* start, gm_point* end) {
       qm_get_refpoint(arc, 2, end);
       return;
     }
-    case QM_TYPE_ARC:
+    case QM_TYPE_ARC: {
+      gm_point arc[3];
+      qm_shape_arc_points(c, kArcLayout, qm_shape_value_at(c, kArcLayout, 0),
+                          qm_shape_value_at(c, kArcLayout, 1), arc);
+      *start = arc[0];
+      *end = arc[2];
+      return;
+    }
     case QM_TYPE_ELLIPTIC_ARC: {
-      const bool arc = c->type == QM_TYPE_ARC;
-      const qm_shape_kind& k = arc ? kArcLayout : kEllipticLayout;
       // A type whose own fields are not there yet has no shape to read.
+      const qm_shape_kind& k = kEllipticLayout;
       if (qm_handler_set_of(c).record_size < qm_shape_record_size(k)) return;
       gm_vector d, w;
       qm_shape_axes(c, k, nullptr, &d, &w);
       const double a = qm_shape_value_at(c, k, 0);
-      const double b = arc ? a : a * qm_shape_value_at(c, k, 3);
-      const double t0 = arc ? 0 : qm_shape_value_at(c, k, 1) * kDegToRad;
-      const double t1 = qm_shape_value_at(c, k, arc ? 1 : 2) * kDegToRad;
+      const double b = a * qm_shape_value_at(c, k, 3);
+      const double t[2] = {qm_shape_value_at(c, k, 1) * kDegToRad,
+                           qm_shape_value_at(c, k, 2) * kDegToRad};
       const gm_point p = reinterpret_cast<const qm_shape_frame*>(c)->position;
-      const double t[2] = {t0, t1};
       gm_point* out[2] = {start, end};
       for (int i = 0; i < 2; ++i) {
         const double x = a * std::cos(t[i]), y = b * std::sin(t[i]);
