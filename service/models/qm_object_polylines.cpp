@@ -95,6 +95,8 @@ void lineCopy(qm_object* dest, const qm_object* source) {
   d->header.picture = {};
   d->condition = {};
   d->pen = {};
+  qm_record_array_init(&d->points, sizeof(gm_point));
+  qm_record_array_init(&d->stored_points, sizeof(gm_point));
   qm_record_array_copy(&d->points, &s->points);
   qm_record_array_copy(&d->stored_points, &s->stored_points);
   qm_fnc_copy(&d->condition, &s->condition);
@@ -108,7 +110,9 @@ void lineRead(qm_object* o, qbhandle db, qbrecbuf rec) {
   const std::vector<gm_point> points = readPoints(db, rec);
   if (points.size() < 2) return;  // the stored points and formulas stay
   qm_record_array_empty(&l->stored_points);
-  for (const gm_point& p : points) qm_record_array_append(&l->stored_points, &p);
+  for (const gm_point& p : points) {
+    if (qm_record_array_append(&l->stored_points, &p) != 0) break;  // left empty
+  }
   qm_read_formula_attr(db, rec, kConditionAttr, &l->condition);
   qm_read_formula_attr(db, rec, kPenFormulaAttr, &l->pen);
 }
@@ -124,9 +128,7 @@ void lineRefpoints(const qm_object* o, qm_point_list* out) {
 
 void linePrepare(qm_object* o) {
   qm_polyline* l = line(o);
-  qm_record_array_empty(&l->points);
-  for (int i = 0; i < l->stored_points.count; ++i)
-    qm_record_array_append(&l->points, pointAt(l->stored_points, i));
+  qm_record_array_copy(&l->points, &l->stored_points);
 }
 
 void lineTranslate(qm_object* o, const gm_vector* v) {

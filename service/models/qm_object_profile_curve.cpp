@@ -77,6 +77,8 @@ void profileCopy(qm_object* dest, const qm_object* source) {
   qm_record_array_free(&d->stored_corners);
   std::memcpy(d, curve(source), sizeof *d);
   d->header.picture = {};
+  qm_record_array_init(&d->corners, sizeof(qm_profile_corner));
+  qm_record_array_init(&d->stored_corners, sizeof(qm_profile_stored_corner));
   qm_record_array_copy(&d->corners, &curve(source)->corners);
   qm_record_array_copy(&d->stored_corners, &curve(source)->stored_corners);
 }

@@ -66,6 +66,7 @@ void skinCopy(qm_object* dest, const qm_object* source) {
   std::memcpy(d, s, sizeof *d);
   d->header.picture = {};
   d->condition = {};
+  qm_record_array_init(&d->curves, sizeof(qm_skin_curve));
   qm_record_array_copy(&d->curves, &s->curves);
   qm_fnc_copy(&d->condition, &s->condition);
 }

@@ -172,4 +172,26 @@ TEST(QmPointNodes, OneNodeOfItsKind) {
   EXPECT_EQ("2620/1 (0,0,-1) 1/1 (1,2,3)", model.picture());
 }
 
+// Copies of profiles and skins own their arrays: the original moves on its
+// own.
+TEST(QmSkins, CopiesOwnTheirArrays) {
+  QmStream s;
+  s.header();
+  s.add("PL", "000001").points(1452, {0, 0, 0, 10, 0, 0});
+  s.add("A3", "000002");
+  s.add("SK", "000003").i32(1203, {1, 2});
+  QmReadModel model(s);
+  ASSERT_NE(nullptr, model.m);
+  qm_prepare_update(model.m);
+  qm_object* skin = model.object(3);
+  qm_object* copy = qm_new_object(QM_TYPE_SKIN);
+  ASSERT_NE(nullptr, copy);
+  qm_handler_set_of(skin).copy(copy, skin);
+  const gm_vector v = {0, 0, 1};
+  qm_handler_set_of(copy).translate(copy, &v);  // the curves are shared, not copied
+  EXPECT_EQ("(0,0,1) (10,0,1) (0,0,1) (100,100,1)", qmRefpointsText(skin));
+  qm_free_object(copy);
+  EXPECT_EQ("(0,0,1) (10,0,1) (0,0,1) (100,100,1)", qmRefpointsText(skin));
+}
+
 }  // namespace qm_object_skins_test

@@ -343,4 +343,21 @@ TEST(QmProfileCurve, PlacementMovesCornersOrTheCentre) {
   EXPECT_EQ("(1,2.30769,9.53846) (9,9,0) (0,0.2,1)", cornerText(round.object(1)));
 }
 
+TEST(QmProfileCurve, ACopyOwnsItsCorners) {
+  Profile p({{0, 0, 0, 0, 0}, {0, 10, 0, 0, 0}});
+  QmReadModel model(p.s);
+  ASSERT_NE(nullptr, model.m);
+  qm_prepare_update(model.m);
+  qm_object* copy = qm_new_object(QM_TYPE_PROFILE_CURVE);
+  ASSERT_NE(nullptr, copy);
+  qm_handler_set_of(copy).copy(copy, model.object(1));
+  const gm_vector v = {0, 0, 5};
+  qm_handler_set_of(copy).translate(copy, &v);
+  EXPECT_EQ("(0,0,5) (10,0,5)", qmRefpointsText(copy));
+  EXPECT_EQ("(0,0,0) (10,0,0)", qmRefpointsText(model.object(1)));
+  qm_handler_set_of(copy).prepare(copy);  // from its own stored corners
+  EXPECT_EQ("(0,0,0) (10,0,0)", qmRefpointsText(copy));
+  qm_free_object(copy);
+}
+
 }  // namespace qm_profile_curve_test

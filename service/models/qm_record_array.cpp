@@ -39,7 +39,8 @@ void qm_record_array_get(const qm_record_array* array, int index, void* out) {
 }
 
 void qm_record_array_copy(qm_record_array* dest, const qm_record_array* source) {
-  qm_record_array_init(dest, source->item_size);
+  dest->count = 0;
+  dest->item_size = source->item_size;
   for (int i = 0; i < source->count; ++i) {
     if (qm_record_array_append(dest, qm_record_array_at(source, i)) != 0) return;
   }
