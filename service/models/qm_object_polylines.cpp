@@ -7,7 +7,6 @@
 #include "gm_model.h"
 #include "gm_pface.h"
 #include "gm_vector.h"
-#include "qb_recbuf.h"
 #include "qm_object_steps.h"
 #include "qm_object_types.h"
 #include "qm_polyline.h"
@@ -28,8 +27,6 @@ const double kHeadWidth = 0.25;  // half the base width, per length
 
 enum { kOpenHead = 1, kClosedHead = 2, kFilledHead = 3 };
 
-double clean(float v) { return std::fabs(v) < 1e-12 ? 0.0 : static_cast<double>(v); }
-
 gm_point plus(const gm_point& p, const gm_vector& v, double f) {
   return {p.x + f * v.x, p.y + f * v.y, p.z + f * v.z};
 }
@@ -38,23 +35,6 @@ void appendNode(gm_model* m, short kind, short attr, const gm_point& p) {
   gm_node n;
   gm_node_init(&n, kind, attr, p.x, p.y, p.z);
   gm_model_append_node(m, &n);
-}
-
-// All points of a counted point array (three floats each), or none.
-std::vector<gm_point> readPoints(qbhandle db, qbrecbuf rec) {
-  short count = 0;
-  void* copy = qbcopyatt(db, rec, kPointsAttr, &count, nullptr, 0);
-  qbreleaseatt(copy);
-  std::vector<gm_point> points;
-  if (!copy || count <= 0) return points;
-  std::vector<float> xyz(static_cast<size_t>(count) * 3, 0.0f);
-  short copied = 0;
-  if (!qbcopyatt(db, rec, kPointsAttr, &copied, xyz.data(),
-                 static_cast<int>(xyz.size() * sizeof(float))))
-    return points;
-  for (int i = 0; i < count && i < copied; ++i)
-    points.push_back({clean(xyz[3 * i]), clean(xyz[3 * i + 1]), clean(xyz[3 * i + 2])});
-  return points;
 }
 
 // ---- polyline ----
@@ -107,7 +87,7 @@ void lineRead(qm_object* o, qbhandle db, qbrecbuf rec) {
   qm_polyline* l = line(o);
   qm_read_common_attrs(o, db, rec, 0);
   l->flags = static_cast<unsigned short>(qm_read_short_attr(db, rec, kFlagsAttr, 0));
-  const std::vector<gm_point> points = readPoints(db, rec);
+  const std::vector<gm_point> points = qm_read_point_array_attr(db, rec, kPointsAttr);
   if (points.size() < 2) return;  // the stored points and formulas stay
   qm_record_array_empty(&l->stored_points);
   for (const gm_point& p : points) {

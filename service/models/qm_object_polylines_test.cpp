@@ -107,6 +107,21 @@ TEST(QmPolylines, OnePointIsNoPolyline) {
   EXPECT_EQ("-1: ", model.build(1));
 }
 
+TEST(QmPolylines, AllPointsOfALongLine) {
+  std::vector<float> xyz;
+  for (int i = 0; i < 150; ++i) xyz.insert(xyz.end(), {static_cast<float>(i), 0, 0});
+  QmStream s;
+  s.header();
+  s.add("PL", "000001").points(1452, xyz);
+  QmReadModel model(s);
+  ASSERT_NE(nullptr, model.m);
+  qm_prepare_update(model.m);
+  gm_point last;
+  EXPECT_EQ(0, qm_get_refpoint(model.object(1), 149, &last));
+  EXPECT_EQ("(149,0,0)", qmPointText(last));
+  EXPECT_EQ(0, model.build(1).find("0: 1001/1 (0,0,0) 1002/1 (1,0,0)"));
+}
+
 TEST(QmPolylines, PointsMoveAsTheObjectMoves) {
   QmStream s;
   s.header();
