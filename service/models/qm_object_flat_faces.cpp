@@ -57,10 +57,6 @@ const qm_shape_value kTorusValues[] = {
 };
 const qm_shape_kind kTorus = {QM_TYPE_TORUS, 0, 3, 2, kTorusValues, false};
 
-const qm_shape_frame* frameOf(const qm_object* o) {
-  return reinterpret_cast<const qm_shape_frame*>(o);
-}
-
 gm_point along(const gm_point& c, double a, const gm_vector& u, double b, const gm_vector& v) {
   return {c.x + a * u.x + b * v.x, c.y + a * u.y + b * v.y, c.z + a * u.z + b * v.z};
 }
@@ -70,9 +66,8 @@ gm_point along(const gm_point& c, double a, const gm_vector& u, double b, const 
 template <const qm_shape_kind& K>
 int evaluateFace(HWND owner, qm_object* o, const qm_value_table* table) {
   int result = qm_shape_evaluate(owner, o, table, K);
-  const int slots = qm_shape_slot_count(K);
   for (int i = 0; i < K.count; ++i) {
-    const qm_formula_slot* slot = qm_object_slot(o, slots - 1 - i);
+    const qm_formula_slot* slot = qm_shape_value_slot(o, K, i);
     double v = 0;
     if (slot && slot->count > 0 && qm_fnc_calc(owner, slot, table, &v) != 0) result = -1;
   }
@@ -88,7 +83,7 @@ void arcPoints(const qm_object* o, const qm_shape_kind& k, double r, int angleIn
 
 // The pen of an edge: 99 when its shape flag is set.
 int edgePen(const qm_object* o, unsigned short flag) {
-  return (frameOf(o)->flags & flag) ? kHiddenEdge : o->effective_pen;
+  return (qm_shape_flags(o) & flag) ? kHiddenEdge : o->effective_pen;
 }
 
 // ---- rectangular face ----
@@ -98,7 +93,7 @@ int rectCount(const qm_object*) { return 5; }
 int rectRefpoints(const qm_object* o, gm_point* buffer) {
   gm_vector d, w;
   qm_shape_axes(o, kRect, nullptr, &d, &w);
-  const gm_point c = frameOf(o)->position;
+  const gm_point c = qm_shape_position(o);
   const double a = qm_shape_value_at(o, kRect, 0) / 2, b = qm_shape_value_at(o, kRect, 1) / 2;
   buffer[0] = along(c, -a, d, b, w);
   buffer[1] = along(c, -a, d, -b, w);
@@ -113,7 +108,7 @@ int rectBuild(qm_object* o, gm_model* picture, pemlox_datatype* model) {
   gm_vector d, w;
   qm_shape_axes(o, kRect, nullptr, &d, &w);
   const double a = qm_shape_value_at(o, kRect, 0), b = qm_shape_value_at(o, kRect, 1);
-  const gm_point q0 = along(frameOf(o)->position, a / 2, d, b / 2, w);
+  const gm_point q0 = along(qm_shape_position(o), a / 2, d, b / 2, w);
   const gm_point q1 = along(q0, -a, d, 0, w);
   const gm_point q2 = along(q1, 0, d, -b, w);
   const gm_point q3 = along(q2, a, d, 0, w);
@@ -128,7 +123,7 @@ int arcFaceCount(const qm_object*) { return 4; }
 
 template <const qm_shape_kind& K>
 int arcFaceRefpoints(const qm_object* o, gm_point* buffer) {
-  buffer[0] = frameOf(o)->position;
+  buffer[0] = qm_shape_position(o);
   arcPoints(o, K, qm_shape_value_at(o, K, 0), 1, buffer + 1);
   return 4;
 }
@@ -155,7 +150,7 @@ int segmentBuild(qm_object* o, gm_model* picture, pemlox_datatype* model) {
 int ringCount(const qm_object*) { return 7; }
 
 int ringRefpoints(const qm_object* o, gm_point* buffer) {
-  const gm_point c = frameOf(o)->position;
+  const gm_point c = qm_shape_position(o);
   const double w = qm_shape_value_at(o, kRing, 0);
   buffer[0] = c;
   arcPoints(o, kRing, qm_shape_value_at(o, kRing, 1), 2, buffer + 1);
@@ -173,7 +168,7 @@ int ringBuild(qm_object* o, gm_model* picture, pemlox_datatype* model) {
   qm_apply_colour(o, picture, model);
   gm_point p[3];
   arcPoints(o, kRing, qm_shape_value_at(o, kRing, 1), 2, p);
-  const int chordEnds = (frameOf(o)->flags & 0x10) ? 1 : 0;
+  const int chordEnds = (qm_shape_flags(o) & 0x10) ? 1 : 0;
   gm_ringsectorface(picture, nullptr, &p[0], &p[1], &p[2], qm_shape_value_at(o, kRing, 0),
                     edgePen(o, 0x08), edgePen(o, 0x04), edgePen(o, 0x01), edgePen(o, 0x02),
                     chordEnds);
@@ -191,8 +186,8 @@ int torusRefpoints(const qm_object* o, gm_point* buffer) {
 // The shape flags never reach the torus primitive.
 int torusBuild(qm_object* o, gm_model* picture, pemlox_datatype* model) {
   qm_apply_colour(o, picture, model);
-  const gm_point c = frameOf(o)->position;
-  const gm_vector axis = frameOf(o)->axis;
+  const gm_point c = qm_shape_position(o);
+  const gm_vector axis = qm_shape_axis(o);
   gm_torus(picture, &c, &axis, qm_shape_value_at(o, kTorus, 0), qm_shape_value_at(o, kTorus, 1),
            o->effective_pen, 0);
   return 0;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "qm_object_types.h"
+#include "qm_shape_testutil.h"
 #include "qm_stream_testutil.h"
 #include "qm_testutil.h"
 #include "qm_update.h"
@@ -37,7 +38,7 @@ TEST(QmFlatFaces, RectangularFaceCorners) {
         .f32(1301, 750)
         .f32(1302, 450)
         .i16(1105, c.flags);
-    QmReadModel model(s);
+    QmShapeModel model(s);
     ASSERT_NE(nullptr, model.m) << c.name;
     qm_prepare_update(model.m);
     EXPECT_EQ(0, model.evaluate(1)) << c.name;
@@ -67,7 +68,7 @@ TEST(QmFlatFaces, SizeLimitsSuppress) {
     s.header();
     QmRecord& r = s.add(c.cls, "000001").point(1466, 0, 0, 1);
     for (const auto& v : c.values) r.f32(v.first, v.second);
-    QmReadModel model(s);
+    QmShapeModel model(s);
     ASSERT_NE(nullptr, model.m) << c.name;
     qm_prepare_update(model.m);
     EXPECT_EQ(0, model.evaluate(1)) << c.name;
@@ -86,7 +87,7 @@ TEST(QmFlatFaces, ArcFacesThroughTheirMiddlePoint) {
       .f32(1307, 100)
       .f32(1310, 90)
       .i16(1105, 0x18);
-  QmReadModel model(s);
+  QmShapeModel model(s);
   ASSERT_NE(nullptr, model.m);
   qm_prepare_update(model.m);
   EXPECT_EQ("(0,0,0) (100,0,0) (70.7107,70.7107,0) (0,100,0)", qmRefpointsText(model.object(1)));
@@ -113,7 +114,7 @@ TEST(QmFlatFaces, TorusKeepsItsFlagsFromThePrimitive) {
       .f32(1307, 5)
       .i16(1105, 0x100F)
       .i16(1104, 4);
-  QmReadModel model(s);
+  QmShapeModel model(s);
   ASSERT_NE(nullptr, model.m);
   qm_prepare_update(model.m);
   EXPECT_EQ("(1,2,3) (-49,2,3) (51,2,3) (1,-48,3) (1,52,3)", qmRefpointsText(model.object(1)));
@@ -126,7 +127,7 @@ TEST(QmFlatFaces, UnsetParameterFailsTheEvaluation) {
   s.header();
   s.add("AP", "000001").text(1501, "B").f32(1304, 30);
   s.add("RF", "000002").point(1466, 0, 0, 1).text(1512, "B");
-  QmReadModel model(s);
+  QmShapeModel model(s);
   ASSERT_NE(nullptr, model.m);
   qm_prepare_update(model.m);
   EXPECT_EQ(0, model.evaluate(2));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "qm_object_types.h"
+#include "qm_shape_testutil.h"
 #include "qm_stream_testutil.h"
 #include "qm_testutil.h"
 #include "qm_update.h"
@@ -51,7 +52,7 @@ TEST(QmPolylines, ArrowHeads) {
   for (const auto& c : cases) {
     QmStream s = withPens();
     s.add("PL", "000001").i16(1104, c.pen).points(1452, c.points);
-    QmReadModel model(s);
+    QmShapeModel model(s);
     ASSERT_NE(nullptr, model.m) << c.name;
     qm_prepare_update(model.m);
     EXPECT_EQ(c.nodes, model.build(1)) << c.name;
@@ -61,7 +62,7 @@ TEST(QmPolylines, ArrowHeads) {
 TEST(QmPolylines, MemberOfABuiltSkinDrawsInvisiblyWithoutHeads) {
   QmStream s = withPens();
   s.add("PL", "000001").i16(1104, 3).points(1452, {0, 0, 0, 150, 0, 0});
-  QmReadModel model(s);
+  QmShapeModel model(s);
   ASSERT_NE(nullptr, model.m);
   qm_prepare_update(model.m);
   model.object(1)->member_mark = 2;
@@ -84,7 +85,7 @@ TEST(QmPolylines, PenFormulaAndCondition) {
     QmRecord& r = s.add("PL", "000001").i16(1104, 2).points(1452, {0, 0, 0, 1, 1, 1});
     if (c.pen[0]) r.text(1535, c.pen);
     if (c.condition[0]) r.text(1510, c.condition);
-    QmReadModel model(s);
+    QmShapeModel model(s);
     ASSERT_NE(nullptr, model.m) << c.pen << c.condition;
     qm_prepare_update(model.m);
     QmMessages quiet;
@@ -98,7 +99,7 @@ TEST(QmPolylines, OnePointIsNoPolyline) {
   QmStream s;
   s.header();
   s.add("PL", "000001").points(1452, {5, 5, 5}).text(1510, "0");
-  QmReadModel model(s);
+  QmShapeModel model(s);
   ASSERT_NE(nullptr, model.m);
   qm_prepare_update(model.m);
   EXPECT_EQ(0, model.evaluate(1));
@@ -113,7 +114,7 @@ TEST(QmPolylines, AllPointsOfALongLine) {
   QmStream s;
   s.header();
   s.add("PL", "000001").points(1452, xyz);
-  QmReadModel model(s);
+  QmShapeModel model(s);
   ASSERT_NE(nullptr, model.m);
   qm_prepare_update(model.m);
   gm_point last;
@@ -126,7 +127,7 @@ TEST(QmPolylines, PointsMoveAsTheObjectMoves) {
   QmStream s;
   s.header();
   s.add("PL", "000001").points(1452, {0, 0, 0, 10, 0, 0, 10, 10, 0});
-  QmReadModel model(s);
+  QmShapeModel model(s);
   ASSERT_NE(nullptr, model.m);
   qm_object* o = model.object(1);
   qm_prepare_update(model.m);
@@ -181,7 +182,7 @@ TEST(QmPolygonFaces, CornersAndHiddenEdges) {
     QmStream s;
     s.header();
     s.add("PF", "000001").i16(1104, 2).i16(1105, c.flags).points(1452, c.points);
-    QmReadModel model(s);
+    QmShapeModel model(s);
     ASSERT_NE(nullptr, model.m) << c.name;
     qm_prepare_update(model.m);
     EXPECT_EQ(0, model.evaluate(1)) << c.name;
@@ -193,7 +194,7 @@ TEST(QmPolygonFaces, ReferencePointsAndPlacement) {
   QmStream s;
   s.header();
   s.add("PF", "000001").points(1452, {0, 0, 0, 10, 0, 0, 10, 5, 0}).i16(1105, 0x3000);
-  QmReadModel model(s);
+  QmShapeModel model(s);
   ASSERT_NE(nullptr, model.m);
   qm_object* o = model.object(1);
   qm_prepare_update(model.m);

@@ -115,16 +115,14 @@ void curveEnds(const qm_object* c, gm_point* start, gm_point* end) {
       return;
     }
     case QM_TYPE_ELLIPTIC_ARC: {
-      // A type whose own fields are not there yet has no shape to read.
       const qm_shape_kind& k = kEllipticLayout;
-      if (qm_handler_set_of(c).record_size < qm_shape_record_size(k)) return;
       gm_vector d, w;
       qm_shape_axes(c, k, nullptr, &d, &w);
       const double a = qm_shape_value_at(c, k, 0);
       const double b = a * qm_shape_value_at(c, k, 3);
       const double t[2] = {qm_shape_value_at(c, k, 1) * kDegToRad,
                            qm_shape_value_at(c, k, 2) * kDegToRad};
-      const gm_point p = reinterpret_cast<const qm_shape_frame*>(c)->position;
+      const gm_point p = qm_shape_position(c);
       gm_point* out[2] = {start, end};
       for (int i = 0; i < 2; ++i) {
         const double x = a * std::cos(t[i]), y = b * std::sin(t[i]);

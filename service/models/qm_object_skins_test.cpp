@@ -6,6 +6,7 @@
 
 #include "qm_object_types.h"
 #include "qm_read.h"
+#include "qm_shape_testutil.h"
 #include "qm_stream_testutil.h"
 #include "qm_testutil.h"
 #include "qm_update.h"
@@ -35,7 +36,7 @@ TEST(QmSkins, OverTwoProfiles) {
   s.add("CU", "000001").point(1466, 0, 0, 1).raw(1601, 2, twoCorners);
   s.add("CU", "000002").point(1466, 0, 0, 1).raw(1601, 2, twoCorners);
   s.add("SK", "000003").i32(1203, {1, 2}).i16(1104, 5).i16(1122, 32767).i16(1105, 0x1003);
-  QmReadModel model(s);
+  QmShapeModel model(s);
   ASSERT_NE(nullptr, model.m);
   EXPECT_EQ("322:2 325:1", qmObjectTypes(model.m));
   qm_prepare_update(model.m);
@@ -57,7 +58,7 @@ TEST(QmSkins, OldModelsGetTheirFlagsRewritten) {
   s.header(2003100);
   s.add("PL", "000001").points(1452, {0, 0, 0, 1, 0, 0});
   s.add("SK", "000002").i32(1203, 1);
-  QmReadModel model(s);
+  QmShapeModel model(s);
   ASSERT_NE(nullptr, model.m);
   qm_prepare_update(model.m);
   EXPECT_EQ(0, model.build(2).find("0: 1990/50 (0,0,0) 2611/184 (1,1,0)"));  // 0x38 | 0x80
@@ -103,7 +104,7 @@ TEST(QmSkins, TranslatingMovesTheCurvesOfEachSkin) {
   s.add("A3", "000003");
   s.add("SK", "000010").i32(1203, {1, 2});
   s.add("SK", "000011").i32(1203, {1, 3});
-  QmReadModel model(s);
+  QmShapeModel model(s);
   ASSERT_NE(nullptr, model.m);
   qm_prepare_update(model.m);
   EXPECT_EQ("(0,0,0) (10,0,0) (0,0,0) (100,100,0)", qmRefpointsText(model.object(11)));
@@ -118,12 +119,13 @@ TEST(QmSkins, EndsOfArcCurves) {
   QmStream s;
   s.header();
   s.add("AR", "000001").point(1451, 1, 1, 0).f32(1306, 50).f32(1310, 90);
-  s.add("EP", "000002");  // its own fields are not there yet: the origin
+  s.add("EP", "000002").f32(1306, 100).f32(1310, 0).f32(1311, 90).f32(1307, 0.5f);
   s.add("SK", "000003").i32(1203, {1, 2});
-  QmReadModel model(s);
+  QmShapeModel model(s);
   ASSERT_NE(nullptr, model.m);
   qm_prepare_update(model.m);
-  EXPECT_EQ("(51,1,0) (1,51,0) (0,0,0) (0,0,0)", qmRefpointsText(model.object(3)));
+  // The elliptic arc's end lies on its minor axis: 100 x 0.5.
+  EXPECT_EQ("(51,1,0) (1,51,0) (100,0,0) (0,50,0)", qmRefpointsText(model.object(3)));
 }
 
 TEST(QmSkins, ACurveOfABuiltSkinDrawsInvisiblyInTheNext) {
@@ -133,7 +135,7 @@ TEST(QmSkins, ACurveOfABuiltSkinDrawsInvisiblyInTheNext) {
   s.add("PL", "000001").i16(1104, 3).points(1452, {0, 0, 0, 100, 0, 0});
   s.add("SK", "000002").i32(1203, 1);
   s.add("SK", "000004").i32(1203, 1);
-  QmReadModel model(s);
+  QmShapeModel model(s);
   ASSERT_NE(nullptr, model.m);
   const std::string picture = model.picture();
   EXPECT_EQ(2, occurrences(picture, "2611/"));
@@ -145,7 +147,7 @@ TEST(QmSkins, WithoutCurvesNothingIsWritten) {
   QmStream s;
   s.header();
   s.add("SK", "000001").text(1510, "0");
-  QmReadModel model(s);
+  QmShapeModel model(s);
   ASSERT_NE(nullptr, model.m);
   EXPECT_EQ("325:1", qmObjectTypes(model.m));
   EXPECT_EQ("-1: ", model.build(1));
@@ -159,7 +161,7 @@ TEST(QmPointNodes, OneNodeOfItsKind) {
   s.header();
   s.add("PS", "000001").point(1451, 1, 2, 3);
   s.add("PO", "000002").i16(1115, 3).i16(1101, 1104).point(1451, 4, 5, 6).text(1510, "0");
-  QmReadModel model(s);
+  QmShapeModel model(s);
   ASSERT_NE(nullptr, model.m);
   EXPECT_EQ("331:2", qmObjectTypes(model.m));
   qm_prepare_update(model.m);
@@ -180,7 +182,7 @@ TEST(QmSkins, CopiesOwnTheirArrays) {
   s.add("PL", "000001").points(1452, {0, 0, 0, 10, 0, 0});
   s.add("A3", "000002");
   s.add("SK", "000003").i32(1203, {1, 2});
-  QmReadModel model(s);
+  QmShapeModel model(s);
   ASSERT_NE(nullptr, model.m);
   qm_prepare_update(model.m);
   qm_object* skin = model.object(3);

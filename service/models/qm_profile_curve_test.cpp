@@ -8,6 +8,7 @@
 #include "qm_object_types.h"
 #include "qm_profile_curve.h"
 #include "qm_record_array.h"
+#include "qm_shape_testutil.h"
 #include "qm_stream_testutil.h"
 #include "qm_testutil.h"
 #include "qm_update.h"
@@ -61,7 +62,7 @@ std::string recordText(const qm_corner_record& r) {
 }
 
 // "result: record | record" after a prepare.
-std::string corners(const QmReadModel& model, int coarse = QM_CORNERS_FINE) {
+std::string corners(const QmShapeModel& model, int coarse = QM_CORNERS_FINE) {
   qm_prepare_update(model.m);
   qm_record_array list;
   qm_record_array_init(&list, sizeof(qm_corner_record));
@@ -82,7 +83,7 @@ const qm_corner_record* recordOf(const qm_record_array& list, int i) {
 TEST(QmProfileCurve, RoundedSquare) {
   Profile p({{0, 0, 0, 10, 1}, {0, 100, 0, 10, 2}, {0, 100, 100, 10, 0}, {0, 0, 100, 10, 0}}, 0,
             QM_OUTLINE_CLOSED);
-  QmReadModel model(p.s);
+  QmShapeModel model(p.s);
   ASSERT_NE(nullptr, model.m);
   EXPECT_EQ(
       "0: 11/0 10 (0,10,0) (2.92893,2.92893,0) (10,0,0) | "
@@ -109,7 +110,7 @@ TEST(QmProfileCurve, RoundedSquare) {
 TEST(QmProfileCurve, NeighboursShareTheirLegByRadius) {
   // Rooms 7.4975 and 22.4925 on the leg of 30: the radii used shrink to them.
   Profile p({{2, 0, 100, 0, 0}, {0, 0, 0, 10, 0}, {0, 30, 0, 30, 0}, {2, 30, 100, 0, 0}});
-  QmReadModel model(p.s);
+  QmShapeModel model(p.s);
   ASSERT_NE(nullptr, model.m);
   EXPECT_EQ(
       "0: 10/0 0 (0,100,0) (0,100,0) (0,100,0) | "
@@ -140,7 +141,7 @@ TEST(QmProfileCurve, SharpAndRoundedCorners) {
   };
   for (const auto& c : cases) {
     Profile p(c.corners);
-    QmReadModel model(p.s);
+    QmShapeModel model(p.s);
     ASSERT_NE(nullptr, model.m) << c.name;
     const std::string list = corners(model);
     std::string kinds;
@@ -152,7 +153,7 @@ TEST(QmProfileCurve, SharpAndRoundedCorners) {
 
 TEST(QmProfileCurve, OpenOutlineEndsAtItsLastCorner) {
   Profile p({{0, 0, 0, 10, 0}, {0, 100, 0, 10, 0}, {0, 100, 100, 10, 0}});
-  QmReadModel model(p.s);
+  QmShapeModel model(p.s);
   ASSERT_NE(nullptr, model.m);
   qm_prepare_update(model.m);
   // The first corner is never rounded, the last always straight.
@@ -186,7 +187,7 @@ TEST(QmProfileCurve, BulgeArcsAndSmoothJoins) {
   };
   for (const auto& c : cases) {
     Profile p(c.corners);
-    QmReadModel model(p.s);
+    QmShapeModel model(p.s);
     ASSERT_NE(nullptr, model.m) << c.name;
     EXPECT_EQ(c.list, corners(model)) << c.name;
     EXPECT_EQ(c.nodes, model.build(1)) << c.name;
@@ -197,7 +198,7 @@ TEST(QmProfileCurve, CircleRectangleAndPolygon) {
   {
     Profile p({{0, 5, 5, 100, 3}}, QM_PROFILE_CIRCLE);
     p.r->i16(1133, QM_DIM_DIAMETER);
-    QmReadModel model(p.s);
+    QmShapeModel model(p.s);
     ASSERT_NE(nullptr, model.m);
     EXPECT_EQ("0: 2/0 50 (5,5,0) (5,5,0) (5,5,0) | 1/0 0 (55,5,0) (55,5,0) (55,5,0)",
               corners(model));
@@ -207,14 +208,14 @@ TEST(QmProfileCurve, CircleRectangleAndPolygon) {
   }
   {
     Profile p({{0, 0, 0, 0.5f, 0}}, QM_PROFILE_CIRCLE);
-    QmReadModel model(p.s);
+    QmShapeModel model(p.s);
     ASSERT_NE(nullptr, model.m);
     EXPECT_EQ("-1:", corners(model, QM_CORNERS_COARSE));
     EXPECT_EQ(0, corners(model).find("0: 2/0 0.5"));
   }
   {
     Profile p({{0, 10, 0, 40, 0}, {0, 0, 0, 20, 0}}, QM_PROFILE_RECTANGLE, QM_OUTLINE_CLOSED);
-    QmReadModel model(p.s);
+    QmShapeModel model(p.s);
     ASSERT_NE(nullptr, model.m);
     qm_prepare_update(model.m);
     EXPECT_EQ(5, qm_handler_set_of(model.object(1)).refpoint_count(model.object(1)));
@@ -227,7 +228,7 @@ TEST(QmProfileCurve, CircleRectangleAndPolygon) {
   }
   {
     Profile p({{0, 0, 0, 40, 0}}, QM_PROFILE_RECTANGLE);  // one corner: nothing
-    QmReadModel model(p.s);
+    QmShapeModel model(p.s);
     ASSERT_NE(nullptr, model.m);
     EXPECT_EQ("-1:", corners(model));
     EXPECT_EQ("", qmRefpointsText(model.object(1)));
@@ -235,7 +236,7 @@ TEST(QmProfileCurve, CircleRectangleAndPolygon) {
   }
   {
     Profile p({{0, 0, 0, 10, 0}}, 6);
-    QmReadModel model(p.s);
+    QmShapeModel model(p.s);
     ASSERT_NE(nullptr, model.m);
     qm_prepare_update(model.m);
     EXPECT_EQ(7, qm_handler_set_of(model.object(1)).refpoint_count(model.object(1)));
@@ -250,7 +251,7 @@ TEST(QmProfileCurve, ValuesFollowParametersByName) {
   p.s.add("AP", "000001").text(1501, "W").f32(1304, 20);
   p.s.add("AP", "000002").text(1501, "E").f32(1304, 1);
   p.s.add("AP", "000003").text(1501, "P").f32(1304, 7.4f);
-  QmReadModel model(p.s);
+  QmShapeModel model(p.s);
   ASSERT_NE(nullptr, model.m);
   qm_prepare_update(model.m);
   EXPECT_EQ(0, model.evaluate(1));
@@ -285,7 +286,7 @@ TEST(QmProfileCurve, NamesForEveryCornerAndBadItems) {
     p.r->text(1536, c.names);
     p.s.add("AP", "000001").text(1501, "W").f32(1304, 20);
     p.s.add("AP", "000002").text(1501, "LONGER").f32(1304, 30);
-    QmReadModel model(p.s);
+    QmShapeModel model(p.s);
     ASSERT_NE(nullptr, model.m) << c.names;
     qm_prepare_update(model.m);
     EXPECT_EQ(0, model.evaluate(1)) << c.names;
@@ -299,7 +300,7 @@ TEST(QmProfileCurve, NamesForEveryCornerAndBadItems) {
 TEST(QmProfileCurve, SuppressedByItsDimensionFlag) {
   Profile p({{0, 0, 0, 10, 0}, {0, 100, 0, 10, 0}});
   p.r->i16(1133, QM_DIM_SUPPRESSED);
-  QmReadModel model(p.s);
+  QmShapeModel model(p.s);
   ASSERT_NE(nullptr, model.m);
   EXPECT_EQ("2620/1 (0,0,-1)", model.picture());  // the hidden-line node alone
   EXPECT_EQ(1, model.object(1)->suppressed);
@@ -307,9 +308,9 @@ TEST(QmProfileCurve, SuppressedByItsDimensionFlag) {
 
 TEST(QmProfileCurve, PlacementMovesCornersOrTheCentre) {
   Profile free({{0, 0, 0, 0, 0}, {0, 10, 0, 0, 0}});
-  QmReadModel outline(free.s);
+  QmShapeModel outline(free.s);
   Profile circle({{0, 1, 1, 5, 0}, {0, 9, 9, 5, 0}}, QM_PROFILE_CIRCLE);
-  QmReadModel round(circle.s);
+  QmShapeModel round(circle.s);
   ASSERT_NE(nullptr, outline.m);
   ASSERT_NE(nullptr, round.m);
   qm_prepare_update(outline.m);
@@ -345,7 +346,7 @@ TEST(QmProfileCurve, PlacementMovesCornersOrTheCentre) {
 
 TEST(QmProfileCurve, ACopyOwnsItsCorners) {
   Profile p({{0, 0, 0, 0, 0}, {0, 10, 0, 0, 0}});
-  QmReadModel model(p.s);
+  QmShapeModel model(p.s);
   ASSERT_NE(nullptr, model.m);
   qm_prepare_update(model.m);
   qm_object* copy = qm_new_object(QM_TYPE_PROFILE_CURVE);

@@ -117,36 +117,12 @@ std::string qmObjectTypes(const pemlox_datatype* model) {
 
 qm_object* QmReadModel::object(int id) const { return m ? qm_find_object(m, id) : nullptr; }
 
-int QmReadModel::evaluate(int id) const {
-  qm_object* o = object(id);
-  if (!o || qm_bind_object_formulas(nullptr, o, &m->values) != 0) return -2;
-  const qm_handler_set ops = qm_handler_set_of(o);
-  return ops.evaluate ? ops.evaluate(nullptr, o, &m->values) : 0;
-}
-
-std::string QmReadModel::build(int id) const {
-  gm_model picture = {};
-  const int rc = qm_build_object_geometry(object(id), &picture, m);
-  std::string out = std::to_string(rc) + ": " + qmNodesText(picture);
-  gm_model_release(&picture);
-  return out;
-}
-
 std::string QmReadModel::picture() const {
   gm_model picture = {};
   qm_update_model(m);
   qm_build_picture(m, &picture, 0, 0, 0, 0);
   const std::string out = qmNodesText(picture);
   gm_model_release(&picture);
-  return out;
-}
-
-std::string qmRefpointsText(qm_object* o) {
-  qm_point_list list = {};
-  qm_get_refpoints(o, &list);
-  std::string out;
-  for (int i = 0; i < list.count; ++i) out += (i ? " " : "") + qmPointText(list.points[i]);
-  qm_point_list_release(&list);
   return out;
 }
 

@@ -65,11 +65,6 @@ struct QmReadModel {
   QmReadModel& operator=(const QmReadModel&) = delete;
   // The first object with the id, or null.
   struct qm_object* object(int id) const;
-  // Binds and evaluates one object: its evaluation's result, -2 when
-  // binding failed.
-  int evaluate(int id) const;
-  // Builds one object's geometry: "result: nodes".
-  std::string build(int id) const;
   // The model's picture after an update (qm_update_model, qm_build_picture).
   std::string picture() const;
   pemlox_datatype* m = nullptr;
@@ -78,8 +73,6 @@ struct QmReadModel {
 
 // "(1,2.5,0)", magnitudes below 1e-9 as 0.
 std::string qmPointText(const gm_point& p);
-// The object's reference points: "(1,2,3) (4,5,6)".
-std::string qmRefpointsText(struct qm_object* o);
 // "1021/1 (10,0,0) 1022/0 (1,0,0)".
 std::string qmNodesText(const gm_model& m);
 
