@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "gm_model.h"
+#include "gm_skin.h"
 #include "qb_recbuf.h"
 #include "qm_object_steps.h"
 #include "qm_object_types.h"
@@ -21,8 +22,6 @@ const short kFlagsAttr = 1105;
 const short kSectionPointsAttr = 1122;
 const short kCurvesAttr = 1203;
 const short kConditionAttr = 1510;
-const short kSkinHeader = 2611;
-const short kMaxSectionPoints = 32000;
 const unsigned short kPictureFlags = 0xF000;
 const unsigned short kModelSkin = 0x80;  // set on every skin of a model
 const double kDegToRad = 0.017453292519943295;
@@ -179,12 +178,8 @@ int skinBuild(qm_object* o, gm_model* picture, pemlox_datatype* model) {
   const qm_skin* s = skin(o);
   if (s->curves.count < 1) return -1;
   qm_apply_colour(o, picture, model);
-  const short points =
-      s->section_points > kMaxSectionPoints ? kMaxSectionPoints : s->section_points;
   const short flags = static_cast<short>((s->flags & ~kPictureFlags) | kModelSkin);
-  gm_node header;
-  gm_node_init(&header, kSkinHeader, flags, s->curves.count, o->effective_pen, points);
-  gm_model_append_node(picture, &header);
+  gm_skin(picture, static_cast<short>(s->curves.count), s->section_points, o->effective_pen, flags);
   for (int i = 0; i < s->curves.count; ++i)
     qm_build_object_geometry(curveAt(s, i)->object, picture, model);
   return 0;
