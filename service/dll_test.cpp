@@ -7,6 +7,7 @@
 
 #include "CByteBuffer.h"
 #include "CObjArray.h"
+#include "CPemlox.h"
 #include "CTilsa.h"
 #include "CValueArrays.h"
 #include "CWsz.h"
@@ -30,6 +31,7 @@
 #include "qb_recbuf.h"
 #include "qb_records.h"
 #include "qb_streams.h"
+#include "qm_export.h"
 #include "qm_formula.h"
 #include "qm_interface.h"
 #include "qm_model.h"
@@ -286,4 +288,26 @@ TEST(KelvZanDll, ExportsPolyfaceOccluderAndTransformFunctions) {
   gm_model_release(&face);
   gm_model_release(&shadow);
   gm_model_release(&edges);
+}
+
+// The model exports and the wrapper classes, reached through the DLL.
+TEST(KelvZanDll, ExportsModelExportsAndWrapperClasses) {
+  EXPECT_EQ(-1, qm_export_dxf(nullptr, nullptr, "x.dxf", nullptr, 32, 0));
+  EXPECT_EQ(-1, qm_export_dxfw(nullptr, nullptr, L"x.dxf", nullptr, 32, 0));
+  EXPECT_EQ(-1, qm_write_x3d(nullptr, L".", L"x", 0, 0, 0));
+  CPemlox model;
+  EXPECT_TRUE(model.isEmpty());
+  EXPECT_EQ(-1, model.nmbOfParams());
+  const char junk[] = "no model stream";
+  short error = 0;
+  EXPECT_FALSE(model.readStream(nullptr, reinterpret_cast<const unsigned char*>(junk),
+                                sizeof junk, error));
+  EXPECT_EQ(-3, error);
+  CPemloxStreamBuffer buffer;
+  EXPECT_TRUE(buffer.copyDataFrom(junk, sizeof junk));
+  CPxdTagArray tags;
+  EXPECT_TRUE(tags.appendTag("TAG"));
+  EXPECT_STREQ("TAG", tags.tagAt(0));
+  CPxdMaterial material;
+  EXPECT_FALSE(model.getMaterialAt(0, material));
 }

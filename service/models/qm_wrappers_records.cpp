@@ -16,44 +16,6 @@ enum { kWidePathMax = 300, kTagChars = CPxdTagArray::TagSize - 1 };
 
 // ---- CPemloxStreamBuffer ----
 
-CPemloxStreamBuffer::CPemloxStreamBuffer() : m_length(0), m_data(nullptr) {}
-
-CPemloxStreamBuffer::CPemloxStreamBuffer(const CPemloxStreamBuffer &other)
-    : m_length(0), m_data(nullptr) {
-  if (other.m_data && other.m_length > 0) copyDataFrom(other.m_data, other.m_length);
-}
-
-CPemloxStreamBuffer::~CPemloxStreamBuffer() { reset(); }
-
-CPemloxStreamBuffer &CPemloxStreamBuffer::operator=(const CPemloxStreamBuffer &other) {
-  if (this == &other) return *this;  // emptying first would lose the bytes
-  reset();
-  if (other.m_data && other.m_length > 0) copyDataFrom(other.m_data, other.m_length);
-  return *this;
-}
-
-// The engine's stream buffers free their blocks this way too.
-void CPemloxStreamBuffer::reset() {
-  qbreleasestreambuf(m_data);
-  m_data = nullptr;
-  m_length = 0;
-}
-
-bool CPemloxStreamBuffer::copyDataFrom(const void *bytes, long n) {
-  if (!bytes || n <= 0) {
-    reset();
-    return false;
-  }
-  // Copied before the old block goes: the bytes may lie inside it.
-  void *block = qb_alloc_mem(static_cast<unsigned>(n));
-  if (block) std::memcpy(block, bytes, static_cast<size_t>(n));
-  reset();
-  if (!block) return false;
-  m_data = static_cast<unsigned char *>(block);
-  m_length = n;
-  return true;
-}
-
 bool CPemloxStreamBuffer::readFile(HWND owner, const wchar_t *path) {
   reset();
   long length = 0;

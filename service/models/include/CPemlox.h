@@ -19,14 +19,15 @@
 // - The value records are zeroed by their constructors and reset(), and
 //   copied field by field. Their image pointers are borrowed from the model:
 //   valid until it is read again or released.
-// - CPemloxStreamBuffer has the layout of the database engine's
-//   CQbStreamBuffer and frees its bytes the same way.
+// - CPemloxStreamBuffer is the database engine's CQbStreamBuffer (its
+//   layout, copies and reset) with the reading of model files.
 // - One thread at a time per object.
 #pragma once
 
 #include <wchar.h>
 
 #include "KelvZanExport.h"
+#include "qb_classes.h"
 #include "qm_model.h"
 
 struct HWND__;
@@ -37,26 +38,17 @@ class CWsz;
 
 #pragma pack(push, 4)
 
-class KZS_API CPemloxStreamBuffer {
+// The engine's stream buffer (length, then the data) that also reads a
+// model file: construction, copies, reset and copyDataFrom are its own.
+class KZS_API CPemloxStreamBuffer : public CQbStreamBuffer {
  public:
-  CPemloxStreamBuffer();
-  CPemloxStreamBuffer(const CPemloxStreamBuffer &other);
-  ~CPemloxStreamBuffer();
-  CPemloxStreamBuffer &operator=(const CPemloxStreamBuffer &other);
-
-  void reset();
-  // Empties, then copies n bytes; false (empty) for n of 0 or less, null
-  // bytes or no memory.
-  bool copyDataFrom(const void *bytes, long n);
-  // The stream of a model file (qm_read_to_streambufw); false when none.
+  // The stream of a model file (qm_read_to_streambufw); false (empty) when
+  // none.
   bool readFile(HWND owner, const wchar_t *path);
   // The path in the ANSI code page; false for a null or empty path.
   bool readFile(HWND owner, const char *path);
   const unsigned char *data() const { return m_data; }
   long length() const { return m_length; }
-
-  long m_length;
-  unsigned char *m_data;
 };
 
 class KZS_API CPxdTagArray {
