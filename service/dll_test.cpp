@@ -300,8 +300,8 @@ TEST(KelvZanDll, ExportsModelExportsAndWrapperClasses) {
   EXPECT_EQ(-1, model.nmbOfParams());
   const char junk[] = "no model stream";
   short error = 0;
-  EXPECT_FALSE(model.readStream(nullptr, reinterpret_cast<const unsigned char*>(junk),
-                                sizeof junk, error));
+  EXPECT_FALSE(
+      model.readStream(nullptr, reinterpret_cast<const unsigned char*>(junk), sizeof junk, error));
   EXPECT_EQ(-3, error);
   CPemloxStreamBuffer buffer;
   EXPECT_TRUE(buffer.copyDataFrom(junk, sizeof junk));

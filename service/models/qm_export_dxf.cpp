@@ -64,11 +64,16 @@ void viewDirections(const pemlox_datatype *model, double *view, double *up) {
 
 int qm_dxf_segment_flags(short resolution) {
   switch (resolution) {
-    case 16: return 0;
-    case 24: return 0x04;
-    case 48: return 0x10;
-    case 64: return 0x20;
-    default: return 0x08;
+    case 16:
+      return 0;
+    case 24:
+      return 0x04;
+    case 48:
+      return 0x10;
+    case 64:
+      return 0x20;
+    default:
+      return 0x08;
   }
 }
 

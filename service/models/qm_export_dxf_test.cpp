@@ -16,7 +16,8 @@ namespace {
 
 // The value of the first group with the code after the first group
 // "0=<entity>" in gmDxfGroups form; "" when there is none.
-std::string groupAfter(const std::string &groups, const std::string &entity, const std::string &code) {
+std::string groupAfter(const std::string &groups, const std::string &entity,
+                       const std::string &code) {
   size_t at = groups.find("|0=" + entity + "|");
   if (at == std::string::npos) return "";
   at = groups.find("|" + code + "=", at + 1);
@@ -71,7 +72,8 @@ TEST(QmExportDxfNames, SegmentsOfTheResolution) {
     short resolution;
     int flags;
   } cases[] = {{16, 0}, {24, 0x04}, {32, 0x08}, {48, 0x10}, {64, 0x20}, {100, 0x08}, {0, 0x08}};
-  for (const auto &c : cases) EXPECT_EQ(c.flags, qm_dxf_segment_flags(c.resolution)) << c.resolution;
+  for (const auto &c : cases)
+    EXPECT_EQ(c.flags, qm_dxf_segment_flags(c.resolution)) << c.resolution;
 }
 
 TEST_F(QmExportDxf, OneBlockInsertedOnTheModelLayer) {

@@ -74,6 +74,7 @@ bool qmExportFileExists(const std::wstring &path) {
 
 int qmCountOf(const std::string &text, const std::string &what) {
   int n = 0;
-  for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + what.size())) ++n;
+  for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + what.size()))
+    ++n;
   return n;
 }

@@ -21,9 +21,9 @@ namespace {
 
 enum { kMaxPath = 299, kSurfaceFlags = 8 };
 const double kPi = 3.14159265358979323846;
-const double kAxisBand = 0.02;    // a camera this close to an axis plane counts as on it
-const double kSymmetric = 0.01;   // a rotation this symmetric is no turn or a half turn
-const double kIdentity = 0.1;     // ... and this close to the identity no turn
+const double kAxisBand = 0.02;   // a camera this close to an axis plane counts as on it
+const double kSymmetric = 0.01;  // a rotation this symmetric is no turn or a half turn
+const double kIdentity = 0.1;    // ... and this close to the identity no turn
 const double kTinyAxis = 0.001;
 const double kHalfRoot = 0.7071;
 
@@ -104,8 +104,8 @@ void centre(const pemlox_datatype *model, gm_model *surfaces, double *camera) {
   gm_point lo = {0, 0, 0}, hi = {0, 0, 0};
   gm_model_get_bounding_box(surfaces, &lo, &hi);
   gm_model_move(surfaces, -(lo.x + hi.x) / 2, -(lo.y + hi.y) / 2, -(lo.z + hi.z) / 2);
-  const double diagonal =
-      std::sqrt((hi.x - lo.x) * (hi.x - lo.x) + (hi.y - lo.y) * (hi.y - lo.y) + (hi.z - lo.z) * (hi.z - lo.z));
+  const double diagonal = std::sqrt((hi.x - lo.x) * (hi.x - lo.x) + (hi.y - lo.y) * (hi.y - lo.y) +
+                                    (hi.z - lo.z) * (hi.z - lo.z));
   const double *v = model->viewpoint;
   const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
   for (int i = 0; i < 3; ++i) camera[i] = length > 0 ? v[i] / length * 2 * diagonal : 0;
@@ -129,9 +129,10 @@ void removeFiles(const std::vector<std::wstring> &files) {
 }
 
 void writePageHead(FILE *f) {
-  fputs("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
-        "\"http://www.w3.org/TR/html4/loose.dtd\">\n",
-        f);
+  fputs(
+      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
+      "\"http://www.w3.org/TR/html4/loose.dtd\">\n",
+      f);
   fputs("<html>\n<head>\n", f);
   fputs("<meta content=\"text/html; charset=utf-8\" http-equiv=\"Content-Type\">\n", f);
   fputs("<title>Pemlox/x3d</title>\n", f);
@@ -216,8 +217,8 @@ int qm_x3d_close_file(FILE *file, const wchar_t *path) {
   return 0;
 }
 
-int qm_write_x3d_file(pemlox_datatype *model, const wchar_t *folder, const wchar_t *name,
-                      int page, int width, int height) {
+int qm_write_x3d_file(pemlox_datatype *model, const wchar_t *folder, const wchar_t *name, int page,
+                      int width, int height) {
   if (!qm_model_valid(model) || !name || !*name) return -1;
   std::wstring base = folder && *folder ? std::wstring(folder) + L"\\" + name : std::wstring(name);
   const std::wstring output = base + (page ? L".html" : L".x3d");

@@ -19,8 +19,10 @@ gm_vector turnedX3d(const double *axis, double angle, const gm_vector &v) {
   const double c = std::cos(angle), s = std::sin(angle);
   const double k[3] = {axis[0], axis[1], axis[2]};
   const double dot = k[0] * v.x + k[1] * v.y + k[2] * v.z;
-  const gm_vector cross = {k[1] * v.z - k[2] * v.y, k[2] * v.x - k[0] * v.z, k[0] * v.y - k[1] * v.x};
-  return {v.x * c + cross.x * s + k[0] * dot * (1 - c), v.y * c + cross.y * s + k[1] * dot * (1 - c),
+  const gm_vector cross = {k[1] * v.z - k[2] * v.y, k[2] * v.x - k[0] * v.z,
+                           k[0] * v.y - k[1] * v.x};
+  return {v.x * c + cross.x * s + k[0] * dot * (1 - c),
+          v.y * c + cross.y * s + k[1] * dot * (1 - c),
           v.z * c + cross.z * s + k[2] * dot * (1 - c)};
 }
 
@@ -107,9 +109,9 @@ TEST(QmX3dOrientation, CameraAboveBelowAndInFront) {
 // Whatever the direction, the viewpoint's line of sight (-z turned by the
 // orientation) points from the camera to the origin.
 TEST(QmX3dOrientation, LooksAtTheOrigin) {
-  const gm_vector directions[] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},   {0, -1, 0},  {1, 1, 1},
-                                  {-2, 3, 1}, {3, -1, -2}, {-1, -1, 0.5}, {0.5, 0, -1}, {0, 1, -1},
-                                  {0.01, 0.01, 1}};
+  const gm_vector directions[] = {{1, 0, 0},    {-1, 0, 0}, {0, 1, 0},      {0, -1, 0},
+                                  {1, 1, 1},    {-2, 3, 1}, {3, -1, -2},    {-1, -1, 0.5},
+                                  {0.5, 0, -1}, {0, 1, -1}, {0.01, 0.01, 1}};
   for (const gm_vector &d : directions) {
     const double v[3] = {d.x, d.y, d.z};
     double axis[3], angle;
@@ -130,7 +132,8 @@ TEST_F(QmExportX3d, BoxSceneFromAboveAndBelow) {
   box.m->viewpoint[0] = box.m->viewpoint[1] = 0, box.m->viewpoint[2] = 1;
   ASSERT_EQ(0, write(box.m, L"above"));
   const std::string above = written(L"above");
-  EXPECT_EQ(0u, above.find("<X3D>\n<Scene>\n<Viewpoint position=\"0.00 0.00 246.58\"")) << above.substr(0, 80);
+  EXPECT_EQ(0u, above.find("<X3D>\n<Scene>\n<Viewpoint position=\"0.00 0.00 246.58\""))
+      << above.substr(0, 80);
   EXPECT_EQ("0.00 0.00 1.00 0.00", attributeX3d(above, "orientation"));
   EXPECT_EQ("0.5", attributeX3d(above, "fieldOfView"));
   // Six faces of the box, red, each a 2 x 2 grid about the centred box.
@@ -155,10 +158,12 @@ TEST_F(QmExportX3d, PageAroundTheScene) {
   ASSERT_EQ(0, write(box.m, L"page", 1, 640, 0));
   const std::string page = written(L"page", 1);
   EXPECT_EQ(0u, page.find("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\""));
-  EXPECT_NE(std::string::npos, page.find("\n<html>\n<head>\n<meta content=\"text/html; charset=utf-8\""));
+  EXPECT_NE(std::string::npos,
+            page.find("\n<html>\n<head>\n<meta content=\"text/html; charset=utf-8\""));
   EXPECT_NE(std::string::npos, page.find("<title>Pemlox/x3d</title>\n"));
   EXPECT_NE(std::string::npos, page.find("/release/x3dom.css\">\n"));
-  EXPECT_NE(std::string::npos, page.find("/release/x3dom.js\"></script>\n</head>\n\n<body>\n<X3D width=\"640px\">\n"));
+  EXPECT_NE(std::string::npos,
+            page.find("/release/x3dom.js\"></script>\n</head>\n\n<body>\n<X3D width=\"640px\">\n"));
   const std::string end = "</X3D>\n</body>\n</html>\n";
   EXPECT_EQ(page.size() - end.size(), page.rfind(end));
   EXPECT_EQ("", written(L"page"));  // no bare scene beside it
@@ -247,7 +252,8 @@ TEST(QmX3dShapes, FansAndPoles) {
   // point, three points, the last pole's point.
   gm_model poles = gridSurface(2, 3, 3, 0x03);
   const std::string p = shapesOf(poles);
-  EXPECT_EQ("0 1 2 -1 0 2 3 -1 0 3 1 -1 1 4 2 -1 2 4 3 -1 3 4 1 -1 ", attributeX3d(p, "coordIndex"));
+  EXPECT_EQ("0 1 2 -1 0 2 3 -1 0 3 1 -1 1 4 2 -1 2 4 3 -1 3 4 1 -1 ",
+            attributeX3d(p, "coordIndex"));
   EXPECT_EQ(5 * 3, qmCountOf(attributeX3d(p, "point"), " "));
   gm_model_release(&poles);
   // Two rows: the pole flags do not count.
@@ -264,9 +270,10 @@ TEST(QmX3dShapes, MeshesAndRunsThatDoNotFit) {
   nodeX3d(m, 3003, 0, 1, 1, 0);
   std::string mesh = shapesOf(m);
   EXPECT_EQ("0 1 3 2 -1 ", attributeX3d(mesh, "coordIndex"));
-  EXPECT_EQ("0.000000 0.000000 0.000000 1.000000 0.000000 0.000000 0.000000 1.000000 0.000000 "
-            "1.000000 1.000000 0.000000",
-            attributeX3d(mesh, "point"));
+  EXPECT_EQ(
+      "0.000000 0.000000 0.000000 1.000000 0.000000 0.000000 0.000000 1.000000 0.000000 "
+      "1.000000 1.000000 0.000000",
+      attributeX3d(mesh, "point"));
   gm_model_release(&m);
 
   // A mesh without rows is stepped over; a surface longer than the model

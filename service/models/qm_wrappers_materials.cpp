@@ -12,9 +12,7 @@ namespace {
 enum { kMaterialNameChars = 19, kPenNameChars = 41 };
 
 // At most n characters of a text into a zeroed field.
-void copyText(char *out, const char *text, size_t n) {
-  std::memcpy(out, text, strnlen(text, n));
-}
+void copyText(char *out, const char *text, size_t n) { std::memcpy(out, text, strnlen(text, n)); }
 
 // -1 without a handle, 0 for a wrong identity, else the count.
 int countOr(const pemlox_datatype *h, int count) {
@@ -56,9 +54,7 @@ bool CPemlox::setMaterialTransparency(short number, short transparency) {
   return qm_material_set_transparency(m_handle, number, transparency) == 0;
 }
 
-int CPemlox::nmbOfLightSources() const {
-  return countOr(m_handle, qm_lamp_count(m_handle));
-}
+int CPemlox::nmbOfLightSources() const { return countOr(m_handle, qm_lamp_count(m_handle)); }
 
 bool CPemlox::getGlobalAmbientLight(float &r, float &g, float &b) const {
   return qm_get_global_ambient_light(m_handle, &r, &g, &b) == 0;

@@ -141,7 +141,8 @@ bool CPemlox::setParamValue(const wchar_t *name, double value) {
 }
 
 bool CPemlox::setParamValue(const wchar_t *name, const wchar_t *value) {
-  return setParamValue(static_cast<const char *>(Ansi(name)), static_cast<const char *>(Ansi(value)));
+  return setParamValue(static_cast<const char *>(Ansi(name)),
+                       static_cast<const char *>(Ansi(value)));
 }
 
 bool CPemlox::setParameterValues(const char *text, char separator) {

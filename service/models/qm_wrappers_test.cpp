@@ -24,8 +24,17 @@ QmStream wrapperStream() {
   s.add("AP", "000001").text(1501, "B").i16(1127, 0).f32(1304, 500);
   s.add("AP", "000002").text(1501, "H").i16(1127, 0).f32(1304, 300);
   s.add("AP", "000003").text(1501, "T").i16(1127, 1).text(1526, "abc");
-  s.add("AP", "000004").text(1501, "D").i16(1127, 0).i16(1128, 1).f32(1329, {15, 20, 25}).f32(1304, 15);
-  s.add("MA", "000007").text(1501, "Lacquer").i16(1103, {10, 20, 30}).i16(1126, 70).attach(qmExportBmp(3));
+  s.add("AP", "000004")
+      .text(1501, "D")
+      .i16(1127, 0)
+      .i16(1128, 1)
+      .f32(1329, {15, 20, 25})
+      .f32(1304, 15);
+  s.add("MA", "000007")
+      .text(1501, "Lacquer")
+      .i16(1103, {10, 20, 30})
+      .i16(1126, 70)
+      .attach(qmExportBmp(3));
   return s;
 }
 
@@ -287,7 +296,7 @@ TEST(QmWrapperParams, ParameterListsInOneText) {
     double b, h;
   } cases[] = {
       {"B=510;H=310", 510, 310},
-      {"B=520;;H=320", 520, 300},            // an empty item ends the list
+      {"B=520;;H=320", 520, 300},           // an empty item ends the list
       {"H=330;B;=5;B=;B=530=9", 530, 330},  // items without name or value are skipped
       {"", 500, 300},
   };

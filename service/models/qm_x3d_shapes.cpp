@@ -35,9 +35,7 @@ struct Material {
   int texture = 0;
 };
 
-void setColour(Material &m, const gm_node &n) {
-  m.r = n.x / 255, m.g = n.y / 255, m.b = n.z / 255;
-}
+void setColour(Material &m, const gm_node &n) { m.r = n.x / 255, m.g = n.y / 255, m.b = n.z / 255; }
 
 int textureNumberOf(const gm_node &n) {
   int number;
@@ -86,13 +84,15 @@ bool readFile(const std::wstring &path, std::vector<unsigned char> &bytes) {
   FILE *f = _wfopen(path.c_str(), L"rb");
   if (!f) return false;
   unsigned char chunk[4096];
-  for (size_t n; (n = fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
+  for (size_t n; (n = fread(chunk, 1, sizeof chunk, f)) > 0;)
+    bytes.insert(bytes.end(), chunk, chunk + n);
   fclose(f);
   return true;
 }
 
 double distance(const gm_point &a, const gm_point &b) {
-  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
+                   (a.z - b.z) * (a.z - b.z));
 }
 
 gm_point pointOf(const gm_node &n) { return {n.x, n.y, n.z}; }
@@ -188,7 +188,8 @@ void writeRows(Shape &s, const gm_node *run, int rows, int columns, bool closed)
       for (int k = 1; k < columns; ++k) appendf(s.faces, "0 %d %d -1 ", k, k + 1);
       if (closed) appendf(s.faces, "0 %d 1 -1 ", columns);
     } else {
-      for (int c = 0; c + 1 < columns; ++c) quad(s.faces, previous + c, b + c, b + c + 1, previous + c + 1);
+      for (int c = 0; c + 1 < columns; ++c)
+        quad(s.faces, previous + c, b + c, b + c + 1, previous + c + 1);
       if (closed) quad(s.faces, previous + columns - 1, b + columns - 1, b, previous);
     }
     previous = b;
@@ -202,14 +203,16 @@ std::string rowTextureCoords(const Shape &s, const gm_node *run, int rows, int c
   const long long middle = rows > 2 ? rows / 2 : 0;
   const long long ref = firstPole ? middle * columns + 1 - columns : middle * columns;
   const long long n = static_cast<long long>(s.corners.size());
-  const double dv = ref >= 0 && ref + columns < n ? distance(s.corners[ref], s.corners[ref + columns]) : 0;
+  const double dv =
+      ref >= 0 && ref + columns < n ? distance(s.corners[ref], s.corners[ref + columns]) : 0;
   const double du = ref >= 0 && ref + 1 < n ? distance(s.corners[ref], s.corners[ref + 1]) : 0;
   double sx, sy;
   textureScales(model, texture, du * (columns - 1), dv * (rows - 1), sx, sy);
   std::string out;
   for (int i = 0; i < rows; ++i) {
     const bool pole = (i == 0 && firstPole) || (i == rows - 1 && lastPole);
-    for (int k = 0; k < (pole ? 1 : columns); ++k) appendf(out, "%0.6lf %0.6lf ", k * du * sx, -i * dv * sy);
+    for (int k = 0; k < (pole ? 1 : columns); ++k)
+      appendf(out, "%0.6lf %0.6lf ", k * du * sx, -i * dv * sy);
   }
   return out;
 }
@@ -253,9 +256,15 @@ class SceneWriter {
         case kSurface:
           i += surface(nodes + i, count - i);
           break;
-        case 1011: i += 4; break;
-        case 1021: i += 3; break;
-        default: i += 1; break;
+        case 1011:
+          i += 4;
+          break;
+        case 1021:
+          i += 3;
+          break;
+        default:
+          i += 1;
+          break;
       }
     }
   }
@@ -274,7 +283,8 @@ class SceneWriter {
       }
       std::string points;
       for (long long k = 0; k < length; ++k) {
-        appendf(points, k ? " %0.6lf %0.6lf %0.6lf" : "%0.6lf %0.6lf %0.6lf", run[k].x, run[k].y, run[k].z);
+        appendf(points, k ? " %0.6lf %0.6lf %0.6lf" : "%0.6lf %0.6lf %0.6lf", run[k].x, run[k].y,
+                run[k].z);
       }
       s.points = points;
       writeShape(s, std::string(), false);
@@ -299,7 +309,8 @@ class SceneWriter {
     const gm_vector normal = pointOf(run[1]);
     if (type == 1 || type == 2) {
       writeRows(s, run, r, c, type == 2);
-      if (m_.texture > 0 && !s.corners.empty()) texture = rowTextureCoords(s, run, r, c, model_, m_.texture);
+      if (m_.texture > 0 && !s.corners.empty())
+        texture = rowTextureCoords(s, run, r, c, model_, m_.texture);
     } else if (type == 3 || type == 4) {
       for (int row = 0; row + 1 < r; ++row) {
         for (int col = 0; col + 1 < c; ++col) {
@@ -344,7 +355,8 @@ class SceneWriter {
       fwrite(text.data(), 1, text.size(), file_);
       fputs("\"></ImageTexture>\n", file_);
     }
-    fputs(" </Appearance>\n <IndexedFaceSet solid=\"false\" creaseAngle=\"1.5\"\n  coordIndex=\"", file_);
+    fputs(" </Appearance>\n <IndexedFaceSet solid=\"false\" creaseAngle=\"1.5\"\n  coordIndex=\"",
+          file_);
     fwrite(s.faces.data(), 1, s.faces.size(), file_);
     fputs("\">\n  <Coordinate point=\"", file_);
     fwrite(s.points.data(), 1, s.points.size(), file_);

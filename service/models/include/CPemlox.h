@@ -225,8 +225,7 @@ class KZS_API CPemlox {
   bool createPic(CGmModel &model);
   bool createPic(CGmModel &model, long textureBase, long bitmapBase);
   bool exportDxf(HWND owner, const char *path, const char *layer, short resolution, short flags);
-  bool exportDxf(HWND owner, const wchar_t *path, const char *layer, short resolution,
-                 short flags);
+  bool exportDxf(HWND owner, const wchar_t *path, const char *layer, short resolution, short flags);
   bool writeX3d(const wchar_t *folder, const wchar_t *name, bool page, int width, int height);
 
  private:

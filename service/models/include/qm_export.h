@@ -43,8 +43,8 @@ KZS_CAPI int qm_export_dxf_file_a(HWND owner, const char *path, const char *laye
                                   pemlox_datatype *model, short resolution, short flags);
 KZS_CAPI int qm_export_dxf(HWND parent, pemlox_datatype *h, const char *path, const char *layer,
                            short resolution, short flags);
-KZS_CAPI int qm_export_dxfw(HWND parent, pemlox_datatype *h, const wchar_t *path,
-                            const char *layer, short resolution, short flags);
+KZS_CAPI int qm_export_dxfw(HWND parent, pemlox_datatype *h, const wchar_t *path, const char *layer,
+                            short resolution, short flags);
 
 KZS_CAPI int qm_write_x3d_file(pemlox_datatype *model, const wchar_t *folder, const wchar_t *name,
                                int page, int width, int height);
