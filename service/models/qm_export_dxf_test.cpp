@@ -16,8 +16,8 @@ namespace {
 
 // The value of the first group with the code after the first group
 // "0=<entity>" in gmDxfGroups form; "" when there is none.
-std::string groupAfter(const std::string &groups, const std::string &entity,
-                       const std::string &code) {
+std::string dxfGroupAfter(const std::string &groups, const std::string &entity,
+                          const std::string &code) {
   size_t at = groups.find("|0=" + entity + "|");
   if (at == std::string::npos) return "";
   at = groups.find("|" + code + "=", at + 1);
@@ -26,7 +26,7 @@ std::string groupAfter(const std::string &groups, const std::string &entity,
   return groups.substr(start, groups.find('|', start) - start);
 }
 
-void nameModel(pemlox_datatype *m, const wchar_t *name) {
+void dxfNameModel(pemlox_datatype *m, const wchar_t *name) {
   std::wmemset(m->name, 0, 31);
   std::wcsncpy(m->name, name, 30);
 }
@@ -60,7 +60,7 @@ TEST(QmExportDxfNames, LayerFromTheModelName) {
   QmBoxModel box;
   ASSERT_NE(nullptr, box.m);
   for (const auto &c : cases) {
-    nameModel(box.m, c.model);
+    dxfNameModel(box.m, c.model);
     char layer[100] = "untouched";
     qm_dxf_layer_name(box.m, c.layer, layer);
     EXPECT_STREQ(c.expected, layer) << c.expected;
@@ -78,16 +78,16 @@ TEST(QmExportDxfNames, SegmentsOfTheResolution) {
 
 TEST_F(QmExportDxf, OneBlockInsertedOnTheModelLayer) {
   ASSERT_NE(nullptr, box.m);
-  nameModel(box.m, L"B\x00f6gen 90\x00b0");
+  dxfNameModel(box.m, L"B\x00f6gen 90\x00b0");
   const std::string groups = exported();
   EXPECT_NE(std::string::npos, groups.find("|1=AC1012|"));
-  EXPECT_EQ("B_GEN_90_", groupAfter(groups, "INSERT", "8"));
+  EXPECT_EQ("B_GEN_90_", dxfGroupAfter(groups, "INSERT", "8"));
   EXPECT_NE(std::string::npos, groups.find("|2=B_GEN_90_|"));  // in the layer table
   // The block's entities lie on layer "0": six faces of the box.
   EXPECT_EQ(6, qmCountOf(groups, "|0=3DFACE|"));
-  EXPECT_EQ("0", groupAfter(groups, "3DFACE", "8"));
+  EXPECT_EQ("0", dxfGroupAfter(groups, "3DFACE", "8"));
   // PEMLOX_ + "_YYYYMMDDhhmmss_" + the running number.
-  const std::string block = groupAfter(groups, "INSERT", "2");
+  const std::string block = dxfGroupAfter(groups, "INSERT", "2");
   ASSERT_EQ(std::string("PEMLOX__20261212182100_1").size(), block.size()) << block;
   EXPECT_EQ(0u, block.find("PEMLOX__"));
   EXPECT_EQ("_1", block.substr(block.size() - 2));
@@ -97,7 +97,7 @@ TEST_F(QmExportDxf, OneBlockInsertedOnTheModelLayer) {
 TEST_F(QmExportDxf, ColoursNearestToTheColourNodesOrByLayer) {
   ASSERT_NE(nullptr, box.m);
   // The box is red (255, 0, 0), colour index 1.
-  EXPECT_EQ("1", groupAfter(exported(32, 0), "3DFACE", "62"));
+  EXPECT_EQ("1", dxfGroupAfter(exported(32, 0), "3DFACE", "62"));
   // BYLAYER writes no colour group in the entities.
   const std::string byLayer = exported(32, 2);
   const std::string face = byLayer.substr(byLayer.find("|0=3DFACE|"));
@@ -123,8 +123,8 @@ TEST_F(QmExportDxf, PictureBuiltWithPlainColoursAndFlatDimensions) {
 
 TEST_F(QmExportDxf, TwoExportsInOneSecondBothEndInOne) {
   ASSERT_NE(nullptr, box.m);
-  const std::string first = groupAfter(exported(), "INSERT", "2");
-  const std::string second = groupAfter(exported(), "INSERT", "2");
+  const std::string first = dxfGroupAfter(exported(), "INSERT", "2");
+  const std::string second = dxfGroupAfter(exported(), "INSERT", "2");
   EXPECT_EQ("_1", first.substr(first.size() - 2));
   EXPECT_EQ("_1", second.substr(second.size() - 2));
 }
@@ -135,7 +135,7 @@ TEST_F(QmExportDxf, NarrowPathAndAnExistingFileOverwritten) {
   char path[400] = {};
   WideCharToMultiByte(CP_ACP, 0, target().c_str(), -1, path, sizeof path - 1, nullptr, nullptr);
   EXPECT_EQ(0, qm_export_dxf(nullptr, box.m, path, "L", 16, 1));
-  EXPECT_EQ("L", groupAfter(gmDxfGroups(gmDxfReadFile(target())), "INSERT", "8"));
+  EXPECT_EQ("L", dxfGroupAfter(gmDxfGroups(gmDxfReadFile(target())), "INSERT", "8"));
 }
 
 TEST_F(QmExportDxf, FailuresAnswerMinusOne) {
@@ -173,8 +173,8 @@ TEST_F(QmExportDxf, WriteFailureLeavesNoFile) {
 // The file that the distribution's DXF reader audits after this program.
 TEST_F(QmExportDxf, AuditedFileBesideTheProgram) {
   ASSERT_NE(nullptr, box.m);
-  nameModel(box.m, L"B\x00f6gen 90\x00b0");
+  dxfNameModel(box.m, L"B\x00f6gen 90\x00b0");
   const std::wstring path = gmDxfProgramFolder() + L"qm_export_box.dxf";
   ASSERT_EQ(0, qm_export_dxfw(nullptr, box.m, path.c_str(), nullptr, 32, 0));
-  EXPECT_EQ("B_GEN_90_", groupAfter(gmDxfGroups(gmDxfReadFile(path)), "INSERT", "8"));
+  EXPECT_EQ("B_GEN_90_", dxfGroupAfter(gmDxfGroups(gmDxfReadFile(path)), "INSERT", "8"));
 }

@@ -26,7 +26,7 @@ gm_vector turnedX3d(const double *axis, double angle, const gm_vector &v) {
           v.z * c + cross.z * s + k[2] * dot * (1 - c)};
 }
 
-std::string orientationText(double x, double y, double z) {
+std::string x3dOrientationText(double x, double y, double z) {
   const double v[3] = {x, y, z};
   double axis[3], angle;
   qm_x3d_orientation(v, axis, &angle);
@@ -44,7 +44,7 @@ std::string attributeX3d(const std::string &text, const std::string &name, size_
 }
 
 // The shapes that qm_x3d_write_shapes writes for a hand-made surface model.
-std::string shapesOf(const gm_model &surfaces, const pemlox_datatype *model = nullptr) {
+std::string x3dShapesOf(const gm_model &surfaces, const pemlox_datatype *model = nullptr) {
   GmDxfScratch scratch;
   const std::wstring path = scratch.path(L"shapes.txt");
   FILE *f = _wfopen(path.c_str(), L"w+b");
@@ -62,7 +62,7 @@ void nodeX3d(gm_model &m, short kind, short attr, double x, double y, double z) 
 
 // A surface header with its normal (0, 0, 1) and the points in a grid of
 // unit steps, row after row.
-gm_model gridSurface(short type, int rows, int columns, short normalAttr = 0) {
+gm_model x3dGridSurface(short type, int rows, int columns, short normalAttr = 0) {
   gm_model m = {};
   nodeX3d(m, 3011, type, rows, columns, 0);
   const bool pairs = type <= 2;
@@ -98,12 +98,12 @@ class QmExportX3d : public ::testing::Test {
 };
 
 TEST(QmX3dOrientation, CameraAboveBelowAndInFront) {
-  EXPECT_EQ("0.00 0.00 1.00 0.00", orientationText(0, 0, 5));
-  EXPECT_EQ("1.00 0.00 0.00 3.14", orientationText(0, 0, -5));
-  EXPECT_EQ("1.00 0.00 0.00 0.79", orientationText(0, -1, 1));  // acos(v.z)
-  EXPECT_EQ("1.00 0.00 0.00 1.57", orientationText(0, -3, 0));
-  EXPECT_EQ("0.00 0.71 0.71 3.14", orientationText(0, 2, 0));  // a half turn
-  EXPECT_EQ("0.00 0.00 1.00 0.00", orientationText(0, 0, 0));  // no direction
+  EXPECT_EQ("0.00 0.00 1.00 0.00", x3dOrientationText(0, 0, 5));
+  EXPECT_EQ("1.00 0.00 0.00 3.14", x3dOrientationText(0, 0, -5));
+  EXPECT_EQ("1.00 0.00 0.00 0.79", x3dOrientationText(0, -1, 1));  // acos(v.z)
+  EXPECT_EQ("1.00 0.00 0.00 1.57", x3dOrientationText(0, -3, 0));
+  EXPECT_EQ("0.00 0.71 0.71 3.14", x3dOrientationText(0, 2, 0));  // a half turn
+  EXPECT_EQ("0.00 0.00 1.00 0.00", x3dOrientationText(0, 0, 0));  // no direction
 }
 
 // Whatever the direction, the viewpoint's line of sight (-z turned by the
@@ -227,16 +227,23 @@ TEST_F(QmExportX3d, WriteFailureRemovesThePartialFile) {
 }
 
 TEST(QmX3dShapes, GridsClosedAndOpen) {
-  gm_model open = gridSurface(3, 3, 3);
-  const std::string o = shapesOf(open);
+  gm_model open = x3dGridSurface(3, 3, 3);
+  const std::string o = x3dShapesOf(open);
   EXPECT_EQ("0 3 4 1 -1 1 4 5 2 -1 3 6 7 4 -1 4 7 8 5 -1 ", attributeX3d(o, "coordIndex"));
   EXPECT_EQ(0u, attributeX3d(o, "point").find("0.000000 0.000000 0.000000 1.000000 0.000000"));
   gm_model_release(&open);
   // A closed grid of three rows: each row's joining face, then a blank.
-  gm_model closed = gridSurface(4, 3, 3);
+  gm_model closed = x3dGridSurface(4, 3, 3);
   EXPECT_EQ("0 3 4 1 -1 1 4 5 2 -1 2 5 3 0 -1 3 6 7 4 -1 4 7 8 5 -1 5 8 6 3 -1 ",
-            attributeX3d(shapesOf(closed), "coordIndex"));
+            attributeX3d(x3dShapesOf(closed), "coordIndex"));
   gm_model_release(&closed);
+  // A huge coordinate is written whole.
+  gm_model huge = x3dGridSurface(3, 2, 2);
+  huge.nodes[2].x = 1e300;
+  const std::string points = attributeX3d(x3dShapesOf(huge), "point");
+  EXPECT_EQ(301u + 7, points.find(' '));  // 301 digits, the point and 6 decimals
+  EXPECT_EQ(points.size() - 27, points.find("1.000000 1.000000 0.000000 "));
+  gm_model_release(&huge);
 }
 
 TEST(QmX3dShapes, FansAndPoles) {
@@ -245,20 +252,20 @@ TEST(QmX3dShapes, FansAndPoles) {
   nodeX3d(fan, 3012, 0, 0, 0, 1);
   nodeX3d(fan, 3013, 0, 0, 0, 0);
   for (int k = 0; k < 3; ++k) nodeX3d(fan, 3013, 0, std::cos(k * 2.1), std::sin(k * 2.1), 0);
-  EXPECT_EQ("0 1 2 -1 0 2 3 -1 0 3 1 -1", attributeX3d(shapesOf(fan), "coordIndex"));
+  EXPECT_EQ("0 1 2 -1 0 2 3 -1 0 3 1 -1", attributeX3d(x3dShapesOf(fan), "coordIndex"));
   gm_model_release(&fan);
 
   // Rows of pairs with both poles (three rows of three): the first pole's
   // point, three points, the last pole's point.
-  gm_model poles = gridSurface(2, 3, 3, 0x03);
-  const std::string p = shapesOf(poles);
+  gm_model poles = x3dGridSurface(2, 3, 3, 0x03);
+  const std::string p = x3dShapesOf(poles);
   EXPECT_EQ("0 1 2 -1 0 2 3 -1 0 3 1 -1 1 4 2 -1 2 4 3 -1 3 4 1 -1 ",
             attributeX3d(p, "coordIndex"));
   EXPECT_EQ(5 * 3, qmCountOf(attributeX3d(p, "point"), " "));
   gm_model_release(&poles);
   // Two rows: the pole flags do not count.
-  gm_model rows = gridSurface(1, 2, 2, 0x03);
-  EXPECT_EQ("0 2 3 1 -1 ", attributeX3d(shapesOf(rows), "coordIndex"));
+  gm_model rows = x3dGridSurface(1, 2, 2, 0x03);
+  EXPECT_EQ("0 2 3 1 -1 ", attributeX3d(x3dShapesOf(rows), "coordIndex"));
   gm_model_release(&rows);
 }
 
@@ -268,7 +275,7 @@ TEST(QmX3dShapes, MeshesAndRunsThatDoNotFit) {
   nodeX3d(m, 3002, 2, 1, 0, 0);  // M = 2
   nodeX3d(m, 3002, 2, 0, 1, 0);  // N = 2
   nodeX3d(m, 3003, 0, 1, 1, 0);
-  std::string mesh = shapesOf(m);
+  std::string mesh = x3dShapesOf(m);
   EXPECT_EQ("0 1 3 2 -1 ", attributeX3d(mesh, "coordIndex"));
   EXPECT_EQ(
       "0.000000 0.000000 0.000000 1.000000 0.000000 0.000000 0.000000 1.000000 0.000000 "
@@ -284,10 +291,10 @@ TEST(QmX3dShapes, MeshesAndRunsThatDoNotFit) {
   nodeX3d(runs, 3002, 5, 0, 0, 0);
   nodeX3d(runs, 3003, 0, 0, 0, 0);
   nodeX3d(runs, 1990, 20, 0, 255, 0);
-  gm_model grid = gridSurface(3, 2, 2);
+  gm_model grid = x3dGridSurface(3, 2, 2);
   gm_model_append_model(&runs, &grid);
   nodeX3d(runs, 3011, 3, 5, 5, 0);
-  const std::string s = shapesOf(runs);
+  const std::string s = x3dShapesOf(runs);
   EXPECT_EQ(1, qmCountOf(s, "<Shape>"));
   EXPECT_EQ("0.00 1.00 0.00", attributeX3d(s, "diffuseColor"));
   EXPECT_EQ("0.20", attributeX3d(s, "shininess"));
@@ -301,11 +308,11 @@ TEST(QmX3dShapes, TextureBeyondTheMaterials) {
   gm_model m = {};
   nodeX3d(m, 1991, (30 << 8) | 4, 255, 255, 255);
   nodeX3d(m, 1992, 6, 25, 0, 0);
-  gm_model grid = gridSurface(3, 2, 2);
+  gm_model grid = x3dGridSurface(3, 2, 2);
   for (int i = 0; i < grid.count; ++i) grid.nodes[i].x *= 2;  // 2 units along x
   grid.nodes[0].x = 2;
   gm_model_append_model(&m, &grid);
-  const std::string s = shapesOf(m);
+  const std::string s = x3dShapesOf(m);
   EXPECT_EQ("0.25", attributeX3d(s, "transparency"));
   EXPECT_EQ("0.30", attributeX3d(s, "shininess"));
   EXPECT_EQ(std::string::npos, s.find("ImageTexture"));  // no such file

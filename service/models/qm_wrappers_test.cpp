@@ -49,7 +49,7 @@ struct WrappedModel {
   bool read = false;
 };
 
-double param(const CPemlox &p, const char *name) {
+double wrapperParam(const CPemlox &p, const char *name) {
   double v = -1;
   p.getParamValue(name, v);
   return v;
@@ -280,7 +280,7 @@ TEST(QmWrapperParams, ValuesByIndexAndByName) {
   EXPECT_STREQ(L"abc", wide.wsz());
   EXPECT_FALSE(p.getParamValue(L"nope", wide));
   ASSERT_TRUE(p.setParamValue(L"B", L"640"));
-  EXPECT_EQ(640, param(p, "B"));
+  EXPECT_EQ(640, wrapperParam(p, "B"));
   double b = 0;
   EXPECT_TRUE(p.getParamValue(L"b", b));
   EXPECT_EQ(640, b);
@@ -303,17 +303,17 @@ TEST(QmWrapperParams, ParameterListsInOneText) {
   for (const auto &c : cases) {
     ASSERT_TRUE(p.setParamDefaults());
     ASSERT_TRUE(p.setParameterValues(c.text, ';'));
-    EXPECT_EQ(c.b, param(p, "B")) << c.text;
-    EXPECT_EQ(c.h, param(p, "H")) << c.text;
+    EXPECT_EQ(c.b, wrapperParam(p, "B")) << c.text;
+    EXPECT_EQ(c.h, wrapperParam(p, "H")) << c.text;
   }
   // At most 200 items: the 201st is not read.
   std::string many;
   for (int i = 0; i < 200; ++i) many += "T=x;";
   ASSERT_TRUE(p.setParameterValues((many + "B=777").c_str(), ';'));
-  EXPECT_EQ(500, param(p, "B"));
+  EXPECT_EQ(500, wrapperParam(p, "B"));
   EXPECT_TRUE(p.setParameterValues(L"B=42,H=43", ','));
-  EXPECT_EQ(42, param(p, "B"));
-  EXPECT_EQ(43, param(p, "H"));
+  EXPECT_EQ(42, wrapperParam(p, "B"));
+  EXPECT_EQ(43, wrapperParam(p, "H"));
   EXPECT_FALSE(p.setParameterValues(L"", ','));
 }
 
@@ -322,14 +322,14 @@ TEST(QmWrapperParams, SteppingAndDefaults) {
   ASSERT_TRUE(w.read);
   CPemlox &p = w.p;
   EXPECT_TRUE(p.stepNextParamValue("d"));  // the name without regard to case
-  EXPECT_EQ(20, param(p, "D"));
+  EXPECT_EQ(20, wrapperParam(p, "D"));
   EXPECT_TRUE(p.stepNextParamValue(L"D"));
-  EXPECT_EQ(25, param(p, "D"));
+  EXPECT_EQ(25, wrapperParam(p, "D"));
   EXPECT_TRUE(p.stepPrevParamValue(L"D"));
-  EXPECT_EQ(20, param(p, "D"));
+  EXPECT_EQ(20, wrapperParam(p, "D"));
   EXPECT_FALSE(p.stepNextParamValue("nope"));
   ASSERT_TRUE(p.setParamDefaults());
-  EXPECT_EQ(15, param(p, "D"));
+  EXPECT_EQ(15, wrapperParam(p, "D"));
 }
 
 TEST(QmWrapperSettings, ModelSettingsPensAndLamps) {

@@ -45,12 +45,19 @@ int textureNumberOf(const gm_node &n) {
 
 void appendf(std::string &out, const char *format, ...) __attribute__((format(printf, 2, 3)));
 void appendf(std::string &out, const char *format, ...) {
-  char buffer[160];
   va_list args;
   va_start(args, format);
-  const int n = _vsnprintf(buffer, sizeof buffer, format, args);
+  va_list measure;
+  va_copy(measure, args);
+  const int n = _vscprintf(format, measure);  // huge coordinates print long
+  va_end(measure);
+  if (n > 0) {
+    const size_t at = out.size();
+    out.resize(at + static_cast<size_t>(n) + 1);
+    _vsnprintf(&out[at], static_cast<size_t>(n) + 1, format, args);
+    out.resize(at + static_cast<size_t>(n));
+  }
   va_end(args);
-  if (n > 0) out.append(buffer, static_cast<size_t>(n) < sizeof buffer ? n : sizeof buffer);
 }
 
 void quad(std::string &faces, long long a, long long b, long long c, long long d) {
