@@ -60,6 +60,22 @@ void qm_fill_connection_point(qm_handler_set* ops);
 void qm_fill_coordinate_system(qm_handler_set* ops);
 void qm_fill_position_vector(qm_handler_set* ops);
 void qm_fill_coordinate_plane(qm_handler_set* ops);
+void qm_fill_box(qm_handler_set* ops);
+void qm_fill_circular_duct(qm_handler_set* ops);
+void qm_fill_circular_reduction(qm_handler_set* ops);
+void qm_fill_ball(qm_handler_set* ops);
+void qm_fill_circular_face(qm_handler_set* ops);
+void qm_fill_arc_face(qm_handler_set* ops);
+void qm_fill_ball_segment(qm_handler_set* ops);
+void qm_fill_rc_reduction(qm_handler_set* ops);
+void qm_fill_elbow(qm_handler_set* ops);
+void qm_fill_plane_collar(qm_handler_set* ops);
+void qm_fill_duct_collar(qm_handler_set* ops);
+void qm_fill_elliptic_arc(qm_handler_set* ops);
+void qm_fill_arc_corner_face(qm_handler_set* ops);
+void qm_fill_block_reference(qm_handler_set* ops);
+void qm_fill_nut(qm_handler_set* ops);
+void qm_fill_bitmap_reference(qm_handler_set* ops);
 
 #pragma pack(push, 1)
 

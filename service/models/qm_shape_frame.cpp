@@ -77,6 +77,12 @@ float qm_shape_stored_at(const qm_object* o, const qm_shape_kind& k, int i) {
 unsigned char* qm_shape_extra(qm_object* o) {
   return reinterpret_cast<unsigned char*>(o) + sizeof(qm_shape_frame);
 }
+void qm_shape_set_value(qm_object* o, const qm_shape_kind& k, int i, float v) {
+  setFloat(currentValues(o, k), i, v);
+}
+qm_formula_slot* qm_shape_value_slot(qm_object* o, const qm_shape_kind& k, int i) {
+  return qm_object_slot(o, firstValueSlot(k) - i);
+}
 
 void qm_shape_axes(const qm_object* o, const qm_shape_kind& k, gm_vector* n, gm_vector* d,
                    gm_vector* w) {
