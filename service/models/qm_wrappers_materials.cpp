@@ -85,12 +85,19 @@ bool CPemlox::getPenDefinitionAt(int index, CPxdPen &pen) const {
   return true;
 }
 
-int CPemlox::nmbOf2dBitmaps() const {
-  int count = 0;
-  if (qm_model_valid(m_handle)) {
-    for (const qm_object *o = m_handle->objects; o; o = o->next) {
-      if (o->type == QM_TYPE_BITMAP_REFERENCE) ++count;
-    }
+int CPemlox::nmbOf2dBitmaps() const { return countOr(m_handle, qm_2dbmp_count(m_handle)); }
+
+// The object id comes from the list; number and image from the model
+// interface, which counts the bitmap references in the same order.
+bool CPemlox::get2dBitmapAt(int n, CPxd2dBitmap &bitmap) const {
+  bitmap.reset();
+  qm_2dbmp_record record;
+  if (qm_2dbmp_at(m_handle, n, &record) != 0) return false;
+  int index = 0;
+  for (const qm_object *o = m_handle->objects; o; o = o->next) {
+    if (o->type == QM_TYPE_BITMAP_REFERENCE && index++ == n) bitmap.m_id = o->id;
   }
-  return countOr(m_handle, count);
+  bitmap.m_image = record.image;
+  bitmap.m_imageLength = record.image_length;
+  return true;
 }

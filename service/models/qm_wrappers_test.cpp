@@ -392,3 +392,31 @@ TEST(QmWrapperExport, PictureAndExports) {
   EXPECT_FALSE(p.writeX3d(folder.c_str(), L"", false, 0, 0));
   EXPECT_EQ(2u, scratch.files().size());  // w.dxf and w.html, no texture file
 }
+
+// Bitmap references in list order (newest first): ids from the objects,
+// images borrowed from the model.
+TEST(QmWrapperBitmaps, IdsAndImagesInListOrder) {
+  QmStream s;
+  s.header();
+  s.add("BM", "000011").attach(qmExportBmp(4));
+  s.add("BM", "000012");
+  const std::vector<unsigned char> bytes = s.bytes();
+  CPemlox p;
+  short error = 0;
+  ASSERT_TRUE(p.readStream(nullptr, bytes.data(), static_cast<long>(bytes.size()), error));
+  ASSERT_EQ(2, p.nmbOf2dBitmaps());
+  CPxd2dBitmap bitmap;
+  ASSERT_TRUE(p.get2dBitmapAt(0, bitmap));
+  EXPECT_EQ(12, bitmap.m_id);
+  EXPECT_EQ(nullptr, bitmap.m_image);
+  ASSERT_TRUE(p.get2dBitmapAt(1, bitmap));
+  EXPECT_EQ(11, bitmap.m_id);
+  ASSERT_NE(nullptr, bitmap.m_image);
+  EXPECT_EQ(static_cast<int>(qmExportBmp(4).size()), bitmap.m_imageLength);
+  EXPECT_EQ(0, std::memcmp(bitmap.m_image, qmExportBmp(4).data(), 54));
+  EXPECT_FALSE(p.get2dBitmapAt(2, bitmap));
+  EXPECT_EQ(0, bitmap.m_id);  // zeroed first
+  EXPECT_EQ(nullptr, bitmap.m_image);
+  CPemlox empty;
+  EXPECT_FALSE(empty.get2dBitmapAt(0, bitmap));
+}

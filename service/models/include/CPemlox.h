@@ -211,7 +211,6 @@ class KZS_API CPemlox {
   bool getPenDefinitionAt(int index, CPxdPen &pen) const;
   int nmbOf2dBitmaps() const;  // 0 for a wrong identity
   // The n-th bitmap reference in list order: its id, image and length.
-  // Defined with the bitmap references' read functions (qm_2dbmp_at).
   bool get2dBitmapAt(int n, CPxd2dBitmap &bitmap) const;
 
   // ---- text tags ----
