@@ -9,6 +9,7 @@
 #include "gm_dxf_testutil.h"
 #include "gm_model.h"
 #include "qm_export.h"
+#include "qm_interface.h"
 #include "qm_export_internal.h"
 #include "qm_export_testutil.h"
 
@@ -337,4 +338,24 @@ TEST(QmExportX3dFiles, WellFormedFilesBesideTheProgram) {
   ASSERT_NE(nullptr, textured.m);
   EXPECT_EQ(0, qm_write_x3d(textured.m, bare.c_str(), L"qm_export_box_textured", 0, 0, 0));
   EXPECT_FALSE(qmExportFileExists(folder + L"qm_export_box_textured_1.png"));
+}
+
+// A box model as a stream gives it, evaluated, through both exports.
+TEST_F(QmExportX3d, BoxModelReadFromItsStream) {
+  QmStream s;
+  s.header().point(1466, 0, 0, 1);
+  s.add("BX", "000001").f32(1301, 100).f32(1302, 60).f32(1303, 40);
+  short error = 0;
+  pemlox_datatype *m = s.read(&error);
+  ASSERT_NE(nullptr, m);
+  ASSERT_EQ(0, qm_update(m));
+  ASSERT_EQ(0, write(m, L"stream"));
+  const std::string scene = written(L"stream");
+  EXPECT_EQ(0u, scene.find("<X3D>\n<Scene>\n"));
+  EXPECT_EQ("0.00 0.00 1.00 0.00", attributeX3d(scene, "orientation"));
+  EXPECT_EQ(6, qmCountOf(scene, "<Shape>\n"));
+  const std::wstring dxf = scratch.path(L"stream.dxf");
+  ASSERT_EQ(0, qm_export_dxfw(nullptr, m, dxf.c_str(), nullptr, 32, 0));
+  EXPECT_EQ(6, qmCountOf(gmDxfGroups(gmDxfReadFile(dxf)), "|0=3DFACE|"));
+  qm_release(m);
 }
