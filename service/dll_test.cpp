@@ -37,6 +37,10 @@
 #include "qm_model.h"
 #include "qm_objects.h"
 #include "qm_read.h"
+#include "qd_settings.h"
+#include "qd_texts.h"
+#include "qd_view.h"
+#include "win32.h"
 
 TEST(KelvZanDll, ExportsWideStringClass) {
   CWsz text(L"Radiator");
@@ -310,4 +314,73 @@ TEST(KelvZanDll, ExportsModelExportsAndWrapperClasses) {
   EXPECT_STREQ("TAG", tags.tagAt(0));
   CPxdMaterial material;
   EXPECT_FALSE(model.getMaterialAt(0, material));
+}
+
+// The view engine through the library as a client loads it. The load only
+// keeps the module: window classes and GDI+ start on first use (never under
+// the loader lock), and GDI+ is shut down by qd_close_module.
+HINSTANCE kelvZanInstance() {
+  HMODULE module = nullptr;
+  GetModuleHandleExW(
+      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+      reinterpret_cast<LPCWSTR>(&qd_release), &module);
+  return module;
+}
+
+bool viewClassRegistered(HINSTANCE instance) {
+  WNDCLASSEXW info = {};
+  info.cbSize = sizeof info;
+  return GetClassInfoExW(instance, L"VINTA_WND", &info) != 0;
+}
+
+TEST(KelvZanDll, ViewClassesAreRegisteredOnFirstUseOnly) {
+  const HINSTANCE instance = kelvZanInstance();
+  ASSERT_NE(nullptr, instance);
+  EXPECT_FALSE(viewClassRegistered(instance));  // the load left them alone
+  EXPECT_EQ(0, qd_module_start());
+  EXPECT_TRUE(viewClassRegistered(instance));
+
+  // A second load of the same file only counts up: nothing starts again.
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(instance, path, MAX_PATH);
+  HMODULE again = LoadLibraryW(path);
+  EXPECT_EQ(instance, again);
+  FreeLibrary(again);
+  EXPECT_TRUE(viewClassRegistered(instance));
+}
+
+TEST(KelvZanDll, WindowlessViewThroughTheLibrary) {
+  qd_handle_type* h = qd_create_without_wnd(0, 0, 201, 101);
+  ASSERT_NE(nullptr, h);
+  EXPECT_EQ(0, qd_picmode_get(h));
+  EXPECT_EQ(1, qd_create_pen(h, 0, 0, -1, 10, 20, 30));
+  EXPECT_EQ(1001, qd_create_font(h, 1001, -12, 255, 0, 0));
+  EXPECT_EQ(0, qd_calcresolution_set(h, 1));
+  EXPECT_EQ(0, qd_release(h));
+  char text[16];
+  EXPECT_EQ(0, qd_format_inches(25.4 * 2.5, text, sizeof text));
+  EXPECT_STREQ("2 1/2", text);
+  EXPECT_EQ(0, qm_get_warningmode());  // switched off by the load
+}
+
+TEST(KelvZanDll, ViewWindowThroughTheLibrary) {
+  HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(nullptr, parent);
+  HWND window = nullptr;
+  qd_handle_type* h = qd_create_wnd(parent, &window, 0, 0, 200, 100, nullptr);
+  ASSERT_NE(nullptr, h);
+  EXPECT_EQ(window, qd_hwnd(h));
+  EXPECT_EQ(1, qd_is_vinta_window(window));
+  DestroyWindow(parent);  // destroys the view window and its handle
+}
+
+// Last: it ends the process's GDI+ session of the view engine.
+TEST(KelvZanDll, ClosingTheViewModuleShutsGdiplusDownForGood) {
+  EXPECT_EQ(0, qd_module_start());
+  qd_close_module();
+  qd_close_module();
+  EXPECT_EQ(-1, qd_module_start());  // started once per process
+  qd_init_module(nullptr);           // initialised already: nothing
+  EXPECT_EQ(-1, qd_module_start());
 }
