@@ -17,3 +17,14 @@ typedef struct HICON__* HICON;
 typedef HICON HCURSOR;
 typedef struct HGLRC__* HGLRC;
 typedef DWORD COLORREF;
+typedef struct tagRECT RECT;
+typedef unsigned short ATOM;
+#ifdef _WIN64
+typedef unsigned long long WPARAM;
+typedef long long LPARAM;
+typedef long long LRESULT;
+#else
+typedef unsigned int WPARAM;
+typedef long LPARAM;
+typedef long LRESULT;
+#endif

@@ -39,11 +39,11 @@ qm_object_type kTypes[] = {
     {330, "PO", "Point", 0, qm_fill_point},
     {331, "PS", "Point node", 1, nullptr},
     {332, "PC", "Connection point", 5, qm_fill_connection_point},
-    {340, "TE", "Text line", 3, nullptr},
+    {340, "TE", "Text line", 3, qm_fill_text_line},
     {341, "BM", "Bitmap reference", 3, qm_fill_bitmap_reference},
     {342, "CS", "Coordinate system", 0, qm_fill_coordinate_system},
     {400, "PV", "Position vector", 5, qm_fill_position_vector},
-    {401, "DT", "Dimension text", 1, nullptr},
+    {401, "DT", "Dimension text", 1, qm_fill_dimension_text},
     {402, "DV", "Coordinate plane", 0, qm_fill_coordinate_plane},
 };
 

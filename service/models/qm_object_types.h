@@ -13,6 +13,7 @@ enum {
   QM_TYPE_POINT = 330,
   QM_TYPE_POINT_NODE = 331,
   QM_TYPE_CONNECTION_POINT = 332,
+  QM_TYPE_TEXT_LINE = 340,
   QM_TYPE_BITMAP_REFERENCE = 341,
   QM_TYPE_COORDINATE_SYSTEM = 342,
   QM_TYPE_POSITION_VECTOR = 400,
@@ -58,7 +59,9 @@ void qm_fill_arc_3p(qm_handler_set* ops);
 void qm_fill_point(qm_handler_set* ops);
 void qm_fill_connection_point(qm_handler_set* ops);
 void qm_fill_coordinate_system(qm_handler_set* ops);
+void qm_fill_text_line(qm_handler_set* ops);
 void qm_fill_position_vector(qm_handler_set* ops);
+void qm_fill_dimension_text(qm_handler_set* ops);
 void qm_fill_coordinate_plane(qm_handler_set* ops);
 void qm_fill_box(qm_handler_set* ops);
 void qm_fill_circular_duct(qm_handler_set* ops);
