@@ -420,3 +420,35 @@ TEST(QmWrapperBitmaps, IdsAndImagesInListOrder) {
   CPemlox empty;
   EXPECT_FALSE(empty.get2dBitmapAt(0, bitmap));
 }
+
+TEST(QmWrapperTags, TagsOfTheTextLinesAndTheirTexts) {
+  QmStream s;
+  s.header();
+  s.add("TE", "000001").f32(1303, 10).i16(1127, 2).text(1501, "NAME").utf8(1534, L"fixed");
+  s.add("TE", "000002").f32(1303, 10).i16(1127, 2).text(1501, "name").utf8(1534, L"other");
+  s.add("TE", "000003").f32(1303, 10).i16(1127, 2).text(1501, "ROOM").utf8(1534, L"r");
+  s.add("TE", "000004").i16(1127, 0).text(1501, "FIX").utf8(1534, L"f");
+  const std::vector<unsigned char> bytes = s.bytes();
+  CPemlox p;
+  short error = 0;
+  ASSERT_TRUE(p.readStream(nullptr, bytes.data(), static_cast<long>(bytes.size()), error));
+  ASSERT_TRUE(p.update());
+  CPxdTagArray tags;
+  tags.appendTag("old");
+  ASSERT_TRUE(p.getTextTags(tags));
+  ASSERT_EQ(2, tags.nmbOfTags());  // each tag once, newest object first
+  EXPECT_STREQ("ROOM", tags.tagAt(0));
+  EXPECT_STREQ("name", tags.tagAt(1));
+  EXPECT_TRUE(p.updateText("Name", L"Room 12"));
+  gm_model picture = {};
+  ASSERT_TRUE(p.createPic(*reinterpret_cast<CGmModel *>(&picture)));
+  const std::string nodes(reinterpret_cast<const char *>(picture.nodes),
+                          sizeof(gm_node) * static_cast<size_t>(picture.count));
+  EXPECT_EQ(2, qmCountOf(nodes, "Room 12"));  // both lines of the tag "name"
+  gm_model_release(&picture);
+  EXPECT_FALSE(p.updateText(nullptr, L"x"));
+  CPemlox empty;
+  EXPECT_FALSE(empty.getTextTags(tags));
+  EXPECT_EQ(0, tags.nmbOfTags());  // emptied first
+  EXPECT_FALSE(empty.updateText("NAME", L"x"));
+}

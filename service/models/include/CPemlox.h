@@ -214,9 +214,10 @@ class KZS_API CPemlox {
   bool get2dBitmapAt(int n, CPxd2dBitmap &bitmap) const;
 
   // ---- text tags ----
-  // The distinct tags of the model's tag text lines. Both are defined with
-  // the text lines' tag functions (qm_tagarray_get, qm_tagtext_update).
+  // The distinct tags of the model's tag text lines, in object order.
   bool getTextTags(CPxdTagArray &tags) const;
+  // Every tag text line of that tag (case ignored) shows the text until the
+  // next update; an empty text shows none.
   bool updateText(const char *tag, const wchar_t *text);
 
   // ---- evaluation, picture and export ----
