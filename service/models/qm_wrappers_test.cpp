@@ -424,10 +424,15 @@ TEST(QmWrapperBitmaps, IdsAndImagesInListOrder) {
 TEST(QmWrapperTags, TagsOfTheTextLinesAndTheirTexts) {
   QmStream s;
   s.header();
-  s.add("TE", "000001").f32(1303, 10).i16(1127, 2).text(1501, "NAME").utf8(1534, L"fixed");
-  s.add("TE", "000002").f32(1303, 10).i16(1127, 2).text(1501, "name").utf8(1534, L"other");
-  s.add("TE", "000003").f32(1303, 10).i16(1127, 2).text(1501, "ROOM").utf8(1534, L"r");
-  s.add("TE", "000004").i16(1127, 0).text(1501, "FIX").utf8(1534, L"f");
+  const struct {
+    const char *id;
+    short kind;  // 2: a tag text line
+    const char *tag;
+  } lines[] = {
+      {"000001", 2, "NAME"}, {"000002", 2, "name"}, {"000003", 2, "ROOM"}, {"000004", 0, "FIX"}};
+  for (const auto &l : lines) {
+    s.add("TE", l.id).f32(1303, 10).i16(1127, l.kind).text(1501, l.tag).utf8(1534, L"fixed");
+  }
   const std::vector<unsigned char> bytes = s.bytes();
   CPemlox p;
   short error = 0;
