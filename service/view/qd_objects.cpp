@@ -61,6 +61,20 @@ void toView(const qd_handle_type *h, const double *p, double *x, double *y) {
 
 }  // namespace
 
+namespace {
+
+// The checked handle with its armed view modes ended, and the record index
+// of the newest object with the id; -1 for a refused handle or a missing id.
+int findForChange(qd_handle_type *handle, int id, qd_handle_type **out) {
+  qd_handle_type *h = qd_check_handle(handle);
+  if (!h) return -1;
+  qd_cancel_view_modes(h);
+  *out = h;
+  return qd_object_find(h, id);
+}
+
+}  // namespace
+
 int qd_object_find(const qd_handle_type *h, int id) {
   const qd_object_table &t = h->tables[h->active_table];
   for (int i = t.count - 1; i >= 0; --i) {
@@ -121,10 +135,8 @@ int qd_obj_add(qd_handle_type *handle, int id, const double *insertion, const do
 int qd_obj_update_ex(qd_handle_type *handle, int id, const double *insertion,
                      const double *x_direction, const double *z_direction, const gm_model *model,
                      int flags) {
-  qd_handle_type *h = qd_check_handle(handle);
-  if (!h) return -1;
-  qd_cancel_view_modes(h);
-  const int index = qd_object_find(h, id);
+  qd_handle_type *h = nullptr;
+  const int index = findForChange(handle, id, &h);
   if (index < 0) return -1;
   qd_object_record &r = active(h).records[index];
   if (paintable(h, r)) {
@@ -154,10 +166,8 @@ int qd_obj_update(qd_handle_type *handle, int id, const double *insertion,
 }
 
 int qd_obj_delete_ex(qd_handle_type *handle, int id, int flags) {
-  qd_handle_type *h = qd_check_handle(handle);
-  if (!h) return -1;
-  qd_cancel_view_modes(h);
-  const int index = qd_object_find(h, id);
+  qd_handle_type *h = nullptr;
+  const int index = findForChange(handle, id, &h);
   if (index < 0) return -1;
   qd_object_record &r = active(h).records[index];
   if ((flags & kPaintNow) && paintable(h, r)) qd_redraw_object(h, &r, QD_PAINT_ERASE);

@@ -9,19 +9,12 @@
 
 namespace {
 
-class ScrollWindowTest : public QdViewTest {
+class ScrollWindowTest : public QdParentWindowTest {
  protected:
   void SetUp() override {
-    QdViewTest::SetUp();
-    parent_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
-    ASSERT_NE(nullptr, parent_);
+    QdParentWindowTest::SetUp();
     view_ = qd_create_wnd(parent_, &window_, 0, 0, 301, 201, nullptr);
     ASSERT_NE(nullptr, view_);
-  }
-  void TearDown() override {
-    DestroyWindow(parent_);
-    QdViewTest::TearDown();
   }
   SCROLLINFO bar(int which) const {
     SCROLLINFO info = {};
@@ -30,7 +23,6 @@ class ScrollWindowTest : public QdViewTest {
     GetScrollInfo(window_, which, &info);
     return info;
   }
-  HWND parent_ = nullptr;
   HWND window_ = nullptr;
   qd_handle_type *view_ = nullptr;
 };

@@ -79,3 +79,15 @@ int qdAddPicture(qd_handle_type *h, const gm_model *model) {
   gm_model_append_model(&record.picture, model);
   return id;
 }
+
+void QdParentWindowTest::SetUp() {
+  QdViewTest::SetUp();
+  parent_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr,
+                            GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(nullptr, parent_);
+}
+
+void QdParentWindowTest::TearDown() {
+  DestroyWindow(parent_);
+  QdViewTest::TearDown();
+}

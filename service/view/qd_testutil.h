@@ -31,6 +31,14 @@ class QdViewTest : public ::testing::Test {
 
 const COLORREF kQdWhite = RGB(255, 255, 255);
 
+// A test with a hidden popup parent window for view windows.
+class QdParentWindowTest : public QdViewTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  HWND parent_ = nullptr;
+};
+
 // A white 100 x 100 bitmap selected into a memory DC.
 class QdBitmap {
  public:
