@@ -88,11 +88,9 @@ TEST(QmSolidRecords, UnresolvedReferencesRemoveTheSolid) {
     s.rectangle(1, 0, 0, 40, 20);
     s.s.add("PL", "000002").points(1452, {0, 0, 0, 1, 0, 0});
     s.solid(3, QM_SOLID_SWEEP, c.profiles).i32(1207, c.path);
-    const std::vector<unsigned char> bytes = s.s.bytes();
     QmMessages messages;
     short error = 0;
-    pemlox_datatype* m = qm_read_streambuf(reinterpret_cast<HWND>(1), bytes.data(),
-                                           static_cast<long>(bytes.size()), &error);
+    pemlox_datatype* m = s.s.readWarning(&error);
     ASSERT_NE(nullptr, m) << c.name;
     EXPECT_EQ(c.types, qmObjectTypes(m)) << c.name;
     const bool kept = std::string(c.types).find("328") != std::string::npos;
