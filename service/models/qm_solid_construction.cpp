@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CGmCoordSystem.h"
+#include "CGmModel.h"
 #include "gm_arcs.h"
 #include "gm_cs.h"
 #include "gm_model.h"
@@ -143,9 +144,11 @@ int qm_polygon_cap(const pemlox_datatype* model, const CGmPointArray* points,
     gm_cs_init(&cs, &first, &x, nullptr, normal);
     copy.transTo(cs);
   }
-  if (!copy.buildConvexPolygonModelXy(*out, kInvisible, kInvisible, false, 0.0)) return -1;
-  if (placed) gm_model_trans_from_cs(out, &cs);
-  return 0;
+  CGmModel face;
+  if (!copy.buildConvexPolygonModelXy(face, kInvisible, kInvisible, false, 0.0)) return -1;
+  if (placed) gm_model_trans_from_cs(&face, &cs);
+  gm_model_reset(out);
+  return gm_model_append_model(out, &face) == 0 ? 0 : -1;
 }
 
 int qm_profile_cap(const pemlox_datatype* model, const qm_record_array* list,

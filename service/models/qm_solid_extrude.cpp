@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "CGmCoordSystem.h"
+#include "CGmModel.h"
 #include "CGmPolyArea.h"
 #include "gm_arcface.h"
 #include "gm_circface.h"
@@ -155,8 +156,10 @@ int holedCap(Extrusion& e, const qm_record_array* outline, gm_model* face) {
   qm_record_array_free(&list);
   if (result != 0) return -1;
   // A triangulation that fails leaves the cap out.
-  if (!area.createTriangleModel(*face, kInvisible, 0.0)) gm_model_reset(face);
-  gm_model_trans_from_cs(face, &cs);
+  CGmModel triangles;
+  if (!area.createTriangleModel(triangles, kInvisible, 0.0)) return 0;
+  gm_model_trans_from_cs(&triangles, &cs);
+  gm_model_append_model(face, &triangles);
   return 0;
 }
 
