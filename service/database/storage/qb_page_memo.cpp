@@ -1,0 +1,149 @@
+// The page memo of the quick modes (see qb_page_memo.h): pages by number,
+// clean pages in the order of their use for eviction.
+#include "qb_page_memo.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "qb_datafile_format.h"
+
+QbPageMemo::QbPageMemo(int pageSize, size_t budget)
+    : pageSize_(pageSize),
+      capacity_(std::max<size_t>(8, budget / static_cast<size_t>(pageSize))),
+      where_(QBFILE_MAX_PAGES + 1, -1) {}
+
+int QbPageMemo::entryOf(int page) const {
+  return page >= 0 && page < static_cast<int>(where_.size()) ? where_[page] : -1;
+}
+
+bool QbPageMemo::isDeferred(int page) const {
+  int e = entryOf(page);
+  return e >= 0 && entries_[e].deferred;
+}
+
+const uint8_t* QbPageMemo::bytes(int page) const {
+  int e = entryOf(page);
+  return e >= 0 ? entries_[e].bytes : nullptr;
+}
+
+void QbPageMemo::unlink(int e) {
+  Entry& x = entries_[e];
+  if (x.newer >= 0) entries_[x.newer].older = x.older;
+  if (x.older >= 0) entries_[x.older].newer = x.newer;
+  if (newest_ == e) newest_ = x.older;
+  if (oldest_ == e) oldest_ = x.newer;
+  x.newer = x.older = -1;
+}
+
+void QbPageMemo::linkNewest(int e) {
+  Entry& x = entries_[e];
+  x.older = newest_;
+  x.newer = -1;
+  if (newest_ >= 0) entries_[newest_].newer = e;
+  newest_ = e;
+  if (oldest_ < 0) oldest_ = e;
+}
+
+void QbPageMemo::release(int e) {
+  Entry& x = entries_[e];
+  if (!x.deferred) unlink(e);
+  where_[x.page] = -1;
+  x.deferred = false;
+  spare_.push_back(e);
+}
+
+int QbPageMemo::place(int page) {
+  int e = entryOf(page);
+  if (e >= 0) {
+    if (!entries_[e].deferred) unlink(e);
+    return e;
+  }
+  if (!spare_.empty()) {
+    e = spare_.back();
+    spare_.pop_back();
+  } else if (entries_.size() < capacity_) {
+    const size_t n = entries_.size();
+    const size_t page = static_cast<size_t>(pageSize_);
+    if (n % kChunkPages == 0) chunks_.emplace_back(new uint8_t[page * kChunkPages]);
+    entries_.emplace_back();
+    e = static_cast<int>(n);
+    entries_[e].bytes = chunks_.back().get() + (n % kChunkPages) * page;
+  } else if (oldest_ >= 0) {
+    e = oldest_;
+    release(e);
+    spare_.pop_back();
+  } else {
+    return -1;
+  }
+  entries_[e].page = page;
+  entries_[e].deferred = false;
+  where_[page] = e;
+  return e;
+}
+
+bool QbPageMemo::take(int page, uint8_t* out, bool* deferred) {
+  int e = entryOf(page);
+  if (e < 0) return false;
+  Entry& x = entries_[e];
+  std::memcpy(out, x.bytes, static_cast<size_t>(pageSize_));
+  *deferred = x.deferred;
+  if (x.deferred) {
+    release(e);
+  } else {
+    unlink(e);
+    linkNewest(e);
+  }
+  return true;
+}
+
+bool QbPageMemo::keepClean(int page, const uint8_t* bytes) {
+  if (page < 0 || page >= static_cast<int>(where_.size())) return false;
+  int e = place(page);
+  if (e < 0) return false;
+  std::memcpy(entries_[e].bytes, bytes, static_cast<size_t>(pageSize_));
+  entries_[e].deferred = false;
+  linkNewest(e);
+  return true;
+}
+
+bool QbPageMemo::defer(int page, const uint8_t* bytes) {
+  if (page < 0 || page >= static_cast<int>(where_.size())) return false;
+  int e = place(page);
+  if (e < 0) return false;
+  std::memcpy(entries_[e].bytes, bytes, static_cast<size_t>(pageSize_));
+  entries_[e].deferred = true;
+  return true;
+}
+
+void QbPageMemo::forget(int page) {
+  int e = entryOf(page);
+  if (e >= 0) release(e);
+}
+
+void QbPageMemo::markClean(int page) {
+  int e = entryOf(page);
+  if (e < 0 || !entries_[e].deferred) return;
+  entries_[e].deferred = false;
+  linkNewest(e);
+}
+
+void QbPageMemo::clear() {
+  for (size_t e = 0; e < entries_.size(); ++e) {
+    Entry& x = entries_[e];
+    if (where_[x.page] != static_cast<int>(e)) continue;  // a spare entry
+    where_[x.page] = -1;
+    x.deferred = false;
+    x.newer = x.older = -1;
+    spare_.push_back(static_cast<int>(e));
+  }
+  newest_ = oldest_ = -1;
+  allocationPending = false;
+}
+
+std::vector<int> QbPageMemo::deferredPages() const {
+  std::vector<int> pages;
+  for (const Entry& x : entries_)
+    if (x.deferred) pages.push_back(x.page);
+  std::sort(pages.begin(), pages.end());
+  return pages;
+}
