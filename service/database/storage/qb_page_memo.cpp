@@ -9,6 +9,7 @@
 
 QbPageMemo::QbPageMemo(int pageSize, size_t budget)
     : pageSize_(pageSize),
+      budget_(budget),
       capacity_(std::max<size_t>(8, budget / static_cast<size_t>(pageSize))),
       where_(QBFILE_MAX_PAGES + 1, -1) {}
 

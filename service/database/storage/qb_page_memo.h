@@ -19,6 +19,10 @@
 // The memo holds at most kQbPageMemoBudget bytes of pages: past it the least
 // recently used clean page goes; when every page is deferred the page store
 // writes them out first.
+//
+// The page store makes the memo (qb_begin_page_memo); tests can give the
+// next one a smaller budget (qb_set_page_memo_budget_for_test; 0 restores
+// the constant) and answer the previous.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +31,7 @@
 #include <vector>
 
 constexpr size_t kQbPageMemoBudget = size_t{64} << 20;  // bytes per database
+size_t qb_set_page_memo_budget_for_test(size_t bytes);
 
 class QbPageMemo {
  public:
@@ -66,6 +71,7 @@ class QbPageMemo {
   std::vector<int> deferredPages() const;
   size_t pageCount() const { return entries_.size() - spare_.size(); }
   int pageSize() const { return pageSize_; }
+  size_t budget() const { return budget_; }
 
  private:
   struct Entry {
@@ -85,6 +91,7 @@ class QbPageMemo {
   void release(int e);
 
   int pageSize_;
+  size_t budget_;
   size_t capacity_;         // pages
   std::vector<int> where_;  // page number -> entry, -1 for none
   std::vector<Entry> entries_;

@@ -621,12 +621,23 @@ static void write_in_flush_order(QbDatabase& db, bool withDataSlots) {
   write_deferred(db, deferred, [](int, const uint8_t*) { return true; });
 }
 
+namespace {
+size_t g_memo_budget = kQbPageMemoBudget;  // tests make it small
+}
+
+size_t qb_set_page_memo_budget_for_test(size_t bytes) {
+  const size_t old = g_memo_budget;
+  g_memo_budget = bytes == 0 ? kQbPageMemoBudget : bytes;
+  return old;
+}
+
 void qb_begin_page_memo(QbDatabase& db) {
   if (db.inMemory || !db.fileOpen) return;
   // A memo made for another page size cannot hold this file's pages.
-  if (db.memo && db.memo->pageSize() != qb_buffer_size(db)) db.memo.reset();
+  if (db.memo && (db.memo->pageSize() != qb_buffer_size(db) || db.memo->budget() != g_memo_budget))
+    db.memo.reset();
   try {
-    if (!db.memo) db.memo = std::make_shared<QbPageMemo>(qb_buffer_size(db), kQbPageMemoBudget);
+    if (!db.memo) db.memo = std::make_shared<QbPageMemo>(qb_buffer_size(db), g_memo_budget);
   } catch (const std::bad_alloc&) {
     return;  // without it the quick mode is only slower
   }
