@@ -7,11 +7,23 @@
 
 #include "qb_datafile_format.h"
 
+namespace {
+// The budget holds the memo's own tables too: the page index and, per page,
+// its entry.
+size_t pages_within(size_t budget, int pageSize) {
+  const size_t index = (QBFILE_MAX_PAGES + 1) * sizeof(int);
+  const size_t perPage = static_cast<size_t>(pageSize) + 48;
+  return std::max<size_t>(8, budget > index ? (budget - index) / perPage : 0);
+}
+}  // namespace
+
 QbPageMemo::QbPageMemo(int pageSize, size_t budget)
     : pageSize_(pageSize),
       budget_(budget),
-      capacity_(std::max<size_t>(8, budget / static_cast<size_t>(pageSize))),
-      where_(QBFILE_MAX_PAGES + 1, -1) {}
+      capacity_(pages_within(budget, pageSize)),
+      where_(QBFILE_MAX_PAGES + 1, -1) {
+  entries_.reserve(capacity_);  // no copies of the table as it grows
+}
 
 int QbPageMemo::entryOf(int page) const {
   return page >= 0 && page < static_cast<int>(where_.size()) ? where_[page] : -1;

@@ -83,7 +83,7 @@ class QbPageMemo {
   };
   // Page buffers come in chunks of this many: the heap of some runtimes is
   // slow to hand out and take back blocks of a page's size one by one.
-  static constexpr int kChunkPages = 64;
+  static constexpr int kChunkPages = 256;
   int entryOf(int page) const;
   int place(int page);  // an entry for the page, -1 when full of deferred pages
   void unlink(int e);

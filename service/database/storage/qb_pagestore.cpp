@@ -176,6 +176,32 @@ int qb_store_init(QbDatabase& db, const wchar_t* path, short pageSize, short key
 
 // ---- cache -------------------------------------------------------------
 
+// A quick read takes the pages after a missing one along in the same read
+// (the file cannot change meanwhile): a walk, and finds over a file read for
+// the first time, cost one file read per run instead of one per page.
+constexpr int kReadAheadPages = 8;
+
+// Reads the page into out through the memo of a quick read, with the pages
+// after it that the memo lacks; false when that read failed (the caller
+// reads the one page).
+static bool read_ahead(QbDatabase& db, int page, uint8_t* out) {
+  QbPageMemo& memo = *db.memo;
+  const int p = qb_buffer_size(db);
+  int n = 1;
+  while (n < kReadAheadPages && page + n < qb_page_count(db) && !memo.holds(page + n)) ++n;
+  if (n == 1) return false;
+  std::vector<uint8_t>& run = memo.staging();
+  try {
+    run.resize(static_cast<size_t>(n) * p);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  if (!qbio::read_at(db.file, offset_of(db, page), run.data(), n * p)) return false;
+  for (int i = 1; i < n; ++i) memo.keepClean(page + i, run.data() + static_cast<size_t>(i) * p);
+  std::memcpy(out, run.data(), p);
+  return true;
+}
+
 void qb_read_page(QbDatabase& db, int slot, int page) {
   if (db.lastStatus != 0) return;
   QbCacheSlot& s = db.slots[slot];
@@ -187,7 +213,8 @@ void qb_read_page(QbDatabase& db, int slot, int page) {
   } else if (memo_of(db) && db.memo->take(page, s.buffer.data(), &deferred)) {
     ok = true;
   } else {
-    ok = qbio::read_at(db.file, offset_of(db, page), s.buffer.data(), qb_buffer_size(db));
+    ok = memo_of(db) && db.openMode == 0 && read_ahead(db, page, s.buffer.data());
+    if (!ok) ok = qbio::read_at(db.file, offset_of(db, page), s.buffer.data(), qb_buffer_size(db));
     if (ok && memo_of(db)) db.memo->keepClean(page, s.buffer.data());
   }
   if (!ok) {
@@ -629,6 +656,10 @@ size_t qb_set_page_memo_budget_for_test(size_t bytes) {
   const size_t old = g_memo_budget;
   g_memo_budget = bytes == 0 ? kQbPageMemoBudget : bytes;
   return old;
+}
+
+bool qb_in_quick_read(const QbDatabase& db) {
+  return db.fileOpen && db.openMode == 0 && memo_of(db) != nullptr;
 }
 
 void qb_begin_page_memo(QbDatabase& db) {

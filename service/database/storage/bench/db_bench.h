@@ -25,11 +25,39 @@ void bench_text(uint32_t key, uint8_t out[kBenchTextLength]);
 // The 22 key bytes: class id, then the object id.
 void bench_key_bytes(uint32_t key, uint8_t out[kBenchKeyLength]);
 
+// The workload holds no table of its keys (its memory would count in the
+// peak working set): the find order comes from a generator seeded alike on
+// every side, and the walk is checked key by key (BenchWalk).
 struct BenchWorkload {
-  explicit BenchWorkload(int n);
+  explicit BenchWorkload(int count) : n(count) {}
   int n;
-  std::vector<int> finds;          // record numbers to find, in order
-  std::vector<uint32_t> walkKeys;  // every key number in key order
+};
+
+// Record numbers to find, one per call, the same sequence for each new one.
+class BenchFindOrder {
+ public:
+  explicit BenchFindOrder(const BenchWorkload& w) : n_(static_cast<uint32_t>(w.n)) {}
+  int next();
+
+ private:
+  uint32_t n_;
+  uint64_t state_ = 20261214u;
+};
+
+// Checks a walk: each key a stored one (a record number below n) and
+// greater than the one before; with n keys walked, every record came once.
+class BenchWalk {
+ public:
+  explicit BenchWalk(const BenchWorkload& w) : n_(w.n) {}
+  // The key number of a walked key, after the checks (bench_fail otherwise).
+  uint32_t step(const uint8_t key[kBenchKeyLength], const char* what);
+  // Fails unless exactly n records were walked.
+  void finish(const char* what) const;
+
+ private:
+  int n_;
+  int walked_ = 0;
+  uint8_t last_[kBenchKeyLength] = {};
 };
 
 // Seconds from a steady clock.

@@ -108,8 +108,9 @@ BenchRates bench_engine(const std::wstring& path, const BenchWorkload& w) {
 
   t0 = bench_now();
   expect_ok(qbbeginquickread(db.h), "qbbeginquickread");
-  for (int f : w.finds) {
-    uint32_t key = bench_key(f);
+  BenchFindOrder order(w);
+  for (int i = 0; i < w.n; ++i) {
+    uint32_t key = bench_key(order.next());
     char id[kBenchObjectIdLength + 1];
     bench_object_id(key, id);
     qbrecbuf got = qbfindrec(db.h, kBenchClassId, id, 0);
@@ -121,11 +122,10 @@ BenchRates bench_engine(const std::wstring& path, const BenchWorkload& w) {
 
   t0 = bench_now();
   expect_ok(qbbeginquickread(db.h), "qbbeginquickread");
-  int walked = 0;
+  BenchWalk walk(w);
   for (qbrecbuf got = qbfirstrec(db.h); got;) {
-    if (walked >= w.n) bench_fail("the walk found more than %d records", w.n);
-    check_record(got, record_length(got), maker, w.walkKeys[walked], "the walk");
-    ++walked;
+    uint32_t key = walk.step(reinterpret_cast<const uint8_t*>(got) + 2, "the walk");
+    check_record(got, record_length(got), maker, key, "the walk");
     qbrecbuf next = qbnextrec(db.h, got);
     qbreleaserec(got);
     got = next;
@@ -133,7 +133,7 @@ BenchRates bench_engine(const std::wstring& path, const BenchWorkload& w) {
   expect_ok(qbgetlasterror(db.h), "the walk's last qbnextrec");
   expect_ok(qbendquick(db.h), "qbendquick after the walk");
   r.walk = w.n / (bench_now() - t0);
-  if (walked != w.n) bench_fail("the walk found %d records, not %d", walked, w.n);
+  walk.finish("the walk");
   return r;
 }
 
@@ -163,8 +163,9 @@ BenchRates bench_tilsa(const std::wstring& path, const BenchWorkload& w) {
 
   t0 = bench_now();
   expect(t.lockForRead(), "lockForRead");
-  for (int f : w.finds) {
-    uint32_t key = bench_key(f);
+  BenchFindOrder order(w);
+  for (int i = 0; i < w.n; ++i) {
+    uint32_t key = bench_key(order.next());
     char id[kBenchObjectIdLength + 1];
     bench_object_id(key, id);
     expect(t.fetchEqualRec(kBenchClassId, id), "fetchEqualRec");
@@ -175,15 +176,15 @@ BenchRates bench_tilsa(const std::wstring& path, const BenchWorkload& w) {
 
   t0 = bench_now();
   expect(t.lockForRead(), "lockForRead");
-  int walked = 0;
+  BenchWalk walk(w);
   for (bool more = t.fetchFirstRec(); more; more = t.fetchNextRec()) {
-    if (walked >= w.n) bench_fail("the CTilsa walk found more than %d records", w.n);
-    check_record(t.curRecPtr(), t.curRecSize(), maker, w.walkKeys[walked], "the CTilsa walk");
-    ++walked;
+    const char* got = t.curRecPtr();
+    uint32_t key = walk.step(reinterpret_cast<const uint8_t*>(got) + 2, "the CTilsa walk");
+    check_record(got, t.curRecSize(), maker, key, "the CTilsa walk");
   }
   if (t.getStatus() != 0) bench_fail("CTilsa::fetchNextRec failed (status %d)", t.getStatus());
   expect(t.endLock(), "endLock after the walk");
   r.walk = w.n / (bench_now() - t0);
-  if (walked != w.n) bench_fail("the CTilsa walk found %d records, not %d", walked, w.n);
+  walk.finish("the CTilsa walk");
   return r;
 }

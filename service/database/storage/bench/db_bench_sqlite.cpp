@@ -103,12 +103,14 @@ BenchRates bench_sqlite(const std::wstring& widePath, const BenchWorkload& w, bo
     Connection c(path);
     c.exec("BEGIN");
     sqlite3_stmt* s = c.prepare("SELECT k, v FROM t WHERE k = ?");
-    for (int f : w.finds) {
+    BenchFindOrder order(w);
+    for (int i = 0; i < w.n; ++i) {
+      const uint32_t key = bench_key(order.next());
       uint8_t k[kBenchKeyLength];
-      bench_key_bytes(bench_key(f), k);
+      bench_key_bytes(key, k);
       sqlite3_bind_blob(s, 1, k, kBenchKeyLength, SQLITE_STATIC);
       if (sqlite3_step(s) != SQLITE_ROW) c.fail("find: no row");
-      check_row(s, bench_key(f), "find");
+      check_row(s, key, "find");
       sqlite3_reset(s);
     }
     sqlite3_finalize(s);
@@ -117,23 +119,23 @@ BenchRates bench_sqlite(const std::wstring& widePath, const BenchWorkload& w, bo
   r.find = w.n / (bench_now() - t0);
 
   t0 = bench_now();
-  int walked = 0;
+  BenchWalk walk(w);
   {
     Connection c(path);
     c.exec("BEGIN");
     sqlite3_stmt* s = c.prepare("SELECT k, v FROM t ORDER BY k");
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-      if (walked >= w.n) bench_fail("SQLite walk: more than %d rows", w.n);
-      check_row(s, w.walkKeys[walked], "walk");
-      ++walked;
+      if (sqlite3_column_bytes(s, 0) != kBenchKeyLength) bench_fail("SQLite walk: a key of another length");
+      const uint8_t* k = static_cast<const uint8_t*>(sqlite3_column_blob(s, 0));
+      check_row(s, walk.step(k, "SQLite walk"), "walk");
     }
     if (rc != SQLITE_DONE) c.fail("walk");
     sqlite3_finalize(s);
     c.exec("COMMIT");
   }
   r.walk = w.n / (bench_now() - t0);
-  if (walked != w.n) bench_fail("SQLite walk: %d rows, not %d", walked, w.n);
+  walk.finish("SQLite walk");
   DeleteFileW(widePath.c_str());
   return r;
 }
