@@ -312,12 +312,6 @@ qbrecbuf step_from(qbhandle h, qbrecbuf rec, int mode) {
   bool fresh = rec != nullptr;
   if (rec) {
     if (!record_key(*db, rec, key)) return nullptr;
-    // In a quick read the file cannot change: from the record delivered
-    // last, the position still stands where a search for its key would
-    // end, and the step starts there.
-    if (db->positionValid && qb_in_quick_read(*db) &&
-        std::memcmp(key, db->currentKey, static_cast<size_t>(db->keyLength)) == 0)
-      fresh = false;
   } else {
     std::memcpy(key, db->currentKey, sizeof key);
   }

@@ -36,7 +36,7 @@ bool QbPageMemo::isDeferred(int page) const {
 
 const uint8_t* QbPageMemo::bytes(int page) const {
   int e = entryOf(page);
-  return e >= 0 ? entries_[e].bytes : nullptr;
+  return e >= 0 ? entries_[e].bytes.data() : nullptr;
 }
 
 void QbPageMemo::unlink(int e) {
@@ -75,12 +75,9 @@ int QbPageMemo::place(int page) {
     e = spare_.back();
     spare_.pop_back();
   } else if (entries_.size() < capacity_) {
-    const size_t n = entries_.size();
-    const size_t page = static_cast<size_t>(pageSize_);
-    if (n % kChunkPages == 0) chunks_.emplace_back(new uint8_t[page * kChunkPages]);
     entries_.emplace_back();
-    e = static_cast<int>(n);
-    entries_[e].bytes = chunks_.back().get() + (n % kChunkPages) * page;
+    e = static_cast<int>(entries_.size()) - 1;
+    entries_[e].bytes.assign(static_cast<size_t>(pageSize_), 0);
   } else if (oldest_ >= 0) {
     e = oldest_;
     release(e);
@@ -94,18 +91,24 @@ int QbPageMemo::place(int page) {
   return e;
 }
 
-bool QbPageMemo::take(int page, uint8_t* out, bool* deferred) {
+bool QbPageMemo::takeInto(int page, std::vector<unsigned char>& slot, bool* deferred) {
   int e = entryOf(page);
+  if (e < 0 || slot.size() != entries_[e].bytes.size()) return false;
+  *deferred = entries_[e].deferred;
+  entries_[e].bytes.swap(slot);
+  release(e);
+  return true;
+}
+
+bool QbPageMemo::keepSlot(int page, std::vector<unsigned char>& slot, bool deferred) {
+  if (page < 0 || page >= static_cast<int>(where_.size()) ||
+      slot.size() != static_cast<size_t>(pageSize_))
+    return false;
+  int e = place(page);
   if (e < 0) return false;
-  Entry& x = entries_[e];
-  std::memcpy(out, x.bytes, static_cast<size_t>(pageSize_));
-  *deferred = x.deferred;
-  if (x.deferred) {
-    release(e);
-  } else {
-    unlink(e);
-    linkNewest(e);
-  }
+  entries_[e].bytes.swap(slot);
+  entries_[e].deferred = deferred;
+  if (!deferred) linkNewest(e);
   return true;
 }
 
@@ -113,18 +116,9 @@ bool QbPageMemo::keepClean(int page, const uint8_t* bytes) {
   if (page < 0 || page >= static_cast<int>(where_.size())) return false;
   int e = place(page);
   if (e < 0) return false;
-  std::memcpy(entries_[e].bytes, bytes, static_cast<size_t>(pageSize_));
+  std::memcpy(entries_[e].bytes.data(), bytes, static_cast<size_t>(pageSize_));
   entries_[e].deferred = false;
   linkNewest(e);
-  return true;
-}
-
-bool QbPageMemo::defer(int page, const uint8_t* bytes) {
-  if (page < 0 || page >= static_cast<int>(where_.size())) return false;
-  int e = place(page);
-  if (e < 0) return false;
-  std::memcpy(entries_[e].bytes, bytes, static_cast<size_t>(pageSize_));
-  entries_[e].deferred = true;
   return true;
 }
 

@@ -14,8 +14,9 @@
 //   its next read comes from the file; or
 // - deferred: a changed page that left the cache slots during a quick
 //   update and waits for the next flush (written there in the flush order,
-//   see qb_pagestore.cpp). Its bytes exist nowhere else; a page taken back
-//   into a slot leaves the memo, and the slot owns its changes again.
+//   see qb_pagestore.cpp). Its bytes exist nowhere else.
+// Pages move between the slots and the memo by exchanging buffers, never by
+// copying: a page in a slot is not in the memo.
 // The memo holds at most kQbPageMemoBudget bytes of pages: past it the least
 // recently used clean page goes; when every page is deferred the page store
 // writes them out first.
@@ -40,15 +41,18 @@ class QbPageMemo {
   QbPageMemo(const QbPageMemo&) = delete;
   QbPageMemo& operator=(const QbPageMemo&) = delete;
 
-  // Copies the page into out; false when the memo does not hold it. A
-  // deferred page leaves the memo (*deferred set): the caller owns it now.
-  bool take(int page, uint8_t* out, bool* deferred);
-  // The page as it is on disk; false when there was no room (every page
-  // held is deferred).
+  // Hands the page over to a cache slot by exchanging buffers (no copy):
+  // false when the memo does not hold it. The page leaves the memo (a page
+  // is in a slot or here, not both); *deferred tells that it carries
+  // changes the file lacks.
+  bool takeInto(int page, std::vector<unsigned char>& slot, bool* deferred);
+  // A page leaving a cache slot comes here by exchanging buffers: clean, or
+  // deferred (changed). False when there is no room (every page held is
+  // deferred): the caller writes them out and asks again.
+  bool keepSlot(int page, std::vector<unsigned char>& slot, bool deferred);
+  // A copy of the page as it is on disk (pages read ahead, freed pages);
+  // false when there is no room.
   bool keepClean(int page, const uint8_t* bytes);
-  // A changed page left the slots; false when there is no room (the caller
-  // writes the deferred pages out, then asks again).
-  bool defer(int page, const uint8_t* bytes);
   void forget(int page);
   void markClean(int page);  // a deferred page reached the disk
 
@@ -79,11 +83,8 @@ class QbPageMemo {
     bool deferred = false;
     int newer = -1;  // clean pages: neighbours in the order of use
     int older = -1;
-    uint8_t* bytes = nullptr;  // within a chunk
+    std::vector<unsigned char> bytes;  // pageSize bytes
   };
-  // Page buffers come in chunks of this many: the heap of some runtimes is
-  // slow to hand out and take back blocks of a page's size one by one.
-  static constexpr int kChunkPages = 256;
   int entryOf(int page) const;
   int place(int page);  // an entry for the page, -1 when full of deferred pages
   void unlink(int e);
@@ -95,7 +96,6 @@ class QbPageMemo {
   size_t capacity_;         // pages
   std::vector<int> where_;  // page number -> entry, -1 for none
   std::vector<Entry> entries_;
-  std::vector<std::unique_ptr<uint8_t[]>> chunks_;
   std::vector<uint8_t> staging_;
   std::vector<int> spare_;  // entries not in use (their bytes kept)
   int newest_ = -1;         // clean pages, most recently used first

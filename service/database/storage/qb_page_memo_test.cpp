@@ -22,26 +22,37 @@ std::vector<uint8_t> memo_page(int fill) { return std::vector<uint8_t>(512, stat
 TEST(PageMemo, CleanPagesGoInTheOrderOfUseDeferredOnesStay) {
   QbPageMemo memo(512, 8 * 512);  // eight pages
   for (int p = 1; p <= 8; ++p) ASSERT_TRUE(memo.keepClean(p, memo_page(p).data()));
-  std::vector<uint8_t> out(512);
+  // A page taken into a slot leaves the memo; back from the slot it is the
+  // most recently used one.
+  std::vector<uint8_t> slot(512);
   bool deferred = true;
-  ASSERT_TRUE(memo.take(1, out.data(), &deferred));  // page 1 is used again
+  ASSERT_TRUE(memo.takeInto(1, slot, &deferred));
   EXPECT_FALSE(deferred);
-  EXPECT_EQ(memo_page(1), out);
+  EXPECT_EQ(memo_page(1), slot);
+  EXPECT_FALSE(memo.holds(1));
+  ASSERT_TRUE(memo.keepSlot(1, slot, false));
+  EXPECT_EQ(512u, slot.size());
   ASSERT_TRUE(memo.keepClean(9, memo_page(9).data()));
   EXPECT_FALSE(memo.holds(2)) << "the least recently used page goes";
   EXPECT_TRUE(memo.holds(1));
+  EXPECT_EQ(memo_page(1), std::vector<uint8_t>(memo.bytes(1), memo.bytes(1) + 512));
 
   // Deferred pages are never evicted: with all eight deferred there is no room.
-  for (int p = 11; p <= 18; ++p) ASSERT_TRUE(memo.defer(p, memo_page(p).data()));
+  for (int p = 11; p <= 18; ++p) {
+    slot = memo_page(p);
+    ASSERT_TRUE(memo.keepSlot(p, slot, true));
+  }
   EXPECT_EQ(8u, memo.pageCount());
-  EXPECT_FALSE(memo.defer(19, memo_page(19).data()));
+  slot = memo_page(19);
+  EXPECT_FALSE(memo.keepSlot(19, slot, true));
+  EXPECT_EQ(memo_page(19), slot) << "a refused page stays with the slot";
   EXPECT_FALSE(memo.keepClean(20, memo_page(20).data()));
   EXPECT_EQ((std::vector<int>{11, 12, 13, 14, 15, 16, 17, 18}), memo.deferredPages());
 
-  // A deferred page taken back leaves the memo: its changes are the caller's.
-  ASSERT_TRUE(memo.take(12, out.data(), &deferred));
+  // A deferred page taken back leaves the memo: its changes are the slot's.
+  ASSERT_TRUE(memo.takeInto(12, slot, &deferred));
   EXPECT_TRUE(deferred);
-  EXPECT_EQ(memo_page(12), out);
+  EXPECT_EQ(memo_page(12), slot);
   EXPECT_FALSE(memo.holds(12));
   memo.markClean(13);
   EXPECT_FALSE(memo.isDeferred(13));

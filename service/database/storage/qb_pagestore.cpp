@@ -210,12 +210,11 @@ void qb_read_page(QbDatabase& db, int slot, int page) {
   if (db.inMemory) {
     ok = page >= 0 && page < static_cast<int>(db.memoryPages.size());
     if (ok) std::memcpy(s.buffer.data(), db.memoryPages[page].data(), qb_buffer_size(db));
-  } else if (memo_of(db) && db.memo->take(page, s.buffer.data(), &deferred)) {
+  } else if (memo_of(db) && db.memo->takeInto(page, s.buffer, &deferred)) {
     ok = true;
   } else {
     ok = memo_of(db) && db.openMode == 0 && read_ahead(db, page, s.buffer.data());
     if (!ok) ok = qbio::read_at(db.file, offset_of(db, page), s.buffer.data(), qb_buffer_size(db));
-    if (ok && memo_of(db)) db.memo->keepClean(page, s.buffer.data());
   }
   if (!ok) {
     db.lastStatus = QB_IO_ERROR;
@@ -241,9 +240,8 @@ void qb_write_page(QbDatabase& db, int slot) {
     if (ok) std::memcpy(db.memoryPages[s.page].data(), s.buffer.data(), qb_buffer_size(db));
   } else {
     ok = qbio::write_at(db.file, offset_of(db, s.page), s.buffer.data(), qb_buffer_size(db));
-    // The memo's copy is the page on disk: after a failed write nobody knows
-    // what is there, so the page is read from the file next time.
-    if (memo_of(db) && ok) db.memo->keepClean(s.page, s.buffer.data());
+    // The memo holds no copy of a page in a slot; after a failed write
+    // nobody knows what the file holds, so a copy must not survive it.
     if (memo_of(db) && !ok) db.memo->forget(s.page);
   }
   if (!ok) {
@@ -310,15 +308,16 @@ static void write_back_in_order(QbDatabase& db, int victim) {
 
 static void write_in_flush_order(QbDatabase& db, bool withDataSlots);
 
-// In a quick mode a changed victim waits in the page memo for the next
-// flush (when the memo is full of such pages they are written first). True
-// when it went there.
-static bool defer_victim(QbDatabase& db, int victim) {
+// In a quick mode the victim's page goes into the page memo, a changed one
+// to wait there for the next flush (when the memo is full of such pages
+// they are written first). True when the slot is free to take.
+static bool move_victim_to_memo(QbDatabase& db, int victim) {
   QbCacheSlot& v = db.slots[victim];
-  if (!memo_of(db) || !v.dirty || v.page < 1 || v.page >= qb_page_count(db)) return false;
-  if (!db.memo->defer(v.page, v.buffer.data())) {
+  if (!memo_of(db) || v.page < 1 || v.page >= qb_page_count(db)) return false;
+  if (!db.memo->keepSlot(v.page, v.buffer, v.dirty != 0)) {
+    if (!v.dirty) return true;  // the file has it
     write_in_flush_order(db, false);
-    if (db.lastStatus != 0 || !db.memo->defer(v.page, v.buffer.data())) return false;
+    if (db.lastStatus != 0 || !db.memo->keepSlot(v.page, v.buffer, v.dirty != 0)) return false;
   }
   v.dirty = 0;
   return true;
@@ -327,7 +326,7 @@ static bool defer_victim(QbDatabase& db, int victim) {
 static int pick_slot(QbDatabase& db, short& cursor, int first, int last, int spare) {
   if (db.lastStatus != 0) return -1;
   int victim = take_victim(cursor, first, last, spare);
-  if (!defer_victim(db, victim)) write_back_in_order(db, victim);
+  if (!move_victim_to_memo(db, victim)) write_back_in_order(db, victim);
   if (db.lastStatus != 0) return -1;
   db.slots[victim].page = 0;
   db.slots[victim].dirty = 0;
@@ -656,10 +655,6 @@ size_t qb_set_page_memo_budget_for_test(size_t bytes) {
   const size_t old = g_memo_budget;
   g_memo_budget = bytes == 0 ? kQbPageMemoBudget : bytes;
   return old;
-}
-
-bool qb_in_quick_read(const QbDatabase& db) {
-  return db.fileOpen && db.openMode == 0 && memo_of(db) != nullptr;
 }
 
 void qb_begin_page_memo(QbDatabase& db) {

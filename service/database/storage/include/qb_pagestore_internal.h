@@ -84,8 +84,6 @@ int qb_create_file_pages(QbDatabase& db);
 // Starts keeping the pages of the open file in memory (qb_page_memo.h): for
 // a quick read or quick update, until the file is closed.
 void qb_begin_page_memo(QbDatabase& db);
-// True while a quick read holds the file: it cannot change meanwhile.
-bool qb_in_quick_read(const QbDatabase& db);
 bool qb_has_file(const QbDatabase& db);
 
 // The operation rule: clear the status, use the open file or open it here;
