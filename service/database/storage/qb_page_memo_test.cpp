@@ -96,12 +96,17 @@ struct MemoFixture {
   }
 };
 
-TEST(PageMemo, AQuickUpdateReadsItsOwnWritesFromMemory) {
+// A test database on file with the fixture's records to come.
+class PageMemoFile : public ::testing::Test {
+ protected:
   ScratchDir dir;
-  std::wstring path = dir.path(L"own.zan");
-  EngineDb t(path);
+  std::wstring path = dir.path(L"memo.zan");
+  EngineDb t{path};
   QbDatabase& db = t.db();
   MemoFixture f;
+};
+
+TEST_F(PageMemoFile, AQuickUpdateReadsItsOwnWritesFromMemory) {
   ASSERT_EQ(0, qbbeginquickupdate(t.h));
   f.store(db, 0, 400, 1);
   ASSERT_GT(qb_page_count(db), 3 * db.slotCount) << "the records must outgrow the slots";
@@ -172,12 +177,7 @@ TEST(PageMemo, TheBudgetWritesDeferredPagesOutAndEvictsCleanOnes) {
   qb_set_page_memo_budget_for_test(old);
 }
 
-TEST(PageMemo, AfterAFailedWriteThePageIsReadFromTheFile) {
-  ScratchDir dir;
-  std::wstring path = dir.path(L"fail.zan");
-  EngineDb t(path);
-  QbDatabase& db = t.db();
-  MemoFixture f;
+TEST_F(PageMemoFile, AfterAFailedWriteThePageIsReadFromTheFile) {
   ASSERT_EQ(0, qbbeginquickupdate(t.h));
   f.store(db, 0, 200, 1);
   ASSERT_EQ(0, qbflush(t.h));

@@ -179,7 +179,7 @@ int qb_store_init(QbDatabase& db, const wchar_t* path, short pageSize, short key
 // A quick read takes the pages after a missing one along in the same read
 // (the file cannot change meanwhile): a walk, and finds over a file read for
 // the first time, cost one file read per run instead of one per page.
-constexpr int kReadAheadPages = 8;
+constexpr int kReadAheadPages = 16;
 
 // Reads the page into out through the memo of a quick read, with the pages
 // after it that the memo lacks; false when that read failed (the caller
