@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "CByteBuffer.h"
+#include "CGmModel.h"
+#include "CGmModelArray.h"
 #include "CObjArray.h"
 #include "CTilsa.h"
 #include "CValueArrays.h"
@@ -35,6 +38,10 @@
 #include "qm_model.h"
 #include "qm_objects.h"
 #include "qm_read.h"
+#include "qd_settings.h"
+#include "qd_texts.h"
+#include "qd_view.h"
+#include "win32.h"
 
 TEST(KelvZanDll, ExportsWideStringClass) {
   CWsz text(L"Radiator");
@@ -286,4 +293,109 @@ TEST(KelvZanDll, ExportsPolyfaceOccluderAndTransformFunctions) {
   gm_model_release(&face);
   gm_model_release(&shadow);
   gm_model_release(&edges);
+}
+
+// The model class reaches the primitives through the library's constructor
+// table: a pipe run of ducts and elbows, a torus, a refused duct.
+TEST(KelvZanDll, ExportsModelClassWithPrimitives) {
+  CGmPointArray route;
+  route.append(CGmPoint(0, 0, 0));
+  route.append(CGmPoint(10, 0, 0));
+  route.append(CGmPoint(10, 10, 0));
+  CGmModel pipe;
+  ASSERT_TRUE(pipe.cupBuild(route, nullptr, 0, 1, 3, 4));
+  std::string kinds;
+  for (int i = 0; i < pipe.count; ++i)
+    if (pipe.nodes[i].kind == 2521 || pipe.nodes[i].kind == 2541)
+      kinds += std::to_string(pipe.nodes[i].kind) + " ";
+  EXPECT_EQ("2521 2541 2521 ", kinds);
+
+  CGmModel solids;
+  EXPECT_TRUE(solids.addTorus(CGmPoint(0, 0, 0), CGmVector(0, 0, 1), 10, 2, 1, 0));
+  EXPECT_EQ(2591, solids.nodes[0].kind);
+  const int count = solids.count;
+  EXPECT_FALSE(solids.addDuct(CGmPoint(1, 1, 1), CGmPoint(1, 1, 1), 2, 1, 0));
+  EXPECT_EQ(count, solids.count);
+  EXPECT_TRUE(solids.generateFaceModel(0));
+  EXPECT_GT(solids.count, count);
+
+  CGmModel skin;
+  EXPECT_TRUE(skin.addSkinWithPath(CGmVector(0, 3, 0), 2, 0xBA));
+  ASSERT_EQ(2, skin.count);
+  EXPECT_EQ(2616, skin.nodes[1].kind);
+  EXPECT_EQ(1.0, skin.nodes[1].y);
+
+  CGmModelArray models;
+  EXPECT_TRUE(models.append(pipe));
+  EXPECT_TRUE(models.append(solids));
+  EXPECT_EQ(pipe.count, models.modelAt(0)->count);
+}
+
+// The view engine through the library as a client loads it. The load only
+// keeps the module: window classes and GDI+ start on first use (never under
+// the loader lock), and GDI+ is shut down by qd_close_module.
+HINSTANCE kelvZanInstance() {
+  HMODULE module = nullptr;
+  GetModuleHandleExW(
+      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+      reinterpret_cast<LPCWSTR>(&qd_release), &module);
+  return module;
+}
+
+bool viewClassRegistered(HINSTANCE instance) {
+  WNDCLASSEXW info = {};
+  info.cbSize = sizeof info;
+  return GetClassInfoExW(instance, L"VINTA_WND", &info) != 0;
+}
+
+TEST(KelvZanDll, ViewClassesAreRegisteredOnFirstUseOnly) {
+  const HINSTANCE instance = kelvZanInstance();
+  ASSERT_NE(nullptr, instance);
+  EXPECT_FALSE(viewClassRegistered(instance));  // the load left them alone
+  EXPECT_EQ(0, qd_module_start());
+  EXPECT_TRUE(viewClassRegistered(instance));
+
+  // A second load of the same file only counts up: nothing starts again.
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(instance, path, MAX_PATH);
+  HMODULE again = LoadLibraryW(path);
+  EXPECT_EQ(instance, again);
+  FreeLibrary(again);
+  EXPECT_TRUE(viewClassRegistered(instance));
+}
+
+TEST(KelvZanDll, WindowlessViewThroughTheLibrary) {
+  qd_handle_type* h = qd_create_without_wnd(0, 0, 201, 101);
+  ASSERT_NE(nullptr, h);
+  EXPECT_EQ(0, qd_picmode_get(h));
+  EXPECT_EQ(1, qd_create_pen(h, 0, 0, -1, 10, 20, 30));
+  EXPECT_EQ(1001, qd_create_font(h, 1001, -12, 255, 0, 0));
+  EXPECT_EQ(0, qd_calcresolution_set(h, 1));
+  EXPECT_EQ(0, qd_release(h));
+  char text[16];
+  EXPECT_EQ(0, qd_format_inches(25.4 * 2.5, text, sizeof text));
+  EXPECT_STREQ("2 1/2", text);
+  EXPECT_EQ(0, qm_get_warningmode());  // switched off by the load
+}
+
+TEST(KelvZanDll, ViewWindowThroughTheLibrary) {
+  HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(nullptr, parent);
+  HWND window = nullptr;
+  qd_handle_type* h = qd_create_wnd(parent, &window, 0, 0, 200, 100, nullptr);
+  ASSERT_NE(nullptr, h);
+  EXPECT_EQ(window, qd_hwnd(h));
+  EXPECT_EQ(1, qd_is_vinta_window(window));
+  DestroyWindow(parent);  // destroys the view window and its handle
+}
+
+// Last: it ends the process's GDI+ session of the view engine.
+TEST(KelvZanDll, ClosingTheViewModuleShutsGdiplusDownForGood) {
+  EXPECT_EQ(0, qd_module_start());
+  qd_close_module();
+  qd_close_module();
+  EXPECT_EQ(-1, qd_module_start());  // started once per process
+  qd_init_module(nullptr);           // initialised already: nothing
+  EXPECT_EQ(-1, qd_module_start());
 }

@@ -9,3 +9,22 @@ typedef unsigned long DWORD;
 typedef unsigned int UINT;
 typedef struct HWND__* HWND;
 typedef struct HMENU__* HMENU;
+typedef struct HINSTANCE__* HINSTANCE;
+typedef struct HDC__* HDC;
+typedef struct HPEN__* HPEN;
+typedef struct HBRUSH__* HBRUSH;
+typedef struct HICON__* HICON;
+typedef HICON HCURSOR;
+typedef struct HGLRC__* HGLRC;
+typedef DWORD COLORREF;
+typedef struct tagRECT RECT;
+typedef unsigned short ATOM;
+#ifdef _WIN64
+typedef unsigned long long WPARAM;
+typedef long long LPARAM;
+typedef long long LRESULT;
+#else
+typedef unsigned int WPARAM;
+typedef long LPARAM;
+typedef long LRESULT;
+#endif

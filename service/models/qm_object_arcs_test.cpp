@@ -7,36 +7,13 @@
 #include "qm_object_types.h"
 #include "qm_read.h"
 #include "qm_shape_frame.h"
+#include "qm_shape_testutil.h"
 #include "qm_stream_testutil.h"
 #include "qm_testutil.h"
 
 namespace qm_object_arcs_test {
 
-std::string refpoints(qm_object* o) {
-  qm_point_list list = {};
-  qm_get_refpoints(o, &list);
-  std::string out;
-  for (int i = 0; i < list.count; ++i) out += (i ? " " : "") + qmPointText(list.points[i]);
-  qm_point_list_release(&list);
-  return out;
-}
-
-struct Model : QmReadModel {
-  using QmReadModel::QmReadModel;
-  int evaluate(int id, const qm_value_table* table = nullptr) {
-    qm_object* o = object(id);
-    const qm_handler_set ops = qm_handler_set_of(o);
-    if (qm_bind_object_formulas(nullptr, o, table ? table : &m->values) != 0) return -2;
-    return ops.evaluate(nullptr, o, table ? table : &m->values);
-  }
-  std::string build(int id) {
-    gm_model picture = {};
-    const int rc = qm_build_object_geometry(object(id), &picture, m);
-    std::string out = std::to_string(rc) + ": " + qmNodesText(picture);
-    gm_model_release(&picture);
-    return out;
-  }
-};
+using Model = QmShapeModel;
 
 TEST(QmArcs, ArcFrameReferencePointsAndPicture) {
   QmStream s;
@@ -54,10 +31,10 @@ TEST(QmArcs, ArcFrameReferencePointsAndPicture) {
   ASSERT_NE(nullptr, arc);
   EXPECT_EQ(4, arc->pen);
   // Missing axis: upright. Before evaluation the stored radius 50 holds.
-  EXPECT_EQ("(1,2,3) (51,2,3) (36.3553,37.3553,3) (1,52,3)", refpoints(arc));
+  EXPECT_EQ("(1,2,3) (51,2,3) (36.3553,37.3553,3) (1,52,3)", qmRefpointsText(arc));
   EXPECT_EQ(0, model.evaluate(2));
   EXPECT_EQ(0, arc->suppressed);
-  EXPECT_EQ("(1,2,3) (11,2,3) (8.07107,9.07107,3) (1,12,3)", refpoints(arc));
+  EXPECT_EQ("(1,2,3) (11,2,3) (8.07107,9.07107,3) (1,12,3)", qmRefpointsText(arc));
   EXPECT_EQ("0: 1011/4 (1,2,3) 1012/0 (0,0,1) 1013/0 (10,0,0) 1014/0 (0,1.5708,1)", model.build(2));
   arc->member_mark = 2;  // a member of a skin or solid draws invisibly
   EXPECT_EQ(0, model.build(2).find("0: 1011/99"));
@@ -135,7 +112,7 @@ TEST(QmArcs, FirstFormulaFailsTheSecondStillCounts) {
   const qm_handler_set ops = qm_handler_set_of(model.object(1));
   EXPECT_EQ(0x9000, ops.picture_flags(model.object(1)));
   // The end point shows the opening angle of 120 degrees (radius 50 kept).
-  EXPECT_EQ("(0,0,0) (50,0,0) (25,43.3013,0) (-25,43.3013,0)", refpoints(model.object(1)));
+  EXPECT_EQ("(0,0,0) (50,0,0) (25,43.3013,0) (-25,43.3013,0)", qmRefpointsText(model.object(1)));
 }
 
 TEST(QmArcs, CircleReferencePointsAndTransform) {
@@ -146,12 +123,12 @@ TEST(QmArcs, CircleReferencePointsAndTransform) {
   ASSERT_NE(nullptr, model.m);
   qm_object* circle = model.object(1);
   // Axis x at roll 90: d = (0,-1,0), w = x x d = (0,0,-1).
-  EXPECT_EQ("(10,0,0) (10,5,0) (10,-5,0) (10,0,5) (10,0,-5)", refpoints(circle));
+  EXPECT_EQ("(10,0,0) (10,5,0) (10,-5,0) (10,0,5) (10,0,-5)", qmRefpointsText(circle));
   EXPECT_EQ("0: 1021/1 (10,0,0) 1022/0 (1,0,0) 1023/0 (5,0,0)", model.build(1));
   // Turned 90 degrees about z: the points turn with it.
   gm_cs cs = {{{0, -1, 0, 0}, {1, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
   qm_handler_set_of(circle).transform(circle, &cs, 0);
-  EXPECT_EQ("(0,10,0) (-5,10,0) (5,10,0) (0,10,5) (0,10,-5)", refpoints(circle));
+  EXPECT_EQ("(0,10,0) (-5,10,0) (5,10,0) (0,10,5) (0,10,-5)", qmRefpointsText(circle));
 }
 
 TEST(QmArcs, ThreePointArc) {
@@ -162,7 +139,7 @@ TEST(QmArcs, ThreePointArc) {
   Model model(s);
   ASSERT_NE(nullptr, model.m);
   qm_object* a = model.object(1);
-  EXPECT_EQ("(0,0,0) (10,10,0) (100,100,0)", refpoints(a));  // the third point kept
+  EXPECT_EQ("(0,0,0) (10,10,0) (100,100,0)", qmRefpointsText(a));  // the third point kept
   EXPECT_EQ(0, model.evaluate(1));
   EXPECT_EQ(0, a->suppressed);
   EXPECT_EQ(0, model.evaluate(2));
@@ -171,14 +148,14 @@ TEST(QmArcs, ThreePointArc) {
   const gm_point planePoint = {0, 0, 7};
   const gm_vector normal = {0, 0, 1};
   qm_refpoint_onto_plane(a, 3, &planePoint, &normal);
-  EXPECT_EQ("(0,0,0) (10,10,0) (100,100,0)", refpoints(a));
+  EXPECT_EQ("(0,0,0) (10,10,0) (100,100,0)", qmRefpointsText(a));
   qm_refpoint_onto_plane(a, 1, &planePoint, &normal);
-  EXPECT_EQ("(0,0,0) (10,10,7) (100,100,0)", refpoints(a));
+  EXPECT_EQ("(0,0,0) (10,10,7) (100,100,0)", qmRefpointsText(a));
   qm_refpoint_onto_plane(a, -1, &planePoint, &normal);
-  EXPECT_EQ("(0,0,7) (10,10,7) (100,100,7)", refpoints(a));
+  EXPECT_EQ("(0,0,7) (10,10,7) (100,100,7)", qmRefpointsText(a));
   const gm_point p = {1, 1, 1};
   qm_set_refpoint(a, 2, &p);
-  EXPECT_EQ("(0,0,7) (10,10,7) (1,1,1)", refpoints(a));
+  EXPECT_EQ("(0,0,7) (10,10,7) (1,1,1)", qmRefpointsText(a));
 }
 
 }  // namespace qm_object_arcs_test

@@ -249,7 +249,8 @@ TEST(QmObjectRefpoints, GenericOperationsThroughTheHandlerSet) {
   qm_point_list_release(&all);
   qm_free_object(o);
 
-  // A box without reference point operations yet: index 10 is no point.
+  // A box has ten reference points (0 .. 9): index 10 is no point; its build
+  // needs a picture.
   qm_object* box = qm_new_object(301);
   EXPECT_EQ(-1, qm_get_refpoint(box, 10, &p));
   EXPECT_EQ("(0,0,0)", pointText(p));

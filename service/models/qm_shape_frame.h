@@ -51,10 +51,37 @@ float qm_shape_value_at(const qm_object* o, const qm_shape_kind& kind, int i);
 float qm_shape_stored_at(const qm_object* o, const qm_shape_kind& kind, int i);
 // The extra field's bytes (nut sides, block number).
 unsigned char* qm_shape_extra(qm_object* o);
+// Sets current value i (a type's own limits after evaluation).
+void qm_shape_set_value(qm_object* o, const qm_shape_kind& kind, int i, float v);
+// The formula slot that drives value i.
+qm_formula_slot* qm_shape_value_slot(qm_object* o, const qm_shape_kind& kind, int i);
+
+// The frame's current position and axis, and the shape flags that a solid
+// hands to its primitive (the picture flags cleared).
+inline gm_point qm_shape_position(const qm_object* o) {
+  return reinterpret_cast<const qm_shape_frame*>(o)->position;
+}
+inline gm_vector qm_shape_axis(const qm_object* o) {
+  return reinterpret_cast<const qm_shape_frame*>(o)->axis;
+}
+inline unsigned short qm_shape_flags(const qm_object* o) {
+  return reinterpret_cast<const qm_shape_frame*>(o)->flags;
+}
+inline short qm_shape_primitive_flags(const qm_object* o) {
+  return static_cast<short>(qm_shape_flags(o) & 0x0FFF);
+}
 
 // The frame of the current axis and roll angle: unit n, d and w.
 void qm_shape_axes(const qm_object* o, const qm_shape_kind& kind, gm_vector* n, gm_vector* d,
                    gm_vector* w);
+
+// Points of the frame's plane: the arc of radius r about the position from d
+// over an angle (degrees) towards w, as start, middle and end.
+void qm_shape_arc_points(const qm_object* o, const qm_shape_kind& kind, double r, double degrees,
+                         gm_point out[3]);
+// The position, then the points at radius r along -d, +d, -w and +w: 5.
+int qm_shape_cross_points(const qm_object* o, const qm_shape_kind& kind, double r,
+                          gm_point* buffer);
 
 void qm_shape_read(qm_object* o, qbhandle db, qbrecbuf record, const qm_shape_kind& kind);
 void qm_shape_prepare(qm_object* o, const qm_shape_kind& kind);

@@ -9,6 +9,8 @@ const GmPrimitiveOps *const kCatalogue[] = {
     &gmArcFaceOps,     &gmBoxOps,        &gmBallOps,        &gmCductOps,          &gmBallsegOps,
     &gmRcreductionOps, &gmCpCollarOps,   &gmTorusOps,       &gmCfaceOps,          &gmCreductionOps,
     &gmNutOps,         &gmElbowOps,      &gmCcCollarOps,
+    &gmSkinOps,
+    &gmSkinPathOps,
 };
 
 struct LoadTimeRegistration {

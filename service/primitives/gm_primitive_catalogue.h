@@ -22,6 +22,8 @@ extern const GmPrimitiveOps gmCreductionOps;
 extern const GmPrimitiveOps gmNutOps;
 extern const GmPrimitiveOps gmElbowOps;
 extern const GmPrimitiveOps gmCcCollarOps;
+extern const GmPrimitiveOps gmSkinOps;
+extern const GmPrimitiveOps gmSkinPathOps;
 
 // Enters every primitive of the catalogue into the kernel's dispatch table;
 // done once when the library loads, again by tests that changed the table.

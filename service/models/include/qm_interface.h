@@ -41,6 +41,14 @@ typedef struct qm_pen_record {
   int line_code2;
   unsigned char colour[3];
 } qm_pen_record;
+
+// A bitmap reference's image: its number, and the image bytes (owned by the
+// model, living as long as the handle) when it has an image.
+typedef struct qm_2dbmp_record {
+  int number;
+  unsigned char *image;
+  int image_length;
+} qm_2dbmp_record;
 #pragma pack(pop)
 
 enum { QM_SET_PARAMS_H_MAX = 40 };
@@ -110,3 +118,8 @@ KZS_CAPI int qm_lamp_at(pemlox_datatype *h, int i, qm_lamp *out);
 KZS_CAPI int qm_get_global_ambient_light(pemlox_datatype *h, float *r, float *g, float *b);
 KZS_CAPI int qm_pen_count(pemlox_datatype *h);
 KZS_CAPI int qm_pen_at(pemlox_datatype *h, int index, qm_pen_record *out);
+
+// Bitmap references: how many the model has, and the i-th in list order
+// (0, or -1 for a bad handle or index; the record is cleared first).
+KZS_CAPI int qm_2dbmp_count(pemlox_datatype *h);
+KZS_CAPI int qm_2dbmp_at(pemlox_datatype *h, int i, qm_2dbmp_record *out);
