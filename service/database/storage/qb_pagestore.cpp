@@ -561,12 +561,12 @@ int qb_ensure_open(QbDatabase& db, short mode) {
   return rc == 0 ? 0 : rc;
 }
 
-// Deferred pages of the memo that pass the test, in page order; each that
-// reaches the disk is clean from then on, a failed write leaves it deferred
-// for the next flush.
 // Consecutive pages go to the file in one write of at most this many.
 constexpr size_t kWriteRunPages = 32;
 
+// Writes the deferred pages of the memo that pass the test, in page order;
+// each that reaches the disk is clean from then on, a failed write leaves
+// it deferred for the next flush.
 template <typename Test>
 static void write_deferred(QbDatabase& db, const std::vector<int>& pages, Test test) {
   QbPageMemo& memo = *db.memo;
