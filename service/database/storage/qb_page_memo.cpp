@@ -8,12 +8,13 @@
 #include "qb_datafile_format.h"
 
 namespace {
-// The budget holds the memo's own tables too: the page index and, per page,
-// its entry.
+// The budget holds the memo's own tables too: the page index, the staging
+// buffer of runs (up to 32 pages) and, per page, its entry and the heap's
+// bookkeeping of its buffer.
 size_t pages_within(size_t budget, int pageSize) {
-  const size_t index = (QBFILE_MAX_PAGES + 1) * sizeof(int);
-  const size_t perPage = static_cast<size_t>(pageSize) + 48;
-  return std::max<size_t>(8, budget > index ? (budget - index) / perPage : 0);
+  const size_t fixed = (QBFILE_MAX_PAGES + 1) * sizeof(int) + 32 * static_cast<size_t>(pageSize);
+  const size_t perPage = static_cast<size_t>(pageSize) + 96;
+  return std::max<size_t>(8, budget > fixed ? (budget - fixed) / perPage : 0);
 }
 }  // namespace
 

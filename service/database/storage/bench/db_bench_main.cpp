@@ -98,25 +98,31 @@ int main(int argc, char** argv) {
   }
   std::printf("\n| records | operation | engine | CTilsa | SQLite rowid | SQLite WITHOUT ROWID "
               "| engine / SQLite | CTilsa / SQLite | target |\n|---|---|---|---|---|---|---|---|---|\n");
-  double peakAtLargest = 0;
+  // The engine's runs of every size first, so that the peak working set
+  // after them is the engine's own; then SQLite's.
+  std::vector<BenchRates> engine, tilsa, rowid(sizes.size()), withoutRowid(sizes.size());
   for (int n : sizes) {
     if (n < 1) bench_fail("a record count must be positive");
     BenchWorkload w(n);
-    BenchRates engine = bench_engine(base + L"_engine.zan", w);
-    BenchRates tilsa = bench_tilsa(base + L"_tilsa.zan", w);
-    peakAtLargest = peak_working_set_mib();
-    BenchRates rowid, withoutRowid;
-    if (sqlite) {
-      rowid = bench_sqlite(base + L"_rowid.db", w, false);
-      withoutRowid = bench_sqlite(base + L"_worowid.db", w, true);
-    }
-    const bool findTarget = n <= 100000;
-    print_row({n, "insert", engine.insert, tilsa.insert, rowid.insert, withoutRowid.insert, 1.0});
-    print_row({n, "find + read record", engine.find, tilsa.find, rowid.find, withoutRowid.find,
-               findTarget ? 1.5 : 0.0});
-    print_row({n, "walk", engine.walk, tilsa.walk, rowid.walk, withoutRowid.walk, 1.5});
+    engine.push_back(bench_engine(base + L"_engine.zan", w));
+    tilsa.push_back(bench_tilsa(base + L"_tilsa.zan", w));
     DeleteFileW((base + L"_engine.zan").c_str());
     DeleteFileW((base + L"_tilsa.zan").c_str());
+  }
+  const double peakAtLargest = peak_working_set_mib();
+  for (size_t i = 0; sqlite && i < sizes.size(); ++i) {
+    BenchWorkload w(sizes[i]);
+    rowid[i] = bench_sqlite(base + L"_rowid.db", w, false);
+    withoutRowid[i] = bench_sqlite(base + L"_worowid.db", w, true);
+  }
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    const int n = sizes[i];
+    const bool findTarget = n <= 100000;
+    print_row({n, "insert", engine[i].insert, tilsa[i].insert, rowid[i].insert,
+               withoutRowid[i].insert, 1.0});
+    print_row({n, "find + read record", engine[i].find, tilsa[i].find, rowid[i].find,
+               withoutRowid[i].find, findTarget ? 1.5 : 0.0});
+    print_row({n, "walk", engine[i].walk, tilsa[i].walk, rowid[i].walk, withoutRowid[i].walk, 1.5});
   }
   const double limit = kQbPageMemoBudget / kMiB + 20;
   std::printf("\npeak working set after the engine's runs of %d records: %.1f MiB "
