@@ -68,6 +68,22 @@ void check_row(sqlite3_stmt* s, uint32_t key, const char* what) {
 bool bench_sqlite_available() { return true; }
 const char* bench_sqlite_version() { return sqlite3_libversion(); }
 
+// One timed phase: a new connection, one transaction around the statement
+// that body steps through, the connection closed; answers records per second.
+template <typename Body>
+double timed_phase(const std::string& path, const BenchWorkload& w, const char* sql, Body body) {
+  const double t0 = bench_now();
+  {
+    Connection c(path);
+    c.exec("BEGIN");
+    sqlite3_stmt* s = c.prepare(sql);
+    body(c, s);
+    sqlite3_finalize(s);
+    c.exec("COMMIT");
+  }
+  return w.n / (bench_now() - t0);
+}
+
 BenchRates bench_sqlite(const std::wstring& widePath, const BenchWorkload& w, bool withoutRowid) {
   const std::string path = utf8_of(widePath);
   DeleteFileW(widePath.c_str());
@@ -77,64 +93,43 @@ BenchRates bench_sqlite(const std::wstring& widePath, const BenchWorkload& w, bo
                         : "CREATE TABLE t(k BLOB PRIMARY KEY, v BLOB)");
   }
   BenchRates r;
-
-  double t0 = bench_now();
-  {
-    Connection c(path);
-    c.exec("BEGIN");
-    sqlite3_stmt* s = c.prepare("INSERT INTO t(k, v) VALUES(?, ?)");
-    for (int i = 0; i < w.n; ++i) {
-      uint8_t k[kBenchKeyLength];
-      uint8_t v[kBenchTextLength];
-      bench_key_bytes(bench_key(i), k);
-      bench_text(bench_key(i), v);
-      sqlite3_bind_blob(s, 1, k, kBenchKeyLength, SQLITE_STATIC);
-      sqlite3_bind_blob(s, 2, v, kBenchTextLength, SQLITE_STATIC);
-      if (sqlite3_step(s) != SQLITE_DONE) c.fail("insert");
-      sqlite3_reset(s);
-    }
-    sqlite3_finalize(s);
-    c.exec("COMMIT");
-  }
-  r.insert = w.n / (bench_now() - t0);
-
-  t0 = bench_now();
-  {
-    Connection c(path);
-    c.exec("BEGIN");
-    sqlite3_stmt* s = c.prepare("SELECT k, v FROM t WHERE k = ?");
-    BenchFindOrder order(w);
-    for (int i = 0; i < w.n; ++i) {
-      const uint32_t key = bench_key(order.next());
-      uint8_t k[kBenchKeyLength];
-      bench_key_bytes(key, k);
-      sqlite3_bind_blob(s, 1, k, kBenchKeyLength, SQLITE_STATIC);
-      if (sqlite3_step(s) != SQLITE_ROW) c.fail("find: no row");
-      check_row(s, key, "find");
-      sqlite3_reset(s);
-    }
-    sqlite3_finalize(s);
-    c.exec("COMMIT");
-  }
-  r.find = w.n / (bench_now() - t0);
-
-  t0 = bench_now();
+  r.insert = timed_phase(path, w, "INSERT INTO t(k, v) VALUES(?, ?)",
+                         [&](Connection& c, sqlite3_stmt* s) {
+                           for (int i = 0; i < w.n; ++i) {
+                             uint8_t k[kBenchKeyLength];
+                             uint8_t v[kBenchTextLength];
+                             bench_key_bytes(bench_key(i), k);
+                             bench_text(bench_key(i), v);
+                             sqlite3_bind_blob(s, 1, k, kBenchKeyLength, SQLITE_STATIC);
+                             sqlite3_bind_blob(s, 2, v, kBenchTextLength, SQLITE_STATIC);
+                             if (sqlite3_step(s) != SQLITE_DONE) c.fail("insert");
+                             sqlite3_reset(s);
+                           }
+                         });
+  r.find = timed_phase(path, w, "SELECT k, v FROM t WHERE k = ?",
+                       [&](Connection& c, sqlite3_stmt* s) {
+                         BenchFindOrder order(w);
+                         for (int i = 0; i < w.n; ++i) {
+                           const uint32_t key = bench_key(order.next());
+                           uint8_t k[kBenchKeyLength];
+                           bench_key_bytes(key, k);
+                           sqlite3_bind_blob(s, 1, k, kBenchKeyLength, SQLITE_STATIC);
+                           if (sqlite3_step(s) != SQLITE_ROW) c.fail("find: no row");
+                           check_row(s, key, "find");
+                           sqlite3_reset(s);
+                         }
+                       });
   BenchWalk walk(w);
-  {
-    Connection c(path);
-    c.exec("BEGIN");
-    sqlite3_stmt* s = c.prepare("SELECT k, v FROM t ORDER BY k");
+  r.walk = timed_phase(path, w, "SELECT k, v FROM t ORDER BY k", [&](Connection& c, sqlite3_stmt* s) {
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-      if (sqlite3_column_bytes(s, 0) != kBenchKeyLength) bench_fail("SQLite walk: a key of another length");
+      if (sqlite3_column_bytes(s, 0) != kBenchKeyLength)
+        bench_fail("SQLite walk: a key of another length");
       const uint8_t* k = static_cast<const uint8_t*>(sqlite3_column_blob(s, 0));
       check_row(s, walk.step(k, "SQLite walk"), "walk");
     }
     if (rc != SQLITE_DONE) c.fail("walk");
-    sqlite3_finalize(s);
-    c.exec("COMMIT");
-  }
-  r.walk = w.n / (bench_now() - t0);
+  });
   walk.finish("SQLite walk");
   DeleteFileW(widePath.c_str());
   return r;
