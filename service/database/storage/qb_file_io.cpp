@@ -9,8 +9,8 @@ File const kNoFile = INVALID_HANDLE_VALUE;
 
 namespace {
 int g_writes_before_failure = -1;  // test hook, -1: never fail
-int64_t g_reads = 0;                // test hook: reads so far
-}
+int64_t g_reads = 0;               // test hook: reads so far
+}  // namespace
 
 File create(const wchar_t* path) {
   return CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,

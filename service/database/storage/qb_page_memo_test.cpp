@@ -17,7 +17,9 @@
 
 namespace {
 
-std::vector<uint8_t> memo_page(int fill) { return std::vector<uint8_t>(512, static_cast<uint8_t>(fill)); }
+std::vector<uint8_t> memo_page(int fill) {
+  return std::vector<uint8_t>(512, static_cast<uint8_t>(fill));
+}
 
 TEST(PageMemo, CleanPagesGoInTheOrderOfUseDeferredOnesStay) {
   QbPageMemo memo(512, 8 * 512);  // eight pages

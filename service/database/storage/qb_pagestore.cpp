@@ -424,7 +424,7 @@ int qb_alloc_page(QbDatabase& db) {
     }
     db.memoryPages.push_back(std::move(p));
   } else if (!memo_of(db) && !qbio::write_at(db.file, offset_of(db, count), qb_slot_page(db, 0),
-                                              qb_buffer_size(db))) {
+                                             qb_buffer_size(db))) {
     return qb_fail(db, QB_IO_ERROR);  // (a quick mode extends the file at the write-out)
   }
   qb_set_page_count(db, static_cast<short>(count + 1));
@@ -632,7 +632,9 @@ static void write_in_flush_order(QbDatabase& db, bool withDataSlots) {
     if (p >= 0 && p <= QBFILE_MAX_PAGES) fresh[p] = true;
   write_pending_allocation(db);
   const std::vector<int> deferred = memo_of(db) ? db.memo->deferredPages() : std::vector<int>();
-  auto isFresh = [&fresh](int page) { return page >= 0 && page <= QBFILE_MAX_PAGES && fresh[page]; };
+  auto isFresh = [&fresh](int page) {
+    return page >= 0 && page <= QBFILE_MAX_PAGES && fresh[page];
+  };
   const int slots = static_cast<int>(db.slots.size());
   for (int i = 0; i < slots; ++i)
     if (isFresh(db.slots[i].page)) qb_write_page(db, i);

@@ -55,7 +55,8 @@ void print_row(const Row& r) {
     _snprintf(tilsaRatio, sizeof tilsaRatio, "%.2f", r.tilsa / best);
   }
   if (r.target > 0) {
-    const char* verdict = best <= 0 ? "not measured" : (r.engine / best >= r.target ? "met" : "NOT met");
+    const char* verdict =
+        best <= 0 ? "not measured" : (r.engine / best >= r.target ? "met" : "NOT met");
     _snprintf(target, sizeof target, ">= %.1f: %s", r.target, verdict);
   }
   std::printf("| %d | %s | %s | %s | %s | %s | %s | %s | %s |\n", r.n, r.operation,
@@ -93,11 +94,13 @@ int main(int argc, char** argv) {
   } else if (engineOnly) {
     std::printf("SQLite side NOT RUN (--engine); the ratios and targets are not measured.\n");
   } else {
-    std::printf("SQLite side NOT RUN: this build has no SQLite (scripts/setup could not make "
-                "its source); the ratios and targets are not measured.\n");
+    std::printf(
+        "SQLite side NOT RUN: this build has no SQLite (scripts/setup could not make "
+        "its source); the ratios and targets are not measured.\n");
   }
-  std::printf("\n| records | operation | engine | CTilsa | SQLite rowid | SQLite WITHOUT ROWID "
-              "| engine / SQLite | CTilsa / SQLite | target |\n|---|---|---|---|---|---|---|---|---|\n");
+  std::printf(
+      "\n| records | operation | engine | CTilsa | SQLite rowid | SQLite WITHOUT ROWID "
+      "| engine / SQLite | CTilsa / SQLite | target |\n|---|---|---|---|---|---|---|---|---|\n");
   // The engine's runs of every size first, so that the peak working set
   // after them is the engine's own; then SQLite's.
   std::vector<BenchRates> engine, tilsa, rowid(sizes.size()), withoutRowid(sizes.size());
@@ -125,9 +128,10 @@ int main(int argc, char** argv) {
     print_row({n, "walk", engine[i].walk, tilsa[i].walk, rowid[i].walk, withoutRowid[i].walk, 1.5});
   }
   const double limit = kQbPageMemoBudget / kMiB + 20;
-  std::printf("\npeak working set after the engine's runs of %d records: %.1f MiB "
-              "(target: at most %.0f MiB, the page memo's budget + 20 MiB: %s)\n",
-              sizes.back(), peakAtLargest, limit, peakAtLargest <= limit ? "met" : "NOT met");
+  std::printf(
+      "\npeak working set after the engine's runs of %d records: %.1f MiB "
+      "(target: at most %.0f MiB, the page memo's budget + 20 MiB: %s)\n",
+      sizes.back(), peakAtLargest, limit, peakAtLargest <= limit ? "met" : "NOT met");
   std::printf("peak working set of the whole run: %.1f MiB\n", peak_working_set_mib());
   return 0;
 }

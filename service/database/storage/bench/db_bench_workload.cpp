@@ -33,7 +33,8 @@ void bench_object_id(uint32_t key, char out[kBenchObjectIdLength + 1]) {
 void bench_text(uint32_t key, uint8_t out[kBenchTextLength]) {
   // Cheap and different for every key: the key's 32 bits, shifted, as letters.
   uint64_t x = key * 0x9E3779B97F4A7C15ull;
-  for (int i = 0; i < kBenchTextLength; ++i) out[i] = static_cast<uint8_t>('A' + ((x >> (i % 60)) & 15));
+  for (int i = 0; i < kBenchTextLength; ++i)
+    out[i] = static_cast<uint8_t>('A' + ((x >> (i % 60)) & 15));
 }
 
 void bench_key_bytes(uint32_t key, uint8_t out[kBenchKeyLength]) {
