@@ -60,10 +60,12 @@ TEST(QmSolidExtrude, ClosedRectangleDrawsEachVerticalEdgeOnce) {
     int twice = 0;
     EXPECT_EQ(4, verticalEdges(edges, &twice)) << flags;
     EXPECT_EQ(0, twice) << flags;
-    int bottom = 0;
-    for (const auto& e : edges) bottom += e.first.find(",0)-(") != std::string::npos &&
-                                          e.first.back() == ')' &&
-                                          e.first.substr(e.first.size() - 3) == ",0)";
+    int bottom = 0;  // both ends at z = 0
+    for (const auto& e : edges) {
+      const size_t dash = e.first.find(")-(");
+      bottom += e.first.compare(dash - 2, 2, ",0") == 0 &&
+                e.first.compare(e.first.size() - 3, 3, ",0)") == 0;
+    }
     EXPECT_EQ(flags ? 0 : 4, bottom) << flags;  // 0x08 hides the bottom edges
     EXPECT_EQ(12 - (flags ? 4 : 0), static_cast<int>(edges.size())) << flags;
     gm_model_release(&nodes);
