@@ -2,6 +2,7 @@
 // picking the nearer object, materials of colour and transparency nodes.
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "gm_model.h"
 #include "qd_gl.h"
@@ -10,6 +11,7 @@
 #include "qd_regen_testutil.h"
 #include "qd_settings.h"
 #include "qd_testutil.h"
+#include "qd_textures.h"
 
 namespace {
 
@@ -44,12 +46,12 @@ class GlTest : public QdViewTest {
 
   // Regenerates, then one frame (or pick frame) into the canvas: the
   // frame's answer, or the context's failure.
-  int frame(QdTestCanvas &canvas, qd_gl_pick_request *pick) {
+  int frame(QdTestCanvas &canvas, qd_gl_pick_request *pick, int flip = 0) {
     qd_regenerate(h_);
     const int made = qd_gl_create_context(h_, canvas.dc());
     if (made != 0) return made;
     int answer = -100;
-    if (qd_gl_begin_frame(h_, canvas.dc()) == 0) answer = qd_gl_render_frame(h_, pick, 0);
+    if (qd_gl_begin_frame(h_, canvas.dc()) == 0) answer = qd_gl_render_frame(h_, pick, flip);
     qd_gl_release_current();
     qd_gl_delete_context(h_);
     return answer;
@@ -82,6 +84,44 @@ TEST_F(GlTest, OffScreenFacePictureShowsTheBoxWhereItIs) {
   h_->pictures_valid = 0;
   ASSERT_EQ(0, frame(canvas, nullptr));
   EXPECT_EQ(background, canvas.pixel(inside, kSide / 2));
+}
+
+TEST_F(GlTest, FlipTurnsTheFrameUpsideDown) {
+  addBox(1, 0, 1000, 6000, 0, 4000, 9000, 1000);  // in the upper half
+  QdTestCanvas canvas(kSide, kSide);
+  ASSERT_EQ(0, frame(canvas, nullptr));
+  const unsigned background = canvas.pixel(0, 0);
+  const int x = pixelX(2500);
+  const int upper = kSide / 4, lower = kSide - 1 - kSide / 4;
+  const bool upright = canvas.pixel(x, upper) != background;
+  EXPECT_NE(upright, canvas.pixel(x, lower) != background);
+  ASSERT_EQ(0, frame(canvas, nullptr, 1));
+  EXPECT_EQ(upright, canvas.pixel(x, lower) != background);
+  EXPECT_NE(upright, canvas.pixel(x, upper) != background);
+}
+
+TEST_F(GlTest, TextureNodesPaintTheFaceWithTheTexture) {
+  // The same box behind a colour node, then behind a texture node of the
+  // same colour with a black texture.
+  std::vector<unsigned char> black = qdTestBmpBytes(4, 4, 24);
+  for (size_t k = 54; k < black.size(); ++k) black[k] = 0;
+  const int length = static_cast<int>(black.size());
+  ASSERT_EQ(3, qd_create_texture(h_, 3, black.data(), length, 0x24, 0, 0));
+  QdTestCanvas canvas(kSide, kSide);
+  const int x = pixelX(5000);
+
+  addBox(1, 0, 2000, 2000, 0, 8000, 8000, 1000);
+  ASSERT_EQ(0, frame(canvas, nullptr));
+  const unsigned untextured = canvas.pixel(x, kSide / 2);
+  EXPECT_NE(canvas.pixel(0, 0), untextured);
+
+  gm_node &lead = h_->tables[0].records[0].world.nodes[0];
+  gm_node_init(&lead, GM_TEXTURE_INFO, (100 << 8) | 3, 255.0, 0.0, 0.0);
+  h_->pictures_valid = 0;
+  ASSERT_EQ(0, frame(canvas, nullptr));
+  ASSERT_EQ(GM_TEXTURE_INFO, h_->tables[0].records[0].picture.nodes[0].kind);
+  EXPECT_NE(untextured, canvas.pixel(x, kSide / 2)) << "a black texture darkens the face";
+  EXPECT_EQ(0, h_->texture_on);
 }
 
 TEST_F(GlTest, PickAnswersTheNearerObject) {

@@ -1,5 +1,6 @@
 // Textures of the face picture: the image checks, registration by id and
 // the texture-coordinate factors.
+#include <cstring>
 #include <vector>
 
 #include "qd_gl.h"
@@ -94,6 +95,19 @@ TEST_F(TextureTest, BitmapTexelsAreRgbaInTheBitmapsRowOrder) {
   EXPECT_EQ(10, p[1]);
   EXPECT_EQ(200, p[2]);
   EXPECT_EQ(255, p[3]);
+}
+
+TEST_F(TextureTest, PngTexelsAreStoredLikeABitmapsBottomRowFirst) {
+  qd_handle_type *h = windowless(50, 50);
+  std::vector<unsigned char> png = qdTestPngBytesTopRow(4, 8, 0xFF000000, 0xFF00FF00);
+  ASSERT_EQ(1, qd_create_texture(h, 1, png.data(), static_cast<int>(png.size()), 0, 0, 0));
+  qd_texture_record t = {};
+  qd_texture_index(h, 1, &t);
+  const unsigned char green[4] = {0, 255, 0, 255}, black[4] = {0, 0, 0, 255};
+  for (int x = 0; x < 4; ++x) {
+    EXPECT_EQ(0, std::memcmp(green, t.pixels + 4 * (7 * 4 + x), 4)) << x;  // the last row
+    EXPECT_EQ(0, std::memcmp(black, t.pixels + 4 * x, 4)) << x;
+  }
 }
 
 TEST_F(TextureTest, RefusedTexturesLeaveTheListAlone) {

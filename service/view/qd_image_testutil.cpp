@@ -17,6 +17,11 @@ void putU32(std::vector<unsigned char> &b, size_t at, unsigned v) {
 }  // namespace
 
 std::vector<unsigned char> qdTestPngBytes(int w, int h, Gdiplus::ARGB colour) {
+  return qdTestPngBytesTopRow(w, h, colour, colour);
+}
+
+std::vector<unsigned char> qdTestPngBytesTopRow(int w, int h, Gdiplus::ARGB colour,
+                                                Gdiplus::ARGB top) {
   std::vector<unsigned char> bytes;
   CLSID png;
   if (getPngEncoderClsid(L"image/png", &png) < 0) return bytes;
@@ -25,6 +30,7 @@ std::vector<unsigned char> qdTestPngBytes(int w, int h, Gdiplus::ARGB colour) {
     Gdiplus::Graphics g(&bitmap);
     g.Clear(Gdiplus::Color(colour));
   }
+  for (int x = 0; x < w; ++x) bitmap.SetPixel(x, 0, Gdiplus::Color(top));
   IStream *stream = nullptr;
   if (CreateStreamOnHGlobal(nullptr, TRUE, &stream) != S_OK) return bytes;
   if (bitmap.Save(stream, &png, nullptr) == Gdiplus::Ok) {

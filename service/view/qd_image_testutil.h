@@ -12,6 +12,9 @@
 
 // A PNG file of a w x h image of one colour; empty when it cannot be made.
 std::vector<unsigned char> qdTestPngBytes(int w, int h, Gdiplus::ARGB colour);
+// The same with the top row in another colour.
+std::vector<unsigned char> qdTestPngBytesTopRow(int w, int h, Gdiplus::ARGB colour,
+                                                Gdiplus::ARGB top);
 
 // A bitmap file ("BM", 40-byte header) of w x h pixels at bits per pixel;
 // 24-bit pixels are b, g, r of (x * 7, y * 5, 200) bottom row first; other
