@@ -254,3 +254,48 @@ TEST_F(GlMaterialTest, LinesAndCirclesAreNoticedAndPensSetTheirMaterial) {
 }
 
 }  // namespace
+
+namespace {
+
+// A view window keeps a context exactly while it shows the face picture.
+class GlWindowTest : public QdViewTest {
+ protected:
+  void SetUp() override {
+    QdViewTest::SetUp();
+    parent_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 150, nullptr,
+                              nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(nullptr, parent_);
+    h_ = qd_create_wnd(parent_, &window_, 0, 0, 160, 120, nullptr);
+    ASSERT_NE(nullptr, h_);
+  }
+  void TearDown() override {
+    DestroyWindow(parent_);
+    QdViewTest::TearDown();
+  }
+  HWND parent_ = nullptr, window_ = nullptr;
+  qd_handle_type *h_ = nullptr;
+};
+
+TEST_F(GlWindowTest, PictureModeOneMakesTheContextAndLeavingItDeletesIt) {
+  ASSERT_EQ(0, qd_picmode_set(h_, 1));
+  ASSERT_NE(nullptr, h_->gl_context);
+  EXPECT_TRUE(warnings().empty());
+  gm_model box = qdTestBoxModel(5000, 5000, 0, 4000, 4000, 1000);
+  qdTestAddObject(h_, 4, 0, box);
+  gm_model_release(&box);
+  qd_regenerate(h_);
+  HDC dc = GetDC(window_);
+  ASSERT_EQ(0, qd_gl_begin_frame(h_, dc));
+  EXPECT_EQ(0, qd_gl_render_frame(h_, nullptr, 0));
+  qd_gl_pick_request pick = {5000.0, 5000.0, 1, 0, 0};
+  EXPECT_EQ(1, qd_gl_render_frame(h_, &pick, 0));
+  EXPECT_EQ(4, pick.picked_id);
+  qd_gl_release_current();
+  ReleaseDC(window_, dc);
+
+  EXPECT_EQ(0, qd_picmode_set(h_, 2));
+  EXPECT_EQ(nullptr, h_->gl_context);
+  EXPECT_EQ(-1, qd_gl_begin_frame(h_, nullptr));
+}
+
+}  // namespace
