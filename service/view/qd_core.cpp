@@ -85,6 +85,21 @@ void screenCentre(qd_handle_type *h) {
   }
 }
 
+// The viewport as a pixel rectangle: the client area, or the given pixels
+// from the first to the last.
+RECT viewportRect(const qd_handle_type *h) {
+  RECT r = {};
+  if (h->window) {
+    GetClientRect(h->window, &r);
+  } else {
+    r.left = h->viewport_x;
+    r.top = h->viewport_y;
+    r.right = h->viewport_x + h->viewport_width - 1;
+    r.bottom = h->viewport_y + h->viewport_height - 1;
+  }
+  return r;
+}
+
 // The drawing extents of a view without pictures: the limits seen in the view
 // plane; the picture box spans -1000 ... 1000.
 void limitsExtents(qd_handle_type *h) {
@@ -150,19 +165,6 @@ int qd_fnc_index(int bit) {
 bool qd_fnc_on(const qd_handle_type *handle, int bit) {
   int i = qd_fnc_index(bit);
   return i >= 0 && handle->fnc[i] != 0;
-}
-
-RECT qd_viewport_rect(const qd_handle_type *h) {
-  RECT r = {};
-  if (h->window) {
-    GetClientRect(h->window, &r);
-  } else {
-    r.left = h->viewport_x;
-    r.top = h->viewport_y;
-    r.right = h->viewport_x + h->viewport_width - 1;
-    r.bottom = h->viewport_y + h->viewport_height - 1;
-  }
-  return r;
 }
 
 void qd_init_handle(HWND window, qd_handle_type *h, int x, int y, int width, int height,
@@ -242,7 +244,7 @@ void qd_fit_extents(qd_handle_type *h, double factor) {
   const double *e = h->drawing_extents;
   h->view_centre_x = (e[0] + e[3]) / 2.0;
   h->view_centre_y = (e[1] + e[4]) / 2.0;
-  RECT r = qd_viewport_rect(h);
+  RECT r = viewportRect(h);
   const double pixelsX = factor * (r.right - r.left);
   const double pixelsY = factor * (r.bottom - r.top);
   const double sizeX = e[3] - e[0];

@@ -17,7 +17,15 @@ struct ViewWindow {
 };
 
 RECT frameRect(const qd_handle_type *h, int flip) {
-  RECT r = qd_viewport_rect(h);
+  RECT r = {};
+  if (h->window) {
+    GetClientRect(h->window, &r);
+  } else {
+    r.left = h->viewport_x;
+    r.top = h->viewport_y;
+    r.right = h->viewport_x + h->viewport_width - 1;
+    r.bottom = h->viewport_y + h->viewport_height - 1;
+  }
   if (flip) {
     const LONG top = r.top;
     r.top = r.bottom;

@@ -372,9 +372,6 @@ int qd_texture_index(qd_handle_type *handle, int id, qd_texture_record *out);
 void qd_bitmaps_free(qd_handle_type *handle);
 void qd_textures_free(qd_handle_type *handle);
 void qd_init_lights(qd_handle_type *handle);
-// The viewport as a pixel rectangle: the client area, or the windowless
-// pixels from the first to the last.
-RECT qd_viewport_rect(const qd_handle_type *handle);
 // Fits the drawing extents into the viewport by factor (the initial fit).
 void qd_fit_extents(qd_handle_type *handle, double factor);
 
