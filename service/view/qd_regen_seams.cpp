@@ -13,12 +13,11 @@ void qd_osnap_rebuild(qd_handle_type *handle) { handle->osnap.candidates.count =
 int qd_text_to_strokes(qd_handle_type *, const gm_model *, gm_model *, int) { return 0; }
 
 // Painting: no dimension text, nothing painted.
-void qd_dimension_text(qd_handle_type *, const gm_model *, int *index, const gm_point *,
+void qd_dimension_text(const qd_handle_type *, const gm_model *, int, const gm_point *,
                        const gm_point *, int, wchar_t *out) {
-  if (index) *index += 1;
-  if (out) out[0] = 0;
+  out[0] = 0;
 }
 
-void qd_redraw_object(qd_handle_type *, qd_object_record *, int) {}
+void qd_redraw_object(qd_handle_type *, const qd_object_record *, int) {}
 
 void qd_paint_picture_on_window(qd_handle_type *, const gm_model *, int, int) {}

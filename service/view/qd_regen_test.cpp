@@ -87,6 +87,24 @@ TEST_F(RegenTest, PointLikePictureHasRadiusOne) {
   EXPECT_DOUBLE_EQ(1.0, h_->picture_radius);
 }
 
+TEST_F(RegenTest, DimensionTextsWidenTheObjectsBoxOnlyInWorldUnits) {
+  qd_picmode_set(h_, 2);
+  gm_model m = {};
+  gm_node n;
+  gm_node_init(&n, GM_POLY_START, 95, 1000, 1000, 0);
+  gm_model_append_node(&m, &n);
+  gm_node_init(&n, GM_POLY_END, 0, 3000, 1000, 0);
+  gm_model_append_node(&m, &n);
+  qdTestAddObject(h_, 1, 0, m);
+  gm_model_release(&m);
+  qd_regenerate(h_);
+  EXPECT_GT(h_->picture_extents[4], 1050.0) << "the text stands above the line";
+  qd_create_fontf(h_, 1001, -12.0f, 0, 0, 0);  // pixels: nothing to add
+  h_->pictures_valid = 0;
+  qd_regenerate(h_);
+  EXPECT_DOUBLE_EQ(1000.0, h_->picture_extents[4]);
+}
+
 TEST_F(RegenTest, FacePictureIsTheSurfaceModelInWorldCoordinates) {
   qd_picmode_set(h_, 1);
   box(1, 0, 0, 0, 0, 100);
