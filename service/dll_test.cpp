@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "CByteBuffer.h"
+#include "CGmModel.h"
+#include "CGmModelArray.h"
 #include "CObjArray.h"
+#include "CPemlox.h"
 #include "CTilsa.h"
 #include "CValueArrays.h"
 #include "CWsz.h"
@@ -30,6 +34,7 @@
 #include "qb_recbuf.h"
 #include "qb_records.h"
 #include "qb_streams.h"
+#include "qm_export.h"
 #include "qm_formula.h"
 #include "qm_interface.h"
 #include "qm_model.h"
@@ -290,6 +295,64 @@ TEST(KelvZanDll, ExportsPolyfaceOccluderAndTransformFunctions) {
   gm_model_release(&face);
   gm_model_release(&shadow);
   gm_model_release(&edges);
+}
+
+// The model class reaches the primitives through the library's constructor
+// table: a pipe run of ducts and elbows, a torus, a refused duct.
+TEST(KelvZanDll, ExportsModelClassWithPrimitives) {
+  CGmPointArray route;
+  route.append(CGmPoint(0, 0, 0));
+  route.append(CGmPoint(10, 0, 0));
+  route.append(CGmPoint(10, 10, 0));
+  CGmModel pipe;
+  ASSERT_TRUE(pipe.cupBuild(route, nullptr, 0, 1, 3, 4));
+  std::string kinds;
+  for (int i = 0; i < pipe.count; ++i)
+    if (pipe.nodes[i].kind == 2521 || pipe.nodes[i].kind == 2541)
+      kinds += std::to_string(pipe.nodes[i].kind) + " ";
+  EXPECT_EQ("2521 2541 2521 ", kinds);
+
+  CGmModel solids;
+  EXPECT_TRUE(solids.addTorus(CGmPoint(0, 0, 0), CGmVector(0, 0, 1), 10, 2, 1, 0));
+  EXPECT_EQ(2591, solids.nodes[0].kind);
+  const int count = solids.count;
+  EXPECT_FALSE(solids.addDuct(CGmPoint(1, 1, 1), CGmPoint(1, 1, 1), 2, 1, 0));
+  EXPECT_EQ(count, solids.count);
+  EXPECT_TRUE(solids.generateFaceModel(0));
+  EXPECT_GT(solids.count, count);
+
+  CGmModel skin;
+  EXPECT_TRUE(skin.addSkinWithPath(CGmVector(0, 3, 0), 2, 0xBA));
+  ASSERT_EQ(2, skin.count);
+  EXPECT_EQ(2616, skin.nodes[1].kind);
+  EXPECT_EQ(1.0, skin.nodes[1].y);
+
+  CGmModelArray models;
+  EXPECT_TRUE(models.append(pipe));
+  EXPECT_TRUE(models.append(solids));
+  EXPECT_EQ(pipe.count, models.modelAt(0)->count);
+}
+
+// The model exports and the wrapper classes, reached through the DLL.
+TEST(KelvZanDll, ExportsModelExportsAndWrapperClasses) {
+  EXPECT_EQ(-1, qm_export_dxf(nullptr, nullptr, "x.dxf", nullptr, 32, 0));
+  EXPECT_EQ(-1, qm_export_dxfw(nullptr, nullptr, L"x.dxf", nullptr, 32, 0));
+  EXPECT_EQ(-1, qm_write_x3d(nullptr, L".", L"x", 0, 0, 0));
+  CPemlox model;
+  EXPECT_TRUE(model.isEmpty());
+  EXPECT_EQ(-1, model.nmbOfParams());
+  const char junk[] = "no model stream";
+  short error = 0;
+  EXPECT_FALSE(
+      model.readStream(nullptr, reinterpret_cast<const unsigned char*>(junk), sizeof junk, error));
+  EXPECT_EQ(-3, error);
+  CPemloxStreamBuffer buffer;
+  EXPECT_TRUE(buffer.copyDataFrom(junk, sizeof junk));
+  CPxdTagArray tags;
+  EXPECT_TRUE(tags.appendTag("TAG"));
+  EXPECT_STREQ("TAG", tags.tagAt(0));
+  CPxdMaterial material;
+  EXPECT_FALSE(model.getMaterialAt(0, material));
 }
 
 // The view engine through the library as a client loads it. The load only

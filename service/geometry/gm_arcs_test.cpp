@@ -102,8 +102,8 @@ TEST_F(GmArcs, SolverRefusals) {
   EXPECT_TRUE(PointNear(centre, a, 0));
 
   // With a middle point the known centre is not used.
-  const gm_point far = Pt(50, 50, 50), m = Pt(std::sqrt(0.5), std::sqrt(0.5), 0);
-  EXPECT_EQ(gm_arc_solve_3p(&far, &a, &m, &b, &centre, &n), 0);
+  const gm_point distant = Pt(50, 50, 50), m = Pt(std::sqrt(0.5), std::sqrt(0.5), 0);
+  EXPECT_EQ(gm_arc_solve_3p(&distant, &a, &m, &b, &centre, &n), 0);
   EXPECT_TRUE(PointNear(centre, k, 1e-12));
   EXPECT_TRUE(PointNear(n, Pt(0, 0, 1), 1e-12));
 }
@@ -177,11 +177,11 @@ TEST_F(GmArcs, PointAtNormalAngle) {
   EXPECT_EQ(gmPointText(exact), "(10,21,30)");
 
   // Far-off angles are brought back by whole turns without endless looping.
-  gm_point far;
-  EXPECT_EQ(gm_ellipse_point_at_angle(&e, 1e300, &far), 0);
-  EXPECT_TRUE(AllFinite(&far, 1));
-  gm_ellipse_point_at_polar_angle(&e, -1e300, &far);
-  EXPECT_TRUE(AllFinite(&far, 1));
+  gm_point distant;
+  EXPECT_EQ(gm_ellipse_point_at_angle(&e, 1e300, &distant), 0);
+  EXPECT_TRUE(AllFinite(&distant, 1));
+  gm_ellipse_point_at_polar_angle(&e, -1e300, &distant);
+  EXPECT_TRUE(AllFinite(&distant, 1));
   EXPECT_TRUE(std::isfinite(gm_ellipse_quadrant_angle(1e300, 0.5)));
 
   gm_ellipse_record flat = e;

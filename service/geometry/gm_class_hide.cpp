@@ -4,6 +4,7 @@
 #include "GmOptions.h"
 #include "gm_hide.h"
 #include "gm_hide_internal.h"
+#include "CGmModel.h"
 #include "gm_model.h"
 
 CGmHide::CGmHide() : m_context(nullptr), m_status(-1) {
@@ -51,23 +52,23 @@ CGmVector CGmHide::eyeDirection() const { return m_eye.dir(); }
 
 CGmHide::hideStatus CGmHide::status() const { return m_status; }
 
-bool CGmHide::setEdgepicToHide(const gm_model *model) {
+bool CGmHide::setEdgepicToHide(const CGmModel &model) {
   releaseContext();
   gm_hide_options o;
   o.hidden_linetype = m_hiddenLinetype;
   o.segments = m_segments;
   o.gap = m_gap;
   o.min_length = m_minLength;
-  m_context = gm_edgepic_hide_init(model, &m_eye, &o);
+  m_context = gm_edgepic_hide_init(&model, &m_eye, &o);
   m_status = m_context ? 0 : -1;
   return m_context != nullptr;
 }
 
-void CGmHide::initShadow(gm_model *model) const { gm_edgepic_hide_init_shadow(model, &m_eye); }
+void CGmHide::initShadow(CGmModel &model) const { gm_edgepic_hide_init_shadow(&model, &m_eye); }
 
-CGmHide::hideStatus CGmHide::hideWith(const gm_model *model) {
+CGmHide::hideStatus CGmHide::hideWith(const CGmModel &model) {
   if (!m_context) return -1;
-  m_status = gm_edgepic_hide_cmp(m_context, model);
+  m_status = gm_edgepic_hide_cmp(m_context, &model);
   return m_status;
 }
 
@@ -76,10 +77,10 @@ void CGmHide::changeHiddenLinetype(short linetype) {
   gm_edgepic_hide_set_hidden_linetype(m_context, linetype);
 }
 
-CGmHide::hideStatus CGmHide::getResult(gm_model *model) {
-  if (model) gm_model_release(model);
+CGmHide::hideStatus CGmHide::getResult(CGmModel &model) {
+  model.reset();
   if (!m_context) return -1;
-  m_status = gm_edgepic_hide_get_result(m_context, model);
+  m_status = gm_edgepic_hide_get_result(m_context, &model);
   m_context = nullptr;
   return m_status;
 }

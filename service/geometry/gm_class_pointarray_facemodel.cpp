@@ -3,6 +3,7 @@
 #include <new>
 #include <vector>
 
+#include "CGmModel.h"
 #include "CGmPointArray.h"
 #include "gm_class_pointarray_convex.h"
 #include "gm_model.h"
@@ -58,7 +59,7 @@ bool convexPieces(const CGmPointArray &points, gm_polyarea_contour_list *pieces,
 
 }  // namespace
 
-bool CGmPointArray::buildConvexPolygonModelXy(gm_model &model, short borderType, short innerType,
+bool CGmPointArray::buildConvexPolygonModelXy(CGmModel &model, short borderType, short innerType,
                                               bool quads, double z) const {
   gm_model_reset(&model);
   if (m_length < 3) return false;

@@ -5,12 +5,16 @@
 #include <utility>
 #include <vector>
 
+#include "CGmModel.h"
 #include "gm_model.h"
 #include "gm_testutil.h"
 
 namespace {
 
-class GmConvexPolygonModel : public GmModelTest {};
+class GmConvexPolygonModel : public GmKernelTest {
+ protected:
+  CGmModel out;
+};
 
 CGmPointArray polygon(const std::vector<gm_point> &pts) {
   CGmPointArray a;
@@ -83,11 +87,10 @@ TEST_F(GmConvexPolygonModel, NamedPolygons) {
        ""},
   };
   for (const Case &c : cases) {
-    gm_model model = {};
+    CGmModel model;
     EXPECT_EQ(polygon(c.points).buildConvexPolygonModelXy(model, 1, 2, c.quads, 5), c.built)
         << c.what;
     EXPECT_EQ(gmModelTextRounded(model), c.dump) << c.what;
-    gm_model_release(&model);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <new>
 #include <utility>
 
+#include "CGmModel.h"
 #include "gm_class_storage.h"
 #include "gm_memory.h"
 #include "gm_model.h"
@@ -126,7 +127,7 @@ double CGmPolyArea::areaXy() const {
   return area;
 }
 
-bool CGmPolyArea::createTriangleModel(gm_model &model, short attribute, double z) const {
+bool CGmPolyArea::createTriangleModel(CGmModel &model, short attribute, double z) const {
   gm_model_reset(&model);
   try {
     int counter = 1;
@@ -238,13 +239,12 @@ bool CGmPolyAreaArray::addBorderArea(const double (*points)[3], int n) {
   return append(area);
 }
 
-bool CGmPolyAreaArray::createTriangleModel(gm_model &model, short attribute, double z) const {
+bool CGmPolyAreaArray::createTriangleModel(CGmModel &model, short attribute, double z) const {
   gm_model_reset(&model);
   for (int i = 0; i < m_length; ++i) {
-    gm_model triangles = {nullptr, 0, 0};
+    CGmModel triangles;
     const bool ok = m_areas[i]->createTriangleModel(triangles, attribute, z);
-    gm_model_append_model(&model, &triangles);
-    gm_model_release(&triangles);
+    model.appendModeldataFrom(triangles);
     if (!ok) return false;
   }
   return true;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "CGmCoordSystem.h"
+#include "CGmModel.h"
 #include "CGmPointArray.h"
 
 #include "gm_curve_math_internal.h"
@@ -134,13 +135,12 @@ int splitIntoConvexFaces(const gm_point *points, int count, gm_model *out, short
     plane.init(outline[0], normal.defaultNormal(), normal);
     outline.transTo(plane);
   }
-  gm_model faces = {nullptr, 0, 0};
+  CGmModel faces;
   int r = -1;
   if (outline.buildConvexPolygonModelXy(faces, linetype, GM_LT_INVISIBLE, false, outline[0].z)) {
     if (moved) gm_model_trans_from_cs(&faces, &plane);
     r = gm_model_append_model(out, &faces);
   }
-  gm_model_release(&faces);
   return r;
 }
 

@@ -141,8 +141,8 @@ TEST_F(GmPlanPolyModel, RemoveFacesInABorder) {
             "2001/4 (5,0,0); 2002/4 (6,0,0); 2003/4 (7,0,0); "
             "2001/2 (4,0,0); 2002/2 (4,1,0); 2003/2 (0,1,0)");
   // A border that holds no face mean: the dummy face goes instead.
-  const gm_point far[4] = {{10, 10, 0}, {11, 10, 0}, {11, 11, 0}, {10, 11, 0}};
-  EXPECT_EQ(gm_polymodel_remove_faces_in_border_xy(&src, far, 4), 0);
+  const gm_point distant[4] = {{10, 10, 0}, {11, 10, 0}, {11, 11, 0}, {10, 11, 0}};
+  EXPECT_EQ(gm_polymodel_remove_faces_in_border_xy(&src, distant, 4), 0);
   EXPECT_EQ(gmModelText(src), "2001/2 (4,0,0); 2002/2 (4,1,0); 2003/2 (0,1,0)");
   // A segment border takes the faces with an edge along it.
   const gm_point top[2] = {{-1, 1, 0}, {5, 1, 0}};

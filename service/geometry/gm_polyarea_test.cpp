@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CGmPolyArea.h"
+#include "CGmModel.h"
 #include "gm_model.h"
 #include "gm_polyarea.h"
 #include "gm_testutil.h"
@@ -407,20 +408,19 @@ double modelArea(const gm_model &m, std::string *problem) {
 }
 
 TEST_F(GmPolyArea, QuadrilateralGivesTwoTriangles) {
-  gm_model m = {nullptr, 0, 0};
+  CGmModel m;
   ASSERT_TRUE(areaOf(rect(0, 0, 4, 3)).createTriangleModel(m, 7, 2.5));
   EXPECT_EQ(
       "2001/7 (4,3,2.5); 2002/7 (0,3,2.5); 2003/7 (0,0,2.5); "
       "2001/7 (0,0,2.5); 2002/7 (4,0,2.5); 2003/7 (4,3,2.5)",
       gmModelText(m));
-  gm_model_release(&m);
 }
 
 TEST_F(GmPolyArea, TrianglesOfSquaresWithHolesSumTo96) {
   const Pts holes[] = {rect(6, 1, 8, 3), rect(4, 3, 6, 5), rect(4, 4, 6, 6)};
   for (const Pts &hole : holes) {
     for (bool cw : {false, true}) {
-      gm_model m = {nullptr, 0, 0};
+      CGmModel m;
       const CGmPolyArea area = areaOf(cw ? reversed(rect(0, 0, 10, 10)) : rect(0, 0, 10, 10),
                                       {cw ? hole : reversed(hole)});
       EXPECT_DOUBLE_EQ(96.0, area.areaXy());
@@ -438,7 +438,6 @@ TEST_F(GmPolyArea, TrianglesOfSquaresWithHolesSumTo96) {
         }
         EXPECT_NE(3, inside) << "triangle " << i / 3 << " covers the hole";
       }
-      gm_model_release(&m);
     }
   }
 }

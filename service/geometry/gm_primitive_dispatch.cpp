@@ -86,3 +86,19 @@ int GmRunWriter::finish() {
 void GmRunWriter::rollback() {
   if (model_ && model_->count > start_) model_->count = start_;
 }
+
+namespace {
+
+// Constant-initialised, so that a registration made while other objects are
+// constructed at load time finds it ready.
+const GmPrimitiveConstructors *g_constructors = nullptr;
+
+}  // namespace
+
+const GmPrimitiveConstructors *gmRegisterPrimitiveConstructors(const GmPrimitiveConstructors *table) {
+  const GmPrimitiveConstructors *old = g_constructors;
+  g_constructors = table;
+  return old;
+}
+
+const GmPrimitiveConstructors *gmPrimitiveConstructorTable() { return g_constructors; }

@@ -29,10 +29,6 @@ const qm_shape_value kCircleValues[] = {
 };
 const qm_shape_kind kCircle = {QM_TYPE_CIRCLE, 0, 2, 1, kCircleValues, true};
 
-gm_point along(const gm_point& c, double a, const gm_vector& u, double b, const gm_vector& v) {
-  return {c.x + a * u.x + b * v.x, c.y + a * u.y + b * v.y, c.z + a * u.z + b * v.z};
-}
-
 const qm_shape_frame* frameOf(const qm_object* o) {
   return reinterpret_cast<const qm_shape_frame*>(o);
 }
@@ -42,15 +38,9 @@ const qm_shape_frame* frameOf(const qm_object* o) {
 int arcRefpointCount(const qm_object*) { return 4; }
 
 int arcRefpoints(const qm_object* o, gm_point* buffer) {
-  gm_vector d, w;
-  qm_shape_axes(o, kArc, nullptr, &d, &w);
-  const gm_point c = frameOf(o)->position;
-  const double r = qm_shape_value_at(o, kArc, 0);
-  const double phi = qm_shape_value_at(o, kArc, 1) * kDegToRad;
-  buffer[0] = c;
-  buffer[1] = along(c, r, d, 0, w);
-  buffer[2] = along(c, r * std::cos(phi / 2), d, r * std::sin(phi / 2), w);
-  buffer[3] = along(c, r * std::cos(phi), d, r * std::sin(phi), w);
+  buffer[0] = frameOf(o)->position;
+  qm_shape_arc_points(o, kArc, qm_shape_value_at(o, kArc, 0), qm_shape_value_at(o, kArc, 1),
+                      buffer + 1);
   return 4;
 }
 
@@ -72,16 +62,7 @@ int arcBuild(qm_object* o, gm_model* picture, pemlox_datatype*) {
 int circleRefpointCount(const qm_object*) { return 5; }
 
 int circleRefpoints(const qm_object* o, gm_point* buffer) {
-  gm_vector d, w;
-  qm_shape_axes(o, kCircle, nullptr, &d, &w);
-  const gm_point c = frameOf(o)->position;
-  const double r = qm_shape_value_at(o, kCircle, 0);
-  buffer[0] = c;
-  buffer[1] = along(c, -r, d, 0, w);
-  buffer[2] = along(c, r, d, 0, w);
-  buffer[3] = along(c, 0, d, -r, w);
-  buffer[4] = along(c, 0, d, r, w);
-  return 5;
+  return qm_shape_cross_points(o, kCircle, qm_shape_value_at(o, kCircle, 0), buffer);
 }
 
 int circleBuild(qm_object* o, gm_model* picture, pemlox_datatype*) {

@@ -5,10 +5,19 @@
 #include "qm_objects.h"
 
 enum {
+  QM_TYPE_SECTOR_FACE = 306,
+  QM_TYPE_SEGMENT_FACE = 307,
+  QM_TYPE_RINGSECTOR_FACE = 309,
+  QM_TYPE_POLYGON_FACE = 315,
+  QM_TYPE_RECT_FACE = 316,
   QM_TYPE_CIRCLE = 317,
   QM_TYPE_ARC = 318,
+  QM_TYPE_POLYLINE = 319,
+  QM_TYPE_ELLIPTIC_ARC = 320,
+  QM_TYPE_PROFILE_CURVE = 322,
   QM_TYPE_SKIN = 325,
   QM_TYPE_ARC_3P = 326,
+  QM_TYPE_TORUS = 327,
   QM_TYPE_SOLID = 328,
   QM_TYPE_POINT = 330,
   QM_TYPE_POINT_NODE = 331,
@@ -79,6 +88,16 @@ void qm_fill_arc_corner_face(qm_handler_set* ops);
 void qm_fill_block_reference(qm_handler_set* ops);
 void qm_fill_nut(qm_handler_set* ops);
 void qm_fill_bitmap_reference(qm_handler_set* ops);
+void qm_fill_sector_face(qm_handler_set* ops);
+void qm_fill_segment_face(qm_handler_set* ops);
+void qm_fill_ringsector_face(qm_handler_set* ops);
+void qm_fill_polygon_face(qm_handler_set* ops);
+void qm_fill_rect_face(qm_handler_set* ops);
+void qm_fill_polyline(qm_handler_set* ops);
+void qm_fill_profile_curve(qm_handler_set* ops);
+void qm_fill_skin(qm_handler_set* ops);
+void qm_fill_torus(qm_handler_set* ops);
+void qm_fill_point_node(qm_handler_set* ops);
 
 #pragma pack(push, 1)
 

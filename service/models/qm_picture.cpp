@@ -8,6 +8,7 @@
 #include "gm_vector.h"
 #include "qm_object_types.h"
 #include "qm_position_vector.h"
+#include "qm_skin.h"
 #include "qm_update.h"
 
 namespace {
@@ -33,6 +34,7 @@ void appendHiddenLineNode(const pemlox_datatype* m, gm_model* target) {
 int markObjects(pemlox_datatype* m) {
   int any = 0;
   for (qm_object* o = m->objects; o; o = o->next) {
+    if (o->type == QM_TYPE_SKIN || o->type == QM_TYPE_SOLID) qm_mark_members(o, 1);
     if (o->type != QM_TYPE_POSITION_VECTOR) continue;
     qm_position_vector* v = asVector(o);
     const unsigned char mark = v->copy_pass == 0 ? kReplicateOwn : kReplicateGathered;
@@ -60,6 +62,8 @@ void buildGeometry(pemlox_datatype* m) {
     const int opened = qm_open_picture_flags(o, &o->picture);
     qm_build_object_geometry(o, &o->picture, m);  // a failing build is ignored
     if (opened) qm_close_picture_flags(&o->picture);
+    // A member drawn by a built skin or solid draws invisibly for the next one.
+    if (o->type == QM_TYPE_SKIN || o->type == QM_TYPE_SOLID) qm_mark_members(o, 2);
   }
 }
 

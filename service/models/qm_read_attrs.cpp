@@ -73,6 +73,21 @@ int qm_read_point_list_attr(qbhandle db, qbrecbuf record, short id, gm_point* ou
   return n;
 }
 
+std::vector<gm_point> qm_read_point_array_attr(qbhandle db, qbrecbuf record, short id) {
+  std::vector<gm_point> points;
+  short count = 0;
+  void* copy = qbcopyatt(db, record, id, &count, nullptr, 0);
+  qbreleaseatt(copy);
+  if (!copy || count <= 0) return points;
+  std::vector<float> xyz(static_cast<size_t>(count) * 3, 0.0f);
+  short copied = 0;
+  if (!qbcopyatt(db, record, id, &copied, xyz.data(), static_cast<int>(xyz.size() * sizeof(float))))
+    return points;
+  for (int i = 0; i < count && i < copied; ++i)
+    points.push_back({cleaned(xyz[3 * i]), cleaned(xyz[3 * i + 1]), cleaned(xyz[3 * i + 2])});
+  return points;
+}
+
 int qm_read_formula_attr(qbhandle db, qbrecbuf record, short id, qm_formula_slot* slot) {
   char text[QM_FORMULA_TEXT_MAX + 1];
   qm_read_text_attr(db, record, id, text, sizeof text);

@@ -8,6 +8,8 @@
 
 #include <wchar.h>
 
+#include <vector>
+
 #include "gm_types.h"
 #include "qb_engine.h"
 #include "qm_formula.h"
@@ -30,6 +32,8 @@ bool qm_read_direction_attr(qbhandle db, qbrecbuf record, short id, gm_vector* o
 bool qm_read_colour_attr(qbhandle db, qbrecbuf record, short id, unsigned char rgb[3]);
 // Up to max (at most 100) points of a counted point array; the number read.
 int qm_read_point_list_attr(qbhandle db, qbrecbuf record, short id, gm_point* out, int max);
+// Every point of a counted point array, however many; none when absent.
+std::vector<gm_point> qm_read_point_array_attr(qbhandle db, qbrecbuf record, short id);
 // A formula text of up to 399 characters compiled into the slot; an empty
 // or absent text leaves the slot empty. Answers the compile result (0 for
 // an empty slot).

@@ -38,6 +38,14 @@ void qm_record_array_get(const qm_record_array* array, int index, void* out) {
   }
 }
 
+void qm_record_array_copy(qm_record_array* dest, const qm_record_array* source) {
+  dest->count = 0;
+  dest->item_size = source->item_size;
+  for (int i = 0; i < source->count; ++i) {
+    if (qm_record_array_append(dest, qm_record_array_at(source, i)) != 0) return;
+  }
+}
+
 void qm_record_array_empty(qm_record_array* array) { array->count = 0; }
 
 void qm_record_array_free(qm_record_array* array) {

@@ -13,6 +13,9 @@ int qm_record_array_append(qm_record_array* array, const void* item);
 void* qm_record_array_at(const qm_record_array* array, int index);
 // Copies item index into out (item_size bytes); all zero outside the array.
 void qm_record_array_get(const qm_record_array* array, int index, void* out);
+// dest's items become copies of source's (dest's block is reused, its item
+// size taken from source); growing that fails leaves it empty.
+void qm_record_array_copy(qm_record_array* dest, const qm_record_array* source);
 // Count 0; the block is kept for reuse.
 void qm_record_array_empty(qm_record_array* array);
 // Frees the block; count 0.

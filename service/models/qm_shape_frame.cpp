@@ -16,6 +16,7 @@ const short kPenFormulaAttr = 1535;
 const double kZeroAxis = 1e-20;  // a squared length below it is no axis
 const double kConditionLimit = 0.1;
 const int kMaxPen = 100;
+const double kDegToRad = 0.017453292519943295;
 
 qm_shape_frame* frame(qm_object* o) { return reinterpret_cast<qm_shape_frame*>(o); }
 const qm_shape_frame* frame(const qm_object* o) {
@@ -96,6 +97,38 @@ void qm_shape_axes(const qm_object* o, const qm_shape_kind& k, gm_vector* n, gm_
   if (n) *n = axis;
   if (d) *d = dir;
   if (w) *w = across;
+}
+
+namespace {
+
+gm_point inPlane(const gm_point& c, double a, const gm_vector& d, double b, const gm_vector& w) {
+  return {c.x + a * d.x + b * w.x, c.y + a * d.y + b * w.y, c.z + a * d.z + b * w.z};
+}
+
+}  // namespace
+
+void qm_shape_arc_points(const qm_object* o, const qm_shape_kind& k, double r, double degrees,
+                         gm_point out[3]) {
+  gm_vector d, w;
+  qm_shape_axes(o, k, nullptr, &d, &w);
+  const gm_point c = frame(o)->position;
+  const double t = degrees * kDegToRad;
+  out[0] = inPlane(c, r, d, 0, w);
+  out[1] = inPlane(c, r * std::cos(t / 2), d, r * std::sin(t / 2), w);
+  out[2] = inPlane(c, r * std::cos(t), d, r * std::sin(t), w);
+}
+
+int qm_shape_cross_points(const qm_object* o, const qm_shape_kind& k, double r,
+                          gm_point* buffer) {
+  gm_vector d, w;
+  qm_shape_axes(o, k, nullptr, &d, &w);
+  const gm_point c = frame(o)->position;
+  buffer[0] = c;
+  buffer[1] = inPlane(c, -r, d, 0, w);
+  buffer[2] = inPlane(c, r, d, 0, w);
+  buffer[3] = inPlane(c, 0, d, -r, w);
+  buffer[4] = inPlane(c, 0, d, r, w);
+  return 5;
 }
 
 void qm_shape_read(qm_object* o, qbhandle db, qbrecbuf rec, const qm_shape_kind& k) {

@@ -75,6 +75,14 @@ inline short qm_shape_primitive_flags(const qm_object* o) {
 void qm_shape_axes(const qm_object* o, const qm_shape_kind& kind, gm_vector* n, gm_vector* d,
                    gm_vector* w);
 
+// Points of the frame's plane: the arc of radius r about the position from d
+// over an angle (degrees) towards w, as start, middle and end.
+void qm_shape_arc_points(const qm_object* o, const qm_shape_kind& kind, double r, double degrees,
+                         gm_point out[3]);
+// The position, then the points at radius r along -d, +d, -w and +w: 5.
+int qm_shape_cross_points(const qm_object* o, const qm_shape_kind& kind, double r,
+                          gm_point* buffer);
+
 void qm_shape_read(qm_object* o, qbhandle db, qbrecbuf record, const qm_shape_kind& kind);
 void qm_shape_prepare(qm_object* o, const qm_shape_kind& kind);
 void qm_shape_translate(qm_object* o, const gm_vector* v);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "gm_model.h"
 #include "qb_records_testutil.h"
 #include "qb_recbuf.h"
 #include "qb_records.h"
@@ -11,6 +12,7 @@
 #include "qm_object_types.h"
 #include "qm_objects.h"
 #include "qm_read.h"
+#include "qm_update.h"
 
 namespace {
 
@@ -62,6 +64,13 @@ QmRecord& QmRecord::attach(std::vector<unsigned char> bytes) {
   return *this;
 }
 
+QmRecord& QmRecord::raw(short attr, short count, std::vector<unsigned char> bytes) {
+  attributes.push_back([attr, count, bytes](qbhandle h, qbrecbuf* r) {
+    qbinsertatt(h, r, attr, bytes.data(), count);
+  });
+  return *this;
+}
+
 QmRecord& QmStream::add(const std::string& cls, const std::string& id) {
   records_.push_back(QmRecord{cls, id, {}, {}});
   return records_.back();
@@ -73,6 +82,7 @@ std::vector<unsigned char> QmStream::bytes() const {
   DbLayout layout;
   layout.classIdLength = 2;
   layout.objectIdLength = 6;
+  layout.userTypes = userTypes_;
   EngineDb db(L"", layout);
   for (const QmRecord& r : records_) {
     qbrecbuf rec = qbcreaterec(db.h, r.cls.c_str(), r.id.c_str());
@@ -106,6 +116,15 @@ std::string qmObjectTypes(const pemlox_datatype* model) {
 }
 
 qm_object* QmReadModel::object(int id) const { return m ? qm_find_object(m, id) : nullptr; }
+
+std::string QmReadModel::picture() const {
+  gm_model picture = {};
+  qm_update_model(m);
+  qm_build_picture(m, &picture, 0, 0, 0, 0);
+  const std::string out = qmNodesText(picture);
+  gm_model_release(&picture);
+  return out;
+}
 
 std::string qmPointText(const gm_point& p) {
   char buf[96];

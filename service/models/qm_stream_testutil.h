@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gm_types.h"
@@ -34,6 +35,8 @@ struct QmRecord {
   // A UTF-16 text stored as UTF-8.
   QmRecord& utf8(short attr, const std::wstring& s);
   QmRecord& attach(std::vector<unsigned char> bytes);
+  // count items of a user type (QmStream::userType) from their raw bytes.
+  QmRecord& raw(short attr, short count, std::vector<unsigned char> bytes);
 };
 
 class QmStream {
@@ -42,12 +45,16 @@ class QmStream {
   QmRecord& add(const std::string& cls, const std::string& id);
   // The header record "00" with the given format version.
   QmRecord& header(int version = 2013060);
+  // Registers the user data type of an attribute (its id is the type id)
+  // with items of size bytes; the stream carries it.
+  void userType(short id, short size) { userTypes_.push_back({id, size}); }
   std::vector<unsigned char> bytes() const;
   // qm_read_streambuf over the bytes (no parent window).
   pemlox_datatype* read(short* error) const;
 
  private:
   std::vector<QmRecord> records_;
+  std::vector<std::pair<short, short>> userTypes_;
 };
 
 // A model read from a stream, released at the end.
@@ -58,6 +65,8 @@ struct QmReadModel {
   QmReadModel& operator=(const QmReadModel&) = delete;
   // The first object with the id, or null.
   struct qm_object* object(int id) const;
+  // The model's picture after an update (qm_update_model, qm_build_picture).
+  std::string picture() const;
   pemlox_datatype* m = nullptr;
   short error = 99;
 };

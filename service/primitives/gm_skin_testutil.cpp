@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "gm_model.h"
 #include "gm_picture.h"
 #include "gm_skin.h"
 #include "gm_vector.h"

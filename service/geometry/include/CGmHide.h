@@ -17,8 +17,8 @@
 // - Order of use: setEdgepicToHide with the edge picture (a new context,
 //   status 0; a context still held is released first), initShadow on each
 //   shadow model, hideWith with each prepared shadow model, getResult into
-//   the output model (the context is consumed). Models are taken as the
-//   kernel's gm_model records (hidden-line functions: gm_hide.h).
+//   the output model (the context is consumed). Models are CGmModel objects
+//   (hidden-line functions: gm_hide.h).
 // - hideWith and getResult without a context answer -1 and leave the status
 //   as it was; getResult empties the output model first in every case.
 // - The destructor releases a context still held (its working model, then
@@ -30,7 +30,7 @@
 #include "KelvZanExport.h"
 
 struct gm_hide_context;
-struct gm_model;
+class CGmModel;
 
 #pragma pack(push, 4)
 
@@ -52,16 +52,16 @@ class KZS_API CGmHide {
 
   // gm_edgepic_hide_init with the eye and the four options; true on success
   // (status 0), false with status -1.
-  bool setEdgepicToHide(const gm_model *model);
+  bool setEdgepicToHide(const CGmModel &model);
   // gm_edgepic_hide_init_shadow with the eye.
-  void initShadow(gm_model *model) const;
+  void initShadow(CGmModel &model) const;
   // The status of gm_edgepic_hide_cmp, or -1 without a context.
-  hideStatus hideWith(const gm_model *model);
+  hideStatus hideWith(const CGmModel &model);
   // The option, and the context's hidden line type when there is one.
   void changeHiddenLinetype(short linetype);
   // The model is emptied; then gm_edgepic_hide_get_result (the status), or
   // -1 without a context.
-  hideStatus getResult(gm_model *model);
+  hideStatus getResult(CGmModel &model);
 
  private:
   struct Layout;

@@ -40,6 +40,8 @@
 #include "KelvZanExport.h"
 #include "gm_types.h"
 
+class CGmModel;
+
 #pragma pack(push, 4)
 
 class KZS_API CGmPointArray {
@@ -125,7 +127,7 @@ class KZS_API CGmPointArray {
   int polygonOrientation() const;
   bool getPlaneNormal(CGmVector &out) const;
 
-  bool buildConvexPolygonModelXy(gm_model &model, short borderType, short innerType, bool quads,
+  bool buildConvexPolygonModelXy(CGmModel &model, short borderType, short innerType, bool quads,
                                  double z) const;
 
  private:

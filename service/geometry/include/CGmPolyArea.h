@@ -34,6 +34,8 @@
 #include "KelvZanExport.h"
 #include "gm_types.h"
 
+class CGmModel;
+
 #pragma pack(push, 4)
 
 class KZS_API CGmPolyArea {
@@ -59,7 +61,7 @@ class KZS_API CGmPolyArea {
   double areaXy() const;
   // Empties the model and writes the area's triangles; false when the
   // triangulation fails (the nodes written so far stay).
-  bool createTriangleModel(gm_model &model, short attribute, double z) const;
+  bool createTriangleModel(CGmModel &model, short attribute, double z) const;
 
  private:
   CGmPointArray m_border;
@@ -101,7 +103,7 @@ class KZS_API CGmPolyAreaArray {
 
   // Empties the model, then writes each area's triangles in order; false at
   // the first area that fails (the nodes appended so far stay).
-  bool createTriangleModel(gm_model &model, short attribute, double z) const;
+  bool createTriangleModel(CGmModel &model, short attribute, double z) const;
 
  protected:
   static CGmPolyArea &emptyDummy();

@@ -32,6 +32,12 @@
 //   primitives linked in (its own test program) finds no entries and treats
 //   primitive nodes as plain nodes. Registration is not locked: it happens at
 //   load time and in tests only.
+// - Constructors: the kernel's own writers (the polyarc path's ducts and
+//   elbows, the model class's add methods) reach the primitives' constructors
+//   through one table that the primitives register at load time
+//   (service/primitives/gm_primitive_constructors.cpp). Without it, or with
+//   an entry left null, gmConstruct answers -1 and appends nothing, as a
+//   constructor does for input it refuses.
 // - C++ and internal to the library (the kernel and the primitives): nothing
 //   here is exported.
 #pragma once
@@ -118,3 +124,56 @@ class GmRunWriter {
   int start_;
   bool failed_ = false;
 };
+
+// The primitives' constructors, with the signatures of their exported C
+// functions (service/primitives/include): gm_cduct, gm_elbow, gm_box,
+// gm_creduction, gm_rcreduction, gm_cc_collar, gm_cp_collar, gm_ball,
+// gm_ballsegment_cutted, gm_nut, gm_torus, gm_cface, gm_sectorface,
+// gm_ringsectorface, gm_segmentface, gm_arcface, gm_skin_with_path.
+struct GmPrimitiveConstructors {
+  int (*cduct)(gm_model *, const gm_point *centre, const gm_vector *axis, double diameter,
+               double length, short linetype, short endFlags);
+  int (*elbow)(gm_model *, const gm_point *corner, const gm_vector *leg1, const gm_vector *leg2,
+               double diameter, double legLength, short linetype, int flags);
+  int (*box)(gm_model *, const gm_point *, const gm_vector *, const gm_vector *, double, double,
+             double, short, int);
+  int (*creduction)(gm_model *, const gm_point *, const gm_vector *, double, const gm_point *,
+                    const gm_vector *, double, short, short);
+  int (*rcreduction)(gm_model *, const gm_point *, const gm_vector *, double, const gm_point *,
+                     const gm_vector *, const gm_vector *, double, double, short, short);
+  int (*ccCollar)(gm_model *, const gm_point *, const gm_vector *, double, const gm_point *,
+                  const gm_vector *, double, double, short, short);
+  int (*cpCollar)(gm_model *, const gm_point *, const gm_vector *, const gm_point *,
+                  const gm_vector *, double, double, short, short);
+  int (*ball)(gm_model *, const gm_point *, double, short, short);
+  int (*ballsegmentCutted)(gm_model *, const gm_point *, const gm_vector *, const gm_vector *,
+                           double, double, double, short, short, short, int);
+  int (*nut)(gm_model *, const gm_point *, const gm_vector *, const gm_vector *, short, double,
+             double, short, int);
+  int (*torus)(gm_model *, const gm_point *, const gm_vector *, double, double, short, int);
+  int (*cface)(gm_model *, const gm_point *, const gm_vector *, double, double, short, short);
+  int (*sectorface)(gm_model *, const gm_point *, const gm_point *, const gm_point *,
+                    const gm_point *, int, int, int);
+  int (*ringsectorface)(gm_model *, const gm_point *, const gm_point *, const gm_point *,
+                        const gm_point *, double, int, int, int, int, int);
+  int (*segmentface)(gm_model *, const gm_point *, const gm_point *, const gm_point *,
+                     const gm_point *, int, int);
+  int (*arcface)(gm_model *, const gm_point *, const gm_point *, const gm_point *,
+                 const gm_point *, double, int, int, int, int, int);
+  int (*skinWithPath)(gm_model *, const gm_vector *direction, short linetype, short flags);
+};
+
+// Enters the table (null removes it); answers the table it replaced or null.
+// The table must outlive its registration.
+const GmPrimitiveConstructors *gmRegisterPrimitiveConstructors(const GmPrimitiveConstructors *table);
+// The registered table, or null.
+const GmPrimitiveConstructors *gmPrimitiveConstructorTable();
+
+// Calls the registered constructor `entry` with the arguments; -1 when no
+// table or no such entry is registered.
+template <class Fn, class... Args>
+int gmConstruct(Fn GmPrimitiveConstructors::*entry, Args... args) {
+  const GmPrimitiveConstructors *table = gmPrimitiveConstructorTable();
+  if (!table || !(table->*entry)) return -1;
+  return (table->*entry)(args...);
+}
