@@ -25,6 +25,17 @@ class RegenTest : public QdViewTest {
     return index;
   }
   qd_object_record &object(int index) { return h_->tables[0].records[index]; }
+  // An object of one line from (x1, y1) to (x2, y2) in a pen.
+  void line(short pen, double x1, double y1, double x2, double y2) {
+    gm_model m = {};
+    gm_node n;
+    gm_node_init(&n, GM_POLY_START, pen, x1, y1, 0);
+    gm_model_append_node(&m, &n);
+    gm_node_init(&n, GM_POLY_END, 0, x2, y2, 0);
+    gm_model_append_node(&m, &n);
+    qdTestAddObject(h_, 1, 0, m);
+    gm_model_release(&m);
+  }
 
   qd_handle_type *h_ = nullptr;
 };
@@ -75,28 +86,14 @@ TEST_F(RegenTest, LinePictureBoxesAndRadius) {
 
 TEST_F(RegenTest, PointLikePictureHasRadiusOne) {
   qd_picmode_set(h_, 2);
-  gm_model m = {};
-  gm_node n;
-  gm_node_init(&n, GM_POLY_START, 1, 10, 10, 0);
-  gm_model_append_node(&m, &n);
-  gm_node_init(&n, GM_POLY_END, 0, 10.5, 10, 0);
-  gm_model_append_node(&m, &n);
-  qdTestAddObject(h_, 1, 0, m);
-  gm_model_release(&m);
+  line(1, 10, 10, 10.5, 10);
   qd_regenerate(h_);
   EXPECT_DOUBLE_EQ(1.0, h_->picture_radius);
 }
 
 TEST_F(RegenTest, DimensionTextsWidenTheObjectsBoxOnlyInWorldUnits) {
   qd_picmode_set(h_, 2);
-  gm_model m = {};
-  gm_node n;
-  gm_node_init(&n, GM_POLY_START, 95, 1000, 1000, 0);
-  gm_model_append_node(&m, &n);
-  gm_node_init(&n, GM_POLY_END, 0, 3000, 1000, 0);
-  gm_model_append_node(&m, &n);
-  qdTestAddObject(h_, 1, 0, m);
-  gm_model_release(&m);
+  line(95, 1000, 1000, 3000, 1000);  // a dimension line
   qd_regenerate(h_);
   EXPECT_GT(h_->picture_extents[4], 1050.0) << "the text stands above the line";
   qd_create_fontf(h_, 1001, -12.0f, 0, 0, 0);  // pixels: nothing to add
