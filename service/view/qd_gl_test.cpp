@@ -228,6 +228,30 @@ TEST_F(GlMaterialTest, TransparencyBecomesAlphaWithinItsLimits) {
   }
 }
 
+// Where a lamp ends up in eye coordinates after a frame.
+void lampInEye(int lamp, float out[4]) {
+  glGetLightfv(GL_LIGHT0 + lamp, GL_POSITION, out);
+}
+
+TEST_F(GlMaterialTest, ViewerLampsFollowTheViewAndWorldLampsStay) {
+  h_->lamps[1].kind = 0;  // fixed to the viewer, from the front
+  h_->lamps[1].position[0] = h_->lamps[1].position[1] = 0.0f;
+  h_->lamps[1].position[2] = 1.0f;
+  float world[2][4], viewer[2][4];
+  const gm_vector views[2][2] = {{{0, 0, 1}, {0, 1, 0}}, {{0, -1, 0}, {0, 0, 1}}};
+  for (int v = 0; v < 2; ++v) {
+    qd_set_view_direction(h_, &views[v][0], &views[v][1]);
+    qd_regenerate(h_);
+    ASSERT_EQ(0, qd_gl_render_frame(h_, nullptr, 0));
+    lampInEye(0, world[v]);
+    lampInEye(1, viewer[v]);
+  }
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(viewer[0][k], viewer[1][k], 1e-5) << k;
+  EXPECT_NEAR(1.0f, viewer[1][2], 1e-5);
+  EXPECT_GT(std::fabs(world[0][1] - world[1][1]) + std::fabs(world[0][2] - world[1][2]), 0.1f);
+  EXPECT_FLOAT_EQ(0.0f, world[1][3]);  // directional
+}
+
 TEST_F(GlMaterialTest, LinesAndCirclesAreNoticedAndPensSetTheirMaterial) {
   gm_model m = {};
   gm_node n;
