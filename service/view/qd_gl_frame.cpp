@@ -3,6 +3,7 @@
 // the device or into the selection buffer to find the object under a point.
 #include "gm_cs.h"
 #include "qd_gl.h"
+#include "qd_zoom_internal.h"
 
 namespace {
 
@@ -17,15 +18,7 @@ struct ViewWindow {
 };
 
 RECT frameRect(const qd_handle_type *h, int flip) {
-  RECT r = {};
-  if (h->window) {
-    GetClientRect(h->window, &r);
-  } else {
-    r.left = h->viewport_x;
-    r.top = h->viewport_y;
-    r.right = h->viewport_x + h->viewport_width - 1;
-    r.bottom = h->viewport_y + h->viewport_height - 1;
-  }
+  RECT r = qd_viewport_rect(h);
   if (flip) {
     const LONG top = r.top;
     r.top = r.bottom;

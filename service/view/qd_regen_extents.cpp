@@ -55,7 +55,8 @@ void dimensionTextBox(qd_handle_type *h, const gm_model *m, int i, gm_point *min
   const gm_point p1 = pointOf(m->nodes[i]), p2 = pointOf(m->nodes[i + 1]);
   const short flags = m->nodes[i + 1].attr;
   wchar_t text[kDimensionTextChars + 1] = {};
-  qd_dimension_text(h, m, i, &p1, &p2, flags, text);
+  int index = i;
+  qd_dimension_text(h, m, &index, &p1, &p2, flags, text);
   const double width = kDimensionWidthShare * std::wcslen(text) * height;
   const double arrow = h->arrow_length > 0.0 ? h->arrow_length : height / 2.0;
   const gm_vector normal = {0.0, 0.0, 1.0};
