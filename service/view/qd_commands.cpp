@@ -392,9 +392,9 @@ void rotateEnd(qd_handle_type *h) {
 }
 
 gm_point selectionCentre(qd_handle_type *h) {
-  gm_point min, max;
-  qd_selection_box(h, &min, &max);
-  return gm_point{(min.x + max.x) / 2, (min.y + max.y) / 2, (min.z + max.z) / 2};
+  gm_point c = {};
+  qd_selection_centre(h, &c);
+  return c;
 }
 
 // Keeps copies of the selected records and puts them, with negated ids,

@@ -65,12 +65,8 @@ void clearSelection(qd_handle_type *h) {
 
 // The selection flags: the OR of the selected objects' flags.
 int selectionFlags(qd_handle_type *h) {
-  int flags = 0;
-  const qd_object_table &t = h->tables[h->active_table];
-  for (int i = 0; i < h->selection.count; ++i) {
-    const int index = static_cast<qd_selection_item *>(qdarray_at(&h->selection, i))->index;
-    if (index >= 0 && index < t.count) flags |= t.records[index].flags;
-  }
+  short flags = 0;
+  qd_selection_flags(h, &flags);
   return flags;
 }
 

@@ -7,6 +7,7 @@
 
 #include "gm_lines.h"
 #include "gm_plan_polygon.h"
+#include "qd_gl.h"
 #include "qd_paint.h"
 #include "qd_seams.h"
 #include "qd_zoom_internal.h"
@@ -159,6 +160,24 @@ bool selectedByWindow(const qd_handle_type *h, const gm_model &m, const gm_point
   return true;
 }
 
+// The face picture: an OpenGL frame in selection mode at the point.
+int glPick(qd_handle_type *h, double x, double y, int option, int pick_all,
+           qd_object_record *record) {
+  if (!qd_fnc_on(h, QD_FNC_GL_PICK) || !h->window) return -1;
+  HDC dc = GetDC(h->window);
+  if (!dc) return -1;
+  if (qd_gl_make_current(h, dc) != 0) {
+    ReleaseDC(h->window, dc);
+    return -1;
+  }
+  qd_gl_pick_request pick = {x, y, static_cast<short>(option == 1),
+                             static_cast<short>(pick_all != 0), 0};
+  const int found = qd_gl_render_frame(h, &pick, 0);
+  qd_gl_release_current();
+  ReleaseDC(h->window, dc);
+  return found == 1 ? qd_find_object_by_id(h, pick.picked_id, record) : -1;
+}
+
 }  // namespace
 
 int qd_object_hit(qd_handle_type *h, const qd_object_record *record, double x, double y,
@@ -169,11 +188,20 @@ int qd_object_hit(qd_handle_type *h, const qd_object_record *record, double x, d
   return found ? 1 : 0;
 }
 
-int qd_pick_object(qd_handle_type *h, double x, double y, int, int pick_all,
+int qd_find_object_by_id(qd_handle_type *h, int id, qd_object_record *record) {
+  qd_object_table &t = active(h);
+  for (int i = t.count - 1; i >= 0; --i) {
+    if (t.records[i].id != id) continue;
+    if (record) *record = t.records[i];
+    return i;
+  }
+  return -1;
+}
+
+int qd_pick_object(qd_handle_type *h, double x, double y, int option, int pick_all,
                    qd_object_record *record, gm_point *hit) {
   if (hit) *hit = gm_point{0.0, 0.0, 0.0};
-  // The face picture's OpenGL pick comes with the OpenGL painter; until
-  // then a face picture is picked like the others.
+  if (h->picture_mode == 1) return glPick(h, x, y, option, pick_all, record);
   qd_object_table &t = active(h);
   for (int i = t.count - 1; i >= 0; --i) {
     const qd_object_record &r = t.records[i];

@@ -29,6 +29,9 @@ int qd_osnap_in_rect(qd_handle_type *handle, int x1, int y1, int x2, int y2, gm_
 // the hit point; -1 when none.
 int qd_pick_object(qd_handle_type *handle, double x, double y, int option, int pick_all,
                    qd_object_record *record, gm_point *hit);
+// The newest record of the active table with the id (copied out): its
+// index, or -1.
+int qd_find_object_by_id(qd_handle_type *handle, int id, qd_object_record *record);
 // 1 when the record's picture passes within the pick aperture of the point.
 int qd_object_hit(qd_handle_type *handle, const qd_object_record *record, double x, double y,
                   gm_point *hit);

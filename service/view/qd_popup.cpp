@@ -1,6 +1,7 @@
 // The popup menus of a view window: the object menu (right click on an
 // object) and the command menu (right click while a command runs). Chosen
 // items come back to the window procedure as WM_COMMAND.
+#include "qd_seams.h"
 #include "qd_text_table.h"
 #include "qd_wndproc.h"
 
@@ -17,13 +18,10 @@ void addItem(HMENU menu, int id, int key, bool greyed) {
 
 void addSeparator(HMENU menu) { AppendMenuA(menu, MF_SEPARATOR, 0, nullptr); }
 
+// The selection flags: the OR of the selected objects' flags.
 int selectionFlags(qd_handle_type *h) {
-  int flags = 0;
-  const qd_object_table &t = h->tables[h->active_table];
-  for (int i = 0; i < h->selection.count; ++i) {
-    const int index = static_cast<qd_selection_item *>(qdarray_at(&h->selection, i))->index;
-    if (index >= 0 && index < t.count) flags |= t.records[index].flags;
-  }
+  short flags = 0;
+  qd_selection_flags(h, &flags);
   return flags;
 }
 

@@ -3,6 +3,7 @@
 // handlers of qd_mouse.cpp. Also Escape's cancel and the window's cursor.
 #include "qd_wndproc.h"
 
+#include "qd_gl.h"
 #include "qd_paint.h"
 #include "qd_commands.h"
 #include "qd_seams.h"
@@ -74,12 +75,15 @@ void onSize(qd_handle_type *h) {
 }
 
 void onPaint(qd_handle_type *h) {
-  // The face picture's OpenGL frame comes with the OpenGL painter; until
-  // then every picture mode paints through GDI.
   if (!h->pictures_valid) qd_regenerate(h);
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(h->window, &ps);
-  if (dc) {
+  if (dc && h->picture_mode == 1) {
+    if (qd_gl_begin_frame(h, dc) == 0) {
+      qd_gl_render_frame(h, nullptr, 0);
+      qd_gl_release_current();
+    }
+  } else if (dc) {
     const int saved = SaveDC(dc);
     qd_paint_hdc(h, dc);
     RestoreDC(dc, saved);
@@ -93,8 +97,11 @@ void onKeyDown(qd_handle_type *h, WPARAM key) {
     return;
   }
   if (key == VK_DELETE && qd_fnc_on(h, QD_FNC_DELETE_KEY)) {
-    // Deleting the selection belongs to the regeneration's selection
-    // operations; the key is taken either way.
+    short flags = 0;
+    if (h->picture_mode != 1 && h->selection.count > 0 && qd_selection_flags(h, &flags) == 0 &&
+        !(flags & kDeleteRefused)) {
+      qd_delete_selection(h);
+    }
     return;
   }
   if (keysToHost(h)) qd_host_notify(h, QD_HOST_KEY_DOWN, key);
@@ -117,6 +124,7 @@ void onCommand(qd_handle_type *h, int id) {
     case QD_MENU_MOVE: qd_start_edit_command(h, 111, nullptr, 0); break;
     case QD_MENU_ROTATE: qd_start_rotate_command(h, nullptr); break;
     case QD_MENU_COPY: qd_start_edit_command(h, 117, nullptr, 0); break;
+    case QD_MENU_DELETE: qd_delete_selection(h); break;
     case QD_MENU_PROPERTIES:
       if (h->selection.count == 1) {
         const auto *item = static_cast<qd_selection_item *>(qdarray_at(&h->selection, 0));

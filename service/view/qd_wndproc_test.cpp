@@ -6,6 +6,7 @@
 
 #include "gm_model.h"
 #include "qd_commands.h"
+#include "qd_input.h"
 #include "qd_objects.h"
 #include "qd_paint.h"
 #include "qd_seams.h"
