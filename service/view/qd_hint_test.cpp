@@ -2,6 +2,7 @@
 // buffers.
 #include <cwchar>
 
+#include "qd_settings.h"
 #include "qd_testutil.h"
 #include "qd_wndproc.h"
 
@@ -52,6 +53,92 @@ TEST_F(HintTest, ExpansionIsCutToItsBuffer) {
   field[0] = 0;
   qd_hint_expand_codes(h, longText.c_str(), field, 200);
   EXPECT_EQ(199u, std::wcslen(field));
+}
+
+}  // namespace
+
+namespace {
+
+class HintWindowTest : public QdParentWindowTest {
+ protected:
+  void SetUp() override {
+    QdParentWindowTest::SetUp();
+    h_ = qd_create_wnd_ex(parent_, &window_, 0, 0, 200, 200, nullptr, 0);
+    ASSERT_NE(nullptr, h_);
+  }
+  void TearDown() override {
+    DestroyWindow(window_);
+    QdParentWindowTest::TearDown();
+  }
+  RECT hintRect() {
+    RECT r = {};
+    GetWindowRect(h_->hint_window, &r);
+    return r;
+  }
+  const wchar_t *hintLine(int line) {
+    const auto *block = reinterpret_cast<const wchar_t *>(GetWindowLongPtrW(h_->hint_window, 0));
+    return block ? block + 100 * line : L"";
+  }
+  HWND window_ = nullptr;
+  qd_handle_type *h_ = nullptr;
+};
+
+TEST_F(HintWindowTest, OneLineHintFitsTheTextWithDigitsAsC) {
+  qd_hint_show(h_, L"Length 12.50 m", L"", -1, -1);
+  ASSERT_NE(nullptr, h_->hint_window);
+  HDC dc = GetDC(window_);
+  SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  SIZE text;
+  ASSERT_TRUE(GetTextExtentPoint32W(dc, L"Length CC.CC m", 14, &text));
+  ReleaseDC(window_, dc);
+  POINT pointer;
+  GetCursorPos(&pointer);
+  const RECT r = hintRect();
+  EXPECT_EQ(text.cx + 8, r.right - r.left);
+  EXPECT_EQ(text.cy + 8, r.bottom - r.top);
+  // Both sides negative: the bottom-right corner at the pointer.
+  EXPECT_EQ(pointer.x, r.right);
+  EXPECT_EQ(pointer.y, r.bottom);
+  qd_hint_hide(nullptr, h_);
+  EXPECT_EQ(nullptr, h_->hint_window);
+}
+
+TEST_F(HintWindowTest, PolylineHintShowsTheOffsetsFromTheLastPoint) {
+  h_->running_command = QD_CMD_POLYLINE;
+  h_->dimension_decimals = 0;
+  const gm_point last = {0, 0, 0}, pointer = {10, -5, 0};
+  qdarray_append(&h_->input_points, &last);
+  qd_world_to_view(h_, &pointer, &h_->polyline.cursor.x, &h_->polyline.cursor.y);
+  qd_hover_timer_tick(h_);
+  ASSERT_NE(nullptr, h_->hint_window);
+  EXPECT_STREQ(L"dX=10", hintLine(0));
+  EXPECT_STREQ(L"dY=-5", hintLine(1));
+  POINT at;
+  GetCursorPos(&at);
+  EXPECT_EQ(at.x, hintRect().left);  // right of the pointer
+  EXPECT_EQ(at.y, hintRect().top);   // and below it
+  qd_hint_hide(window_, nullptr);
+  EXPECT_EQ(nullptr, h_->hint_window);
+}
+
+int fillTipToTheBrim(qd_handle_type *h, int code, uintptr_t, intptr_t) {
+  if (code == QD_HOST_SNAP_HOVER) std::wmemset(h->snap_tip1, L'x', QD_PROMPT_CHARS);
+  return 0;
+}
+
+TEST_F(HintWindowTest, HostTipFillingItsFieldIsCutToTheLine) {
+  h_->host_callback = fillTipToTheBrim;
+  qd_enable_fnc(h_, QD_FNC_HOVER_HINTS);
+  h_->osnap.on = 1;
+  POINT p;
+  GetCursorPos(&p);
+  ScreenToClient(window_, &p);
+  const qd_snap_candidate c = {{0, 0, 0}, p.x, p.y, 1, 0, 4};
+  qdarray_append(&h_->osnap.candidates, &c);
+  qd_hover_timer_tick(h_);
+  ASSERT_NE(nullptr, h_->hint_window);
+  EXPECT_EQ(99u, wcsnlen(hintLine(0), 100));
+  EXPECT_EQ(L'\0', hintLine(1)[0]);
 }
 
 }  // namespace
