@@ -5,6 +5,7 @@
 
 #include "qd_gl.h"
 #include "qd_paint.h"
+#include "qd_view.h"
 #include "qd_commands.h"
 #include "qd_seams.h"
 #include "qd_window.h"
@@ -249,6 +250,10 @@ LRESULT CALLBACK qd_view_wndproc(HWND window, UINT message, WPARAM wparam, LPARA
     return DefWindowProcW(window, message, wparam, lparam);
   }
   return dispatch(h, window, message, wparam, lparam);
+}
+
+LRESULT __stdcall qd_wndproc_func(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  return qd_view_wndproc(window, message, wparam, lparam);
 }
 
 int qd_cancel_interaction(qd_handle_type *h) {

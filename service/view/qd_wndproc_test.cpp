@@ -1,6 +1,7 @@
 // The view window driven by synthetic mouse and key messages: Escape, the
 // wheel, click and window selection, drag-copy, z-move, and the popup menus.
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -357,6 +358,50 @@ TEST_F(ViewWindowTest, WrongPointModeWarnsAndStartsNothing) {
   EXPECT_EQ(QD_CMD_NONE, h_->running_command);
   ASSERT_FALSE(warnings().empty());
   EXPECT_EQ("Erroneous getpointmode", warnings().back());
+}
+
+}  // namespace
+
+namespace {
+
+class ViewWindowCommandTest : public ViewWindowTest {};
+
+TEST_F(ViewWindowCommandTest, OrthoRotationSnapsToFifteenDegrees) {
+  const int id = addLine(-20, 0, 20, 0);
+  qd_selset_append(h_, id);
+  h_->ortho_mode = 1;
+  qd_selset_rotate_set_fiistep(h_, 5.0);
+  const double centre[3] = {0, 0, 0};
+  ASSERT_EQ(0, qd_selset_rotate_p(h_, centre));
+  ASSERT_EQ(QD_CMD_ROTATE, h_->running_command);
+  // The pointer 20 degrees above the x axis: 15 degrees with ortho.
+  const double a = 20.0 * 3.14159265358979323846 / 180.0;
+  qd_command_mouse_move(h_, 100 + static_cast<int>(50 * std::cos(a)),
+                        100 - static_cast<int>(50 * std::sin(a)));
+  EXPECT_NEAR(15.0, h_->drag.angle * 180.0 / 3.14159265358979323846, 1e-9);
+  qd_command_button_up(h_);
+  EXPECT_TRUE(wndSent(115));
+  EXPECT_TRUE(wndSent(142));
+}
+
+TEST_F(ViewWindowCommandTest, MoveReleasedWhileSuspendedWaitsForAMouseMove) {
+  const int id = addLine(-20, 0, 20, 0);
+  qd_selset_append(h_, id);
+  ASSERT_EQ(0, qd_selset_move(h_));
+  qd_command_mouse_move(h_, 130, 100);
+  EXPECT_EQ(1, qd_hide_command_feedback(h_));  // as a zoom does
+  qd_command_button_up(h_);
+  EXPECT_EQ(QD_CMD_MOVE, h_->running_command);
+  EXPECT_FALSE(wndSent(112));
+  qd_command_mouse_move(h_, 130, 100);
+  qd_command_button_up(h_);
+  EXPECT_TRUE(wndSent(141));
+  EXPECT_DOUBLE_EQ(10.0, h_->tables[h_->active_table].records[0].world.nodes[0].x);
+}
+
+TEST_F(ViewWindowCommandTest, SubclassingHostsReachTheProcedure) {
+  EXPECT_EQ(0, qd_wndproc_func(window_, WM_KEYDOWN, VK_ESCAPE, 0));
+  EXPECT_TRUE(wndSent(161));
 }
 
 }  // namespace
