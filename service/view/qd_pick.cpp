@@ -14,7 +14,8 @@
 
 namespace {
 
-enum { kPolylineFirst = 1001, kPolylineLast = 1003, kFaceFirst = 2001, kFaceLast = 2003 };
+enum { kPolylineFirst = 1001, kPolylineLast = 1003, kFaceFirst = 2001, kFaceLast = 2003,
+       kTextLine = 1041, kBitmapReference = 1970 };
 enum { kIncludeFlag = 0x40, kHostSnapPoint = 135, kGripAperture = 6 };
 
 qd_object_table &active(qd_handle_type *h) { return h->tables[h->active_table]; }
@@ -80,6 +81,23 @@ gm_point facePoint(const gm_point &p, const gm_node *n) {
   return gm_point{p.x, p.y, z};
 }
 
+// The box of a text line or a bitmap reference at i (view plane); false
+// when the picture lacks its nodes or the node is neither.
+bool boxAt(const gm_model &m, int i, gm_point corner[4], int *last) {
+  const short kind = m.nodes[i].kind;
+  if (kind == kTextLine && i + 4 < m.count) {
+    qd_textline_box(&m, i, corner, nullptr);
+    *last = i + 4;
+    return true;
+  }
+  if (kind == kBitmapReference && i + 3 < m.count) {
+    qd_bitmap_ref_box(&m, i, corner);
+    *last = i + 3;
+    return true;
+  }
+  return false;
+}
+
 bool pictureHit(const qd_handle_type *h, const gm_model &m, const gm_point &p, gm_point *at) {
   const double r = h->pick_aperture_world;
   for (int i = 0; i < m.count; ++i) {
@@ -103,18 +121,34 @@ bool pictureHit(const qd_handle_type *h, const gm_model &m, const gm_point &p, g
         }
       }
       i = end;
+    } else {
+      gm_point corner[4];
+      int last = i;
+      if (!boxAt(m, i, corner, &last)) continue;
+      if (gm_poly_point_inside_xy(&p, corner, 4) > 0) {
+        *at = gm_point{p.x, p.y, m.nodes[i].z};
+        return true;
+      }
+      i = last;
     }
   }
   return false;
 }
 
 // The visible segments of a picture (polylines, and faces with their
-// closing edge).
+// closing edge) and the sides of its text and bitmap boxes.
 std::vector<std::pair<gm_point, gm_point>> visibleSegments(const qd_handle_type *h,
                                                            const gm_model &m) {
   std::vector<std::pair<gm_point, gm_point>> out;
   for (int i = 0; i < m.count; ++i) {
     const short kind = m.nodes[i].kind;
+    gm_point corner[4];
+    int last = i;
+    if (boxAt(m, i, corner, &last)) {
+      for (int k = 0; k < 4; ++k) out.emplace_back(corner[k], corner[(k + 1) % 4]);
+      i = last;
+      continue;
+    }
     if (kind != kPolylineFirst && kind != kFaceFirst) continue;
     const bool face = kind == kFaceFirst;
     const int end = figureEnd(m, i, face ? kFaceLast : kPolylineLast);
@@ -179,6 +213,41 @@ int glPick(qd_handle_type *h, double x, double y, int option, int pick_all,
 }
 
 }  // namespace
+
+int qd_textline_box(const gm_model *m, int i, gm_point corner[4], const double *width) {
+  const gm_node *n = m->nodes + i;
+  gm_vector d = {n[1].x, n[1].y, 0.0};
+  const double length = std::hypot(d.x, d.y);
+  const double w = width ? *width : length;
+  const double height = std::sqrt(n[2].x * n[2].x + n[2].y * n[2].y + n[2].z * n[2].z);
+  if (length > 0) d = gm_vector{d.x / length, d.y / length, 0.0};
+  int a = n[4].attr;
+  if (a & QD_TEXT_READABLE) qd_text_make_readable(&d, &a);
+  // Up is the direction turned a right angle in the view plane.
+  const double ux = -d.y, uy = d.x;
+  const double along = (a & QD_TEXT_CENTRE) ? -w / 2 : (a & QD_TEXT_RIGHT) ? -w : 0.0;
+  const double across = (a & QD_TEXT_TOP)      ? -height
+                        : (a & QD_TEXT_MIDDLE) ? -height / 2
+                        : (a & QD_TEXT_BOTTOM) ? 0.0
+                                               : -height / 5;
+  const double cx = n[0].x + along * d.x + across * ux, cy = n[0].y + along * d.y + across * uy;
+  corner[0] = gm_point{cx, cy, n[0].z};
+  corner[1] = gm_point{cx + w * d.x, cy + w * d.y, n[0].z};
+  corner[2] = gm_point{cx + w * d.x + height * ux, cy + w * d.y + height * uy, n[0].z};
+  corner[3] = gm_point{cx + height * ux, cy + height * uy, n[0].z};
+  return 0;
+}
+
+int qd_bitmap_ref_box(const gm_model *m, int i, gm_point corner[4]) {
+  const gm_node *n = m->nodes + i;
+  const gm_point c = {n[1].x, n[1].y, n[1].z};
+  const gm_vector x = {n[2].x, n[2].y, n[2].z}, y = {n[3].x, n[3].y, n[3].z};
+  corner[0] = c;
+  corner[1] = gm_point{c.x + x.x, c.y + x.y, c.z + x.z};
+  corner[2] = gm_point{c.x + x.x + y.x, c.y + x.y + y.y, c.z + x.z + y.z};
+  corner[3] = gm_point{c.x + y.x, c.y + y.y, c.z + y.z};
+  return 0;
+}
 
 int qd_object_hit(qd_handle_type *h, const qd_object_record *record, double x, double y,
                   gm_point *hit) {

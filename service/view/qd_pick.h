@@ -35,6 +35,12 @@ int qd_find_object_by_id(qd_handle_type *handle, int id, qd_object_record *recor
 // 1 when the record's picture passes within the pick aperture of the point.
 int qd_object_hit(qd_handle_type *handle, const qd_object_record *record, double x, double y,
                   gm_point *hit);
+// The view-plane box of the text line (1041, five nodes) or bitmap
+// reference (1970, four nodes) at index: lower left, lower right, upper
+// right, upper left. The text's width is the given one or its direction's
+// length. 0.
+int qd_textline_box(const gm_model *model, int index, gm_point corner[4], const double *width);
+int qd_bitmap_ref_box(const gm_model *model, int index, gm_point corner[4]);
 // Selects the objects in (or across) the window-selection rectangle.
 int qd_select_by_window(qd_handle_type *handle);
 // A snap point of the host under the pixel: 1 when the host took it (135).

@@ -405,3 +405,39 @@ TEST_F(ViewWindowCommandTest, SubclassingHostsReachTheProcedure) {
 }
 
 }  // namespace
+
+namespace {
+
+class ViewWindowBoxTest : public ViewWindowTest {};
+
+TEST_F(ViewWindowBoxTest, TextAndBitmapBoxesArePickedAndSelected) {
+  // A text line at (10, 10), 30 long and 8 high, left and baseline aligned.
+  gm_model m = {};
+  qdAppendNode(&m, 1041, 0, 10, 10);
+  qdAppendNode(&m, 1042, 0, 30, 0);
+  qdAppendNode(&m, 1043, 0, 0, 8);
+  qdAppendNode(&m, 1044, 0, 0, 0);
+  qdAppendNode(&m, 1045, 0, 0, 0);
+  const int text = qdAddPicture(h_, &m);
+  gm_model_release(&m);
+  gm_model b = {};
+  qdAppendNode(&b, 1970, 1, 0, 0);
+  qdAppendNode(&b, 1971, 0, -40, -40);
+  qdAppendNode(&b, 1972, 0, 20, 0);
+  qdAppendNode(&b, 1973, 0, 0, 10);
+  const int bitmap = qdAddPicture(h_, &b);
+  gm_model_release(&b);
+  qd_object_record found = {};
+  EXPECT_EQ(0, qd_pick_object(h_, 20, 12, 1, 0, &found, nullptr));
+  EXPECT_EQ(text, found.id);
+  EXPECT_EQ(1, qd_pick_object(h_, -30, -35, 1, 0, &found, nullptr));
+  EXPECT_EQ(bitmap, found.id);
+  EXPECT_EQ(-1, qd_pick_object(h_, 20, 30, 1, 0, nullptr, nullptr));
+  // A window across the text's right end selects it from right to left.
+  const int r[4] = {130, 70, 120, 120};
+  std::copy(r, r + 4, h_->drag.select_rect);
+  qd_select_by_window(h_);
+  EXPECT_EQ(std::vector<int>{text}, selectedIds());
+}
+
+}  // namespace
