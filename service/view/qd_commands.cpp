@@ -13,15 +13,6 @@
 #include "qd_wndproc.h"
 #include "qd_zoom_internal.h"
 
-// Polyline and point input (qd_commands_input.cpp).
-void qd_poly_input_track(qd_handle_type *handle, int x, int y);
-void qd_poly_input_add(qd_handle_type *handle);
-void qd_poly_input_cancel(qd_handle_type *handle);
-void qd_point_input_track(qd_handle_type *handle, int x, int y);
-int qd_point_input_accept(qd_handle_type *handle);
-void qd_point_input_cancel(qd_handle_type *handle);
-void qd_input_suspend(qd_handle_type *handle);
-
 namespace {
 
 enum { kSource = 0, kMoved = 1, kCopyMinPixels = 5, kRotateTries = 100 };
@@ -214,6 +205,24 @@ int copyCancel(qd_handle_type *h) {
   return qd_host_notify(h, QD_HOST_COPY_CANCEL, 0);
 }
 
+// Asks the host about a release: a non-zero answer puts the saved objects
+// back, zero keeps the change and says it is done.
+void askToKeep(qd_handle_type *h, int endCode, int doneCode) {
+  const bool undo = qd_host_notify(h, endCode, 0) != 0;
+  if (undo) restoreSaved(h);
+  freeSaved(h);
+  freeDragPictures(h);
+  if (undo) {
+    qd_paint_selection(h, QD_PAINT_NORMAL);
+    endCommand(h);
+    qd_invalidate(h);
+    return;
+  }
+  invalidatePictures(h);
+  endCommand(h);
+  qd_host_notify(h, doneCode, 0);
+}
+
 void moveTrack(qd_handle_type *h, int x, int y) {
   gm_point p = pixelToPlane(h, x, y);
   const gm_point &base = h->drag.base_point;
@@ -282,19 +291,7 @@ void moveEnd(qd_handle_type *h) {
   const double c = turned ? h->drag.angle_cos : 1.0, s = turned ? h->drag.angle_sin : 0.0;
   setEditCs(h, base, c, s, h->drag.displacement);
   transformSelection(h, base, c, s, h->drag.displacement);
-  if (qd_host_notify(h, QD_HOST_MOVE_END, 0) != 0) {
-    restoreSaved(h);
-    freeDragPictures(h);
-    qd_paint_selection(h, QD_PAINT_NORMAL);
-    endCommand(h);
-    qd_invalidate(h);
-    return;
-  }
-  freeSaved(h);
-  freeDragPictures(h);
-  invalidatePictures(h);
-  endCommand(h);
-  qd_host_notify(h, QD_HOST_MOVE_DONE, 0);
+  askToKeep(h, QD_HOST_MOVE_END, QD_HOST_MOVE_DONE);
 }
 
 void copyEnd(qd_handle_type *h) {
@@ -376,19 +373,7 @@ void rotateEnd(qd_handle_type *h) {
   const gm_vector none = {0.0, 0.0, 0.0};
   setEditCs(h, h->drag.rotation_centre, h->drag.angle_cos, h->drag.angle_sin, none);
   transformSelection(h, h->drag.rotation_centre, h->drag.angle_cos, h->drag.angle_sin, none);
-  if (qd_host_notify(h, QD_HOST_ROTATE_END, 0) != 0) {
-    restoreSaved(h);
-    freeDragPictures(h);
-    qd_paint_selection(h, QD_PAINT_NORMAL);
-    endCommand(h);
-    qd_invalidate(h);
-    return;
-  }
-  freeSaved(h);
-  freeDragPictures(h);
-  invalidatePictures(h);
-  endCommand(h);
-  qd_host_notify(h, QD_HOST_ROTATE_DONE, 0);
+  askToKeep(h, QD_HOST_ROTATE_END, QD_HOST_ROTATE_DONE);
 }
 
 gm_point selectionCentre(qd_handle_type *h) {

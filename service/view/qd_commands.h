@@ -34,6 +34,17 @@ int qd_poly_input_finish(qd_handle_type *handle);
 int qd_poly_input_close(qd_handle_type *handle);
 void qd_poly_input_undo(qd_handle_type *handle);
 
+// ---- Polyline and point input (qd_commands_input.cpp): tracking the
+// pointer, taking its point, cancelling, and removing the figure when the
+// feedback is suspended.
+void qd_poly_input_track(qd_handle_type *handle, int x, int y);
+void qd_poly_input_add(qd_handle_type *handle);
+void qd_poly_input_cancel(qd_handle_type *handle);
+void qd_point_input_track(qd_handle_type *handle, int x, int y);
+int qd_point_input_accept(qd_handle_type *handle);
+void qd_point_input_cancel(qd_handle_type *handle);
+void qd_input_suspend(qd_handle_type *handle);
+
 // ---- Feedback figures (qd_drag.cpp), XOR: drawing twice removes them. The
 // *_on forms draw on a DC prepared by qd_xor_prepare (its SaveDC level
 // answered); the others on the window's DC, nothing without one.

@@ -10,14 +10,6 @@
 #include "qd_wndproc.h"
 #include "qd_zoom_internal.h"
 
-void qd_poly_input_track(qd_handle_type *handle, int x, int y);
-void qd_poly_input_add(qd_handle_type *handle);
-void qd_poly_input_cancel(qd_handle_type *handle);
-void qd_point_input_track(qd_handle_type *handle, int x, int y);
-int qd_point_input_accept(qd_handle_type *handle);
-void qd_point_input_cancel(qd_handle_type *handle);
-void qd_input_suspend(qd_handle_type *handle);
-
 namespace {
 
 enum { kHostPointStart = 131, kHostPointAccepted = 132, kHostPointCancelled = 133 };

@@ -100,6 +100,17 @@ void doubleClick(qd_handle_type *h, int x, int y) {
   buttonNotice(h, QD_HOST_DOUBLE_CLICK, kFaceDouble);
 }
 
+// A release of an armed mode's button: with flag 0x2 the mode ends (the
+// host told), else it waits armed again.
+void releaseMode(qd_handle_type *h, short *state, int code) {
+  if (h->zoom.flags & kEndOnRelease) {
+    *state = 0;
+    qd_host_notify(h, code, 0);
+  } else {
+    *state = 1;
+  }
+}
+
 void storePanStart(qd_handle_type *h, int x, int y) {
   qd_zoom_state &z = h->zoom;
   qd_pixel_to_view(h, x, y, &z.start_values[0], &z.start_values[1]);
@@ -436,20 +447,10 @@ void qd_on_left_button_up(HWND window, int, int, WPARAM) {
   }
   qd_zoom_state &z = h->zoom;
   if (z.pan_mode) {
-    if (z.flags & kEndOnRelease) {
-      z.pan_mode = 0;
-      qd_host_notify(h, QD_HOST_PAN_ENDED, 0);
-    } else {
-      z.pan_mode = 1;
-    }
+    releaseMode(h, &z.pan_mode, QD_HOST_PAN_ENDED);
     qd_update_cursor(h);
   } else if (z.drag_mode && (z.flags & kLeftZooms)) {
-    if (z.flags & kEndOnRelease) {
-      z.drag_mode = 0;
-      qd_host_notify(h, QD_HOST_ZOOM_ENDED, 0);
-    } else {
-      z.drag_mode = 1;
-    }
+    releaseMode(h, &z.drag_mode, QD_HOST_ZOOM_ENDED);
     qd_update_cursor(h);
   } else if (z.rotate_mode) {
     if (z.flags & kEndOnRelease) {
@@ -477,12 +478,7 @@ void qd_on_right_button_up(HWND window, WPARAM) {
   if (!h || h->mouse.popup_open) return;
   qd_zoom_state &z = h->zoom;
   if (z.pan_mode && (z.flags & kRightPans)) {
-    if (z.flags & kEndOnRelease) {
-      z.pan_mode = 0;
-      qd_host_notify(h, QD_HOST_PAN_ENDED, 0);
-    } else {
-      z.pan_mode = 1;
-    }
+    releaseMode(h, &z.pan_mode, QD_HOST_PAN_ENDED);
     qd_update_cursor(h);
     return;
   }
@@ -498,21 +494,11 @@ void qd_on_middle_button_up(HWND window, WPARAM) {
       z.pan_mode = 0;
       qd_host_notify(h, QD_HOST_PAN_ENDED, 0);
     } else if (z.flags & kMiddlePans) {
-      if (z.flags & kEndOnRelease) {
-        z.pan_mode = 0;
-        qd_host_notify(h, QD_HOST_PAN_ENDED, 0);
-      } else {
-        z.pan_mode = 1;
-      }
+      releaseMode(h, &z.pan_mode, QD_HOST_PAN_ENDED);
     }
     qd_update_cursor(h);
   } else if (z.drag_mode && !(z.flags & kLeftZooms)) {
-    if (z.flags & kEndOnRelease) {
-      z.drag_mode = 0;
-      qd_host_notify(h, QD_HOST_ZOOM_ENDED, 0);
-    } else {
-      z.drag_mode = 1;
-    }
+    releaseMode(h, &z.drag_mode, QD_HOST_ZOOM_ENDED);
     qd_update_cursor(h);
   } else {
     buttonNotice(h, QD_HOST_MIDDLE_UP, kFaceMiddle);

@@ -51,10 +51,10 @@ class ViewWindowTest : public QdParentWindowTest {
   }
 
   // A line object from view (x1, y1) to (x2, y2); its id.
-  int addLine(double x1, double y1, double x2, double y2) {
+  int addLine(double x1, double y1, double x2, double y2, short attr = 1) {
     gm_model m = {};
-    qdAppendNode(&m, 1001, 1, x1, y1);
-    qdAppendNode(&m, 1003, 1, x2, y2);
+    qdAppendNode(&m, 1001, attr, x1, y1);
+    qdAppendNode(&m, 1003, attr, x2, y2);
     const int id = qdAddPicture(h_, &m);
     gm_model_release(&m);
     return id;
@@ -144,11 +144,7 @@ TEST_F(ViewWindowTest, FlaggedObjectsAreNotPickedUnlessIncluded) {
 }
 
 TEST_F(ViewWindowTest, HiddenEdgesMissWhenTheViewHidesThem) {
-  gm_model m = {};
-  qdAppendNode(&m, 1001, QD_LINE_HIDDEN, -20, 0);
-  qdAppendNode(&m, 1003, QD_LINE_HIDDEN, 20, 0);
-  qdAddPicture(h_, &m);
-  gm_model_release(&m);
+  addLine(-20, 0, 20, 0, QD_LINE_HIDDEN);
   h_->hiddenline_attribute = QD_LINE_INVISIBLE;
   EXPECT_EQ(-1, qd_pick_object(h_, 5, 0, 1, 0, nullptr, nullptr));
   h_->hiddenline_attribute = QD_LINE_HIDDEN;
@@ -179,11 +175,7 @@ TEST_F(ViewWindowTest, WindowSelectionCrossesOnlyFromRightToLeft) {
 }
 
 TEST_F(ViewWindowTest, InvisibleEdgesAreNeverSelectedByAWindow) {
-  gm_model m = {};
-  qdAppendNode(&m, 1001, QD_LINE_INVISIBLE, -5, 0);
-  qdAppendNode(&m, 1003, QD_LINE_INVISIBLE, 5, 0);
-  qdAddPicture(h_, &m);
-  gm_model_release(&m);
+  addLine(-5, 0, 5, 0, QD_LINE_INVISIBLE);
   const int r[4] = {50, 50, 150, 150};
   std::copy(r, r + 4, h_->drag.select_rect);
   qd_select_by_window(h_);
