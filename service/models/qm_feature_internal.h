@@ -1,0 +1,28 @@
+// Inner helpers of the feature model shared by its files.
+#pragma once
+
+#include "CPemloxRfa.h"
+
+struct pemlox_datatype;
+struct qm_object;
+
+// The host-plane rule: at most three ids, none twice; true when added.
+bool qm_feature_add_host_plane(CInt32Array &list, long id);
+// Each id by the rule, stopping at the first refused one (false).
+bool qm_feature_add_host_planes(CInt32Array &list, const CInt32Array &ids);
+// A record's variable matches a name: both present and equal ignoring case.
+bool qm_feature_name_matches(const CWsz &variable, const wchar_t *name);
+// An 8-bit text in the ANSI code page; null sets the empty text.
+void qm_feature_set_text(CWsz &text, const char *ansi);
+
+// The plane search: the id of the design plane that carries a profile or a
+// connection point at p with normal n; a referring plane found parallel is
+// taken out of referring.
+long qm_feature_plane_search(CPemloxRfa &rfa, CInt32Array &referring, const CGmPoint &p,
+                             const CGmVector &n);
+// The ids (other than 0) of the coordinate planes that pin the object (any
+// reference point index when index < 0), each once, in object-list order.
+void qm_feature_pinning_planes(const pemlox_datatype *model, int objectId, int index,
+                               CInt32Array &ids);
+// The feature curve of one profile curve object: 0, or -3.
+int qm_feature_curve(CPemloxRfa &rfa, const pemlox_datatype *model, const qm_object *profile);
