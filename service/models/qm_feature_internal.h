@@ -26,3 +26,11 @@ void qm_feature_pinning_planes(const pemlox_datatype *model, int objectId, int i
                                CInt32Array &ids);
 // The feature curve of one profile curve object: 0, or -3.
 int qm_feature_curve(CPemloxRfa &rfa, const pemlox_datatype *model, const qm_object *profile);
+
+// The solids' part of the left-out set: solids whose existence variable is
+// "CAT" go into leftOut; the ids that any solid refers to go into used.
+void qm_feature_solid_exclusions(const pemlox_datatype *model, CInt32Array &leftOut,
+                                 CInt32Array &used);
+// The solid features of every kept solid that is not a void cutter: 0, or
+// the first failure's code (-81 .. -95, -2 when memory runs out).
+int qm_feature_solids(CPemloxRfa &rfa, const pemlox_datatype *model, const CInt32Array &leftOut);
