@@ -2,10 +2,9 @@
 // the whole model and removing unused variables.
 #include "CPemloxRfa.h"
 
-#include <new>
-
 #include "CGmCoordSystem.h"
 #include "gm_vector.h"
+#include "qm_feature_internal.h"
 
 namespace {
 
@@ -18,21 +17,6 @@ void freeList(R *&head) {
     delete head;
     head = next;
   }
-}
-
-template <typename R>
-bool appendCopy(R *&head, const R &record) {
-  R *copy = new (std::nothrow) R(record);
-  if (!copy) return false;
-  copy->setNext(nullptr);
-  if (!head) {
-    head = copy;
-    return true;
-  }
-  R *last = head;
-  while (last->next()) last = last->next();
-  last->setNext(copy);
-  return true;
 }
 
 template <typename R>
@@ -119,13 +103,13 @@ void CPemloxRfa::resetCurves() { freeList(m_curves); }
 void CPemloxRfa::resetSolids() { freeList(m_solids); }
 void CPemloxRfa::resetConnectionPts() { freeList(m_connectionPts); }
 
-bool CPemloxRfa::addCopyOfVariable(const CPkrVariable &r) { return appendCopy(m_variables, r); }
-bool CPemloxRfa::addCopyOfCs(const CPkrCoordSystem &r) { return appendCopy(m_css, r); }
-bool CPemloxRfa::addCopyOfDsgPlane(const CPkrDsgPlane &r) { return appendCopy(m_planes, r); }
-bool CPemloxRfa::addCopyOfCurve(const CPkrProfileCurve &r) { return appendCopy(m_curves, r); }
-bool CPemloxRfa::addCopyOfSolid(const CPkrSolid &r) { return appendCopy(m_solids, r); }
+bool CPemloxRfa::addCopyOfVariable(const CPkrVariable &r) { return qm_feature_append_copy(m_variables, r); }
+bool CPemloxRfa::addCopyOfCs(const CPkrCoordSystem &r) { return qm_feature_append_copy(m_css, r); }
+bool CPemloxRfa::addCopyOfDsgPlane(const CPkrDsgPlane &r) { return qm_feature_append_copy(m_planes, r); }
+bool CPemloxRfa::addCopyOfCurve(const CPkrProfileCurve &r) { return qm_feature_append_copy(m_curves, r); }
+bool CPemloxRfa::addCopyOfSolid(const CPkrSolid &r) { return qm_feature_append_copy(m_solids, r); }
 bool CPemloxRfa::addCopyOfConnectionPt(const CPkrConnectionPoint &r) {
-  return appendCopy(m_connectionPts, r);
+  return qm_feature_append_copy(m_connectionPts, r);
 }
 
 CPkrCoordSystem *CPemloxRfa::csPtr(long id) const { return findId(m_css, id); }

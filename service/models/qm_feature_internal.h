@@ -1,10 +1,29 @@
 // Inner helpers of the feature model shared by its files.
 #pragma once
 
+#include <new>
+
 #include "CPemloxRfa.h"
 
 struct pemlox_datatype;
 struct qm_object;
+
+// Appends a copy of the record, its link cleared, at the end of the list
+// that head starts; false when memory runs out (the list unchanged).
+template <typename R>
+bool qm_feature_append_copy(R *&head, const R &record) {
+  R *copy = new (std::nothrow) R(record);
+  if (!copy) return false;
+  copy->setNext(nullptr);
+  if (!head) {
+    head = copy;
+    return true;
+  }
+  R *last = head;
+  while (last->next()) last = last->next();
+  last->setNext(copy);
+  return true;
+}
 
 // The host-plane rule: at most three ids, none twice; true when added.
 bool qm_feature_add_host_plane(CInt32Array &list, long id);

@@ -1,7 +1,5 @@
 // The feature records that carry geometry of their own: profile curves with
 // their points, solids and connection points.
-#include <new>
-
 #include "CGmCoordSystem.h"
 #include "qm_feature_internal.h"
 
@@ -46,17 +44,7 @@ int CPkrProfileCurve::nPoints() const {
 }
 
 bool CPkrProfileCurve::addCopyOfPoint(const CPkrProfilePoint &point) {
-  CPkrProfilePoint *copy = new (std::nothrow) CPkrProfilePoint(point);
-  if (!copy) return false;
-  copy->setNext(nullptr);
-  if (!m_points) {
-    m_points = copy;
-    return true;
-  }
-  CPkrProfilePoint *last = m_points;
-  while (last->next()) last = last->next();
-  last->setNext(copy);
-  return true;
+  return qm_feature_append_copy(m_points, point);
 }
 
 CPkrProfileCurve &CPkrProfileCurve::copyFrom(const CPkrProfileCurve &other) {
