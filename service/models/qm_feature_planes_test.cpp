@@ -8,6 +8,7 @@
 #include "qm_feature_internal.h"
 #include "qm_profile_curve.h"
 #include "qm_record_array.h"
+#include "qm_solid_testutil.h"
 #include "qm_stream_testutil.h"
 #include "qm_update.h"
 
@@ -81,39 +82,13 @@ TEST(FeaturePlanes, AReferringPlaneWithin15DegreesIsTakenOutOfTheList) {
   EXPECT_EQ(1, only8.length());
 }
 
-struct Corner {
-  unsigned char kind;  // 0 rounded, 1 bulge, 2 sharp
-  double x, y, z;
-  float value;
-};
-
-// The 38-byte stream entries of attribute 1601.
-std::vector<unsigned char> cornerBytes(const std::vector<Corner> &corners) {
-  std::vector<unsigned char> out;
-  for (const Corner &c : corners) {
-    unsigned char e[38] = {};
-    e[0] = c.kind;
-    std::memcpy(e + 10, &c.x, 8);
-    std::memcpy(e + 18, &c.y, 8);
-    std::memcpy(e + 26, &c.z, 8);
-    std::memcpy(e + 34, &c.value, 4);
-    out.insert(out.end(), e, e + sizeof e);
-  }
-  return out;
-}
-
 // A model of one profile (id 1), updated.
 struct ProfileModel {
-  QmStream s;
+  QmSolidStream f;
+  QmStream &s = f.s;
   QmRecord *r;
-  ProfileModel(const std::vector<Corner> &corners, short kind, short outline) {
-    s.header();
-    s.userType(1601, 38);
-    r = &s.add("CU", "000001")
-             .point(1466, 0, 0, 1)
-             .i16(1120, kind)
-             .i16(1147, outline)
-             .raw(1601, static_cast<short>(corners.size()), cornerBytes(corners));
+  ProfileModel(const std::vector<QmCorner> &corners, short kind, short outline) {
+    r = &f.profile(1, corners, kind, outline);
   }
 };
 
@@ -139,12 +114,16 @@ int curveOf(ProfileModel &pm, CPemloxRfa &rfa) {
   return qm_feature_curve(rfa, model.m, model.object(1));
 }
 
-const std::vector<Corner> kSquare(unsigned char kind) {
-  return {{kind, 0, 0, 250, 10}, {kind, 100, 0, 250, 10}, {kind, 100, 100, 250, 10}, {kind, 0, 100, 250, 10}};
+// Corner kinds: 0 rounded, 2 sharp.
+std::vector<QmCorner> square(unsigned char kind) {
+  return {{kind, 0, 0, 250, 10, 0},
+          {kind, 100, 0, 250, 10, 0},
+          {kind, 100, 100, 250, 10, 0},
+          {kind, 0, 100, 250, 10, 0}};
 }
 
 TEST(FeatureCurves, RoundedCornersGiveThreePointsEachAndSharpOnesOne) {
-  ProfileModel rounded(kSquare(0), 0, QM_OUTLINE_CLOSED);
+  ProfileModel rounded(square(0), 0, QM_OUTLINE_CLOSED);
   CPemloxRfa rfa;
   rfa.initPlaneDistTolerance(0.5);
   rfa.initNextId(501);
@@ -158,7 +137,7 @@ TEST(FeatureCurves, RoundedCornersGiveThreePointsEachAndSharpOnesOne) {
   EXPECT_TRUE(curve->isClosed());
   EXPECT_EQ(0, curve->width());
 
-  ProfileModel sharp(kSquare(2), 0, QM_OUTLINE_CLOSED);
+  ProfileModel sharp(square(2), 0, QM_OUTLINE_CLOSED);
   ASSERT_EQ(0, curveOf(sharp, rfa));  // the same plane at z = 250
   const CPkrProfileCurve *second = rfa.curvePtr(1)->next();
   ASSERT_NE(nullptr, second);
@@ -169,7 +148,7 @@ TEST(FeatureCurves, RoundedCornersGiveThreePointsEachAndSharpOnesOne) {
 }
 
 TEST(FeatureCurves, ACircleCarriesItsDiameterOnTheCentre) {
-  ProfileModel circle({{2, 5, 5, 0, 100}}, QM_PROFILE_CIRCLE, 0);
+  ProfileModel circle({{2, 5, 5, 0, 100, 0}}, QM_PROFILE_CIRCLE, 0);
   circle.r->i16(1133, QM_DIM_DIAMETER);
   CPemloxRfa rfa;
   ASSERT_EQ(0, curveOf(circle, rfa));
@@ -182,7 +161,7 @@ TEST(FeatureCurves, ACircleCarriesItsDiameterOnTheCentre) {
 }
 
 TEST(FeatureCurves, ARectangleCarriesLengthOnTheCentreAndWidthOnItsFirstCorner) {
-  ProfileModel rect({{2, 10, 0, 0, 40}, {2, 0, 0, 0, 20}}, QM_PROFILE_RECTANGLE, QM_OUTLINE_CLOSED);
+  ProfileModel rect({{2, 10, 0, 0, 40, 0}, {2, 0, 0, 0, 20, 0}}, QM_PROFILE_RECTANGLE, QM_OUTLINE_CLOSED);
   CPemloxRfa rfa;
   ASSERT_EQ(0, curveOf(rect, rfa));
   const CPkrProfileCurve *curve = rfa.curvePtr(1);
@@ -196,7 +175,7 @@ TEST(FeatureCurves, ARectangleCarriesLengthOnTheCentreAndWidthOnItsFirstCorner) 
 }
 
 TEST(FeatureCurves, CornerCountsThatDifferStopWithMinus3) {
-  ProfileModel pm(kSquare(2), 0, QM_OUTLINE_CLOSED);
+  ProfileModel pm(square(2), 0, QM_OUTLINE_CLOSED);
   QmReadModel model(pm.s);
   ASSERT_NE(nullptr, model.m);
   ASSERT_EQ(0, qm_update_model(model.m));
@@ -210,7 +189,7 @@ TEST(FeatureCurves, CornerCountsThatDifferStopWithMinus3) {
 // Plane 5 runs parallel to the profile and becomes its sketch plane; plane
 // 6 (x = 0) pins corners 0 and 3 and adjusts the points there.
 TEST(FeatureCurves, AParallelPinningPlaneIsTheSketchPlaneNotAHost) {
-  ProfileModel pm(kSquare(0), 0, QM_OUTLINE_CLOSED);
+  ProfileModel pm(square(0), 0, QM_OUTLINE_CLOSED);
   pm.s.add("DV", "000005").i16(1150, 2).f32(1304, 250).i32(1202, {1, 1}).i16(1102, {0, 1});
   pm.s.add("DV", "000006").i16(1150, 0).f32(1304, 0).i32(1202, {1, 1}).i16(1102, {0, 3});
   CPemloxRfa rfa;
