@@ -27,6 +27,7 @@ QmStream fixtureStream() {
   s.add("AP", "000003").text(1501, "UNUSED").f32(1304, 1).i16(1153, 2);
   s.add("VR", "001001").text(1501, "ANG").i16(1153, 3).text(1525, "H/4");
   s.add("CS", "000020").point(1451, 0, 0, 0).point(1461, 1, 0, 0).point(1462, 0, 1, 0);
+  s.add("CS", "000021").point(1451, 0, 0, 0);
   s.add("DV", "000030").i32(1201, 20).i16(1150, 2).f32(1304, 250).i32(1202, {1, 1}).i16(1102, {0, 1});
   s.add("DV", "000032").i32(1201, 20).i16(1150, 0).f32(1304, 0).i32(1202, {1, 1}).i16(1102, {0, 3});
   s.add("DV", "000033").i32(1201, 30).i16(1150, 2).f32(1304, -250).i32(1202, {40}).i16(1102, {0});
@@ -115,6 +116,7 @@ TEST(FeatureBuild, KeepsWhatTheFamilyEditorNeeds) {
   ASSERT_TRUE(rfa.buildFrom(w.model, nullptr, 0, false));
   EXPECT_EQ("H DN UNUSED ANG ", names(rfa));
   ASSERT_NE(nullptr, rfa.csPtr(20));
+  EXPECT_EQ(nullptr, rfa.csPtr(21));  // no kept plane reaches it
   EXPECT_TRUE(rfa.csPtr(20)->hasXYplanes());
   EXPECT_NE(nullptr, rfa.dsgPlanePtr(30));
   EXPECT_EQ(nullptr, rfa.dsgPlanePtr(31));  // pins only the unused profile 4
@@ -174,6 +176,37 @@ TEST(FeatureBuild, NullModelAndErrorsAreReportedInTheCallersBuffer) {
   ASSERT_TRUE(w.read);
   EXPECT_FALSE(rfa.buildFrom(w.model, message, 25, false));
   EXPECT_STREQ(L"Model building error -1", message);
+}
+
+// A solid that the feature model cannot express stops the build with its
+// code; the features before it stay.
+TEST(FeatureBuild, SolidsThatCannotBeExpressedStopTheBuild) {
+  struct Case {
+    short kind;
+    std::vector<int> profiles;
+    int reference;
+    const wchar_t *message;
+  } cases[] = {
+      {1, {1}, 0, L"Model building error -86"},
+      {2, {1}, 0, L"Model building error -84"},
+      {3, {1}, 0, L"Model building error -85"},
+      {4, {1}, 2, L"Model building error -88"},
+      {7, {1}, 0, L"Model building error -91"},
+  };
+  for (const Case &c : cases) {
+    QmSolidStream f;
+    f.profile(1, {{2, 0, 0, 0, 0, 0}, {2, 10, 0, 0, 0, 0}, {2, 10, 10, 0, 0, 0}}, 0, 1);
+    f.profile(2, {{2, 0, 0, 0, 0, 0}, {2, 0, 0, 50, 0, 0}}, 0, 0, {1, 0, 0});
+    QmRecord &solid = f.solid(10, c.kind, c.profiles);
+    if (c.reference) solid.i32(1207, c.reference);
+    Wrapper w(f.s);
+    ASSERT_TRUE(w.read);
+    CPemloxRfa rfa;
+    wchar_t message[25];
+    EXPECT_FALSE(rfa.buildFrom(w.model, message, 25, false)) << c.kind;
+    EXPECT_STREQ(c.message, message) << c.kind;
+    EXPECT_NE(nullptr, rfa.curvePtr(1)) << c.kind;
+  }
 }
 
 TEST(FeatureBuild, VariableTableFromParameterValues) {
