@@ -11,15 +11,6 @@ namespace {
 const double kHalfPi = 1.5707963267948966;
 
 template <typename R>
-void freeList(R *&head) {
-  while (head) {
-    R *next = head->next();
-    delete head;
-    head = next;
-  }
-}
-
-template <typename R>
 R *findId(R *head, long id) {
   for (R *r = head; r; r = r->next()) {
     if (r->id() == id) return r;
@@ -96,17 +87,27 @@ void CPemloxRfa::reset() {
   m_planeDistTolerance = 0.1;
 }
 
-void CPemloxRfa::resetVariables() { freeList(m_variables); }
-void CPemloxRfa::resetCss() { freeList(m_css); }
-void CPemloxRfa::resetDsgPlanes() { freeList(m_planes); }
-void CPemloxRfa::resetCurves() { freeList(m_curves); }
-void CPemloxRfa::resetSolids() { freeList(m_solids); }
-void CPemloxRfa::resetConnectionPts() { freeList(m_connectionPts); }
+void CPemloxRfa::resetVariables() { qm_feature_free_list(m_variables); }
+void CPemloxRfa::resetCss() { qm_feature_free_list(m_css); }
+void CPemloxRfa::resetDsgPlanes() { qm_feature_free_list(m_planes); }
+void CPemloxRfa::resetCurves() { qm_feature_free_list(m_curves); }
+void CPemloxRfa::resetSolids() { qm_feature_free_list(m_solids); }
+void CPemloxRfa::resetConnectionPts() { qm_feature_free_list(m_connectionPts); }
 
 bool CPemloxRfa::addCopyOfVariable(const CPkrVariable &r) { return qm_feature_append_copy(m_variables, r); }
 bool CPemloxRfa::addCopyOfCs(const CPkrCoordSystem &r) { return qm_feature_append_copy(m_css, r); }
 bool CPemloxRfa::addCopyOfDsgPlane(const CPkrDsgPlane &r) { return qm_feature_append_copy(m_planes, r); }
-bool CPemloxRfa::addCopyOfCurve(const CPkrProfileCurve &r) { return qm_feature_append_copy(m_curves, r); }
+// A curve whose points could not all be copied is not appended.
+bool CPemloxRfa::addCopyOfCurve(const CPkrProfileCurve &r) {
+  CPkrProfileCurve *copy = qm_feature_new_copy(r);
+  if (!copy) return false;
+  if (copy->nPoints() != r.nPoints()) {
+    qm_feature_delete(copy);
+    return false;
+  }
+  qm_feature_append(m_curves, copy);
+  return true;
+}
 bool CPemloxRfa::addCopyOfSolid(const CPkrSolid &r) { return qm_feature_append_copy(m_solids, r); }
 bool CPemloxRfa::addCopyOfConnectionPt(const CPkrConnectionPoint &r) {
   return qm_feature_append_copy(m_connectionPts, r);
@@ -138,7 +139,7 @@ long CPemloxRfa::addReferenceToCurve(long curveId, const CGmVector *direction) {
   copy.setId(nextId());
   copy.setRefCounter(1);
   orient(copy, direction);
-  if (copy.nPoints() != curve->nPoints() || !addCopyOfCurve(copy)) return 0;
+  if (copy.nPoints() != curve->nPoints() || !addCopyOfCurve(copy)) return 0;  // out of memory
   return copy.id();
 }
 
@@ -170,7 +171,7 @@ void CPemloxRfa::purgeUnusedVariables() {
       } else {
         m_variables = next;
       }
-      delete v;
+      qm_feature_delete(v);
     }
     v = next;
   }

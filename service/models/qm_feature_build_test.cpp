@@ -7,6 +7,9 @@
 #include "CPemlox.h"
 #include "CPemloxRfa.h"
 #include "gm_dxf_testutil.h"
+#include "memory_testutil.h"
+#include "qm_feature_internal.h"
+#include "qm_update.h"
 #include "qm_solid_testutil.h"
 
 namespace qm_feature_build_test {
@@ -207,6 +210,35 @@ TEST(FeatureBuild, SolidsThatCannotBeExpressedStopTheBuild) {
     EXPECT_STREQ(c.message, message) << c.kind;
     EXPECT_NE(nullptr, rfa.curvePtr(1)) << c.kind;
   }
+}
+
+// Memory that runs out while the solids are built gives its own code, -2,
+// and leaves the lists as they were.
+TEST(FeatureBuild, OutOfMemoryForASolidGivesItsOwnCode) {
+  QmSolidStream f;
+  f.profile(1, {{2, 0, 0, 0, 0, 0}, {2, 10, 0, 0, 0, 0}, {2, 10, 10, 0, 0, 0}}, 0, 1);
+  f.solid(10, 0, {1});
+  f.solid(11, 0, {1});
+  QmReadModel model(f.s);
+  ASSERT_NE(nullptr, model.m);
+  ASSERT_EQ(0, qm_update_model(model.m));
+  CPemloxRfa rfa;
+  ASSERT_EQ(0, qm_feature_curve(rfa, model.m, model.object(1)));
+  qb_fail_allocations_after(0);
+  const int first = qm_feature_solids(rfa, model.m, CInt32Array());
+  qb_fail_allocations_after(-1);
+  EXPECT_EQ(-2, first);
+  EXPECT_EQ(nullptr, rfa.firstSolid());
+
+  // The second solid needs a copy of curve 1, which cannot be made.
+  rfa.resetSolids();
+  rfa.curvePtr(1)->setRefCounter(1);
+  qb_fail_allocations_after(0);
+  const CGmVector up(0, 0, 1);
+  const long copy = rfa.addReferenceToCurve(1, &up);
+  qb_fail_allocations_after(-1);
+  EXPECT_EQ(0, copy);
+  EXPECT_EQ(nullptr, rfa.firstProfileCurve()->next());
 }
 
 TEST(FeatureBuild, VariableTableFromParameterValues) {

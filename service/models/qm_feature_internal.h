@@ -4,24 +4,56 @@
 #include <new>
 
 #include "CPemloxRfa.h"
+#include "qb_memory.h"
 
 struct pemlox_datatype;
 struct qm_object;
 
-// Appends a copy of the record, its link cleared, at the end of the list
-// that head starts; false when memory runs out (the list unchanged).
+// Records of the feature lists live on the library's heap (qb_memory.h),
+// so that a test can make memory run short under them.
 template <typename R>
-bool qm_feature_append_copy(R *&head, const R &record) {
-  R *copy = new (std::nothrow) R(record);
-  if (!copy) return false;
-  copy->setNext(nullptr);
+R *qm_feature_new_copy(const R &record) {
+  void *block = qb_alloc_mem(sizeof(R));
+  return block ? new (block) R(record) : nullptr;
+}
+
+template <typename R>
+void qm_feature_delete(R *record) {
+  record->~R();
+  qb_free_mem(record);
+}
+
+// Frees every record of the list; the head becomes null.
+template <typename R>
+void qm_feature_free_list(R *&head) {
+  while (head) {
+    R *next = head->next();
+    qm_feature_delete(head);
+    head = next;
+  }
+}
+
+// Appends the record (its link cleared) at the end of the list that head
+// starts.
+template <typename R>
+void qm_feature_append(R *&head, R *record) {
+  record->setNext(nullptr);
   if (!head) {
-    head = copy;
-    return true;
+    head = record;
+    return;
   }
   R *last = head;
   while (last->next()) last = last->next();
-  last->setNext(copy);
+  last->setNext(record);
+}
+
+// Appends a copy of the record; false when memory runs out (the list
+// unchanged).
+template <typename R>
+bool qm_feature_append_copy(R *&head, const R &record) {
+  R *copy = qm_feature_new_copy(record);
+  if (!copy) return false;
+  qm_feature_append(head, copy);
   return true;
 }
 

@@ -25,13 +25,7 @@ CPkrProfileCurve::CPkrProfileCurve(const CPkrProfileCurve &other) : CPkrProfileC
 
 CPkrProfileCurve::~CPkrProfileCurve() { freePoints(); }
 
-void CPkrProfileCurve::freePoints() {
-  while (m_points) {
-    CPkrProfilePoint *next = m_points->next();
-    delete m_points;
-    m_points = next;
-  }
-}
+void CPkrProfileCurve::freePoints() { qm_feature_free_list(m_points); }
 
 CGmVector CPkrProfileCurve::yDirection() const {
   return m_planeNormal.normCrossProduct(m_xDirection);
