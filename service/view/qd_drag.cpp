@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "gm_model.h"
 #include "gm_plan_polygon.h"
 #include "qd_commands.h"
 #include "qd_paint.h"
@@ -267,8 +268,18 @@ void qd_xor_point_feedback(qd_handle_type *h) {
   XorDc dc(h);
   if (!dc.dc()) return;
   if (h->point_input.mode == 7) {
-    // The moved picture is painted by the node interpreter in XOR mode.
-    qd_paint_picture_on_window(h, &h->drag_pictures[1], QD_PAINT_DRAG, 0);
+    // The source picture moved in the view plane to the cursor, painted by
+    // the node interpreter in XOR mode.
+    double x = h->point_input.cursor.x, y = h->point_input.cursor.y;
+    if (h->snap_on) qd_snap_view_point(h, &x, &y);
+    gm_model &moved = h->drag_pictures[1];
+    gm_model_release(&moved);
+    gm_model_append_model(&moved, &h->drag_pictures[0]);
+    for (int i = 0; i < moved.count; ++i) {
+      moved.nodes[i].x += x;
+      moved.nodes[i].y += y;
+    }
+    qd_paint_picture_on_window(h, &moved, QD_PAINT_DRAG, 0);
     return;
   }
   pointFigure(dc.dc(), h);
