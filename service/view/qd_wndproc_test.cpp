@@ -433,3 +433,56 @@ TEST_F(ViewWindowBoxTest, TextAndBitmapBoxesArePickedAndSelected) {
 }
 
 }  // namespace
+
+namespace {
+
+class ViewWindowModeTest : public ViewWindowTest {};
+
+TEST_F(ViewWindowModeTest, ZoomWindowByTwoClicksSwallowsTheRelease) {
+  ASSERT_EQ(0, qd_zoom_window(h_));
+  const double before = h_->scale_x;
+  send(WM_LBUTTONDOWN, MK_LBUTTON, at(50, 50));
+  EXPECT_EQ(2, h_->zoom.window_mode);
+  send(WM_LBUTTONUP, 0, at(50, 50));
+  send(WM_MOUSEMOVE, 0, at(100, 100));
+  send(WM_LBUTTONDOWN, MK_LBUTTON, at(100, 100));
+  EXPECT_EQ(0, h_->zoom.window_mode);
+  EXPECT_GT(h_->scale_x, before);
+  EXPECT_TRUE(wndSent(151));
+  g_wndCodes.clear();
+  send(WM_LBUTTONUP, 0, at(100, 100));
+  EXPECT_TRUE(g_wndCodes.empty());
+}
+
+TEST_F(ViewWindowModeTest, MiddleButtonPansWhenEnabled) {
+  qd_enable_fnc(h_, QD_FNC_PAN_MIDDLE);
+  send(WM_MBUTTONDOWN, MK_MBUTTON, at(100, 100));
+  EXPECT_EQ(2, h_->zoom.pan_mode);
+  send(WM_MOUSEMOVE, MK_MBUTTON, at(120, 100));
+  EXPECT_NEAR(-20.0, h_->view_centre_x, 1e-9);
+  send(WM_MBUTTONUP, 0, at(120, 100));
+  EXPECT_EQ(0, h_->zoom.pan_mode);
+  EXPECT_TRUE(wndSent(152));
+}
+
+TEST_F(ViewWindowModeTest, FacePicturesReportButtonsOnlyAsAsked) {
+  h_->picture_mode = 1;
+  h_->facepic_mouse_mode = 0;
+  send(WM_LBUTTONDOWN, MK_LBUTTON, at(100, 100));
+  send(WM_LBUTTONUP, 0, at(100, 100));
+  send(WM_LBUTTONDBLCLK, MK_LBUTTON, at(100, 100));
+  send(WM_LBUTTONUP, 0, at(100, 100));
+  send(WM_RBUTTONDOWN, MK_RBUTTON, at(100, 100));
+  send(WM_RBUTTONUP, 0, at(100, 100));
+  send(WM_MBUTTONDOWN, MK_MBUTTON, at(100, 100));
+  send(WM_MBUTTONUP, 0, at(100, 100));
+  for (int code : {102, 103, 105, 106, 171, 172, 173}) EXPECT_FALSE(wndSent(code)) << code;
+  h_->facepic_mouse_mode = 0x1 | 0x8;
+  send(WM_LBUTTONUP, 0, at(100, 100));
+  send(WM_MBUTTONDOWN, MK_MBUTTON, at(100, 100));
+  EXPECT_TRUE(wndSent(171));
+  EXPECT_TRUE(wndSent(102));
+  h_->picture_mode = 0;
+}
+
+}  // namespace
