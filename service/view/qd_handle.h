@@ -142,13 +142,13 @@ typedef struct qd_selection_item {
   int index;  // record index in the active table
 } qd_selection_item;
 
-// A snap candidate near the pointer (filled by the object snap).
+// A point of the object snap's list.
 typedef struct qd_snap_candidate {
-  gm_point point;
+  gm_point point;  // world
+  int x, y;        // client pixels
+  unsigned char marked;     // its XOR square is drawn
+  unsigned char duplicate;  // an earlier point lies within 1 pixel
   int object_id;
-  int index;
-  short code;
-  unsigned char marked;
 } qd_snap_candidate;
 
 typedef struct qd_object_snap {
@@ -228,6 +228,17 @@ typedef struct qd_bitmap_record {
   unsigned char *data;  // owned, length + 10 bytes
   unsigned char type;   // 0 or 1
 } qd_bitmap_record;
+
+// The view window's mouse interaction beyond the armed view modes.
+typedef struct qd_mouse_state {
+  short popup_open;      // a popup menu or a right-button callback runs
+  short button_handled;  // the next left release only clears this
+  short command_point;   // the last left press gave a command its point
+  short command_drag;    // 1 drag from the mouse, 2 grip drag of the host
+  int last_move_x, last_move_y;  // screen position of the previous move
+  int copy_first;                // first copy's index in the active table
+  gm_point rotation_point;       // the rotate command's handle
+} qd_mouse_state;
 
 struct qd_handle_type {
   int tag;
@@ -341,6 +352,7 @@ struct qd_handle_type {
   qd_lamp_record lamps[QD_LAMP_COUNT];
   qdarray bitmaps;   // qd_bitmap_record
   qdarray textures;  // qd_texture_record
+  qd_mouse_state mouse;
 };
 
 #pragma pack(pop)

@@ -1,35 +1,14 @@
-// Operations of the view engine that other parts of it own: the view
-// window's cursor, the object snap's point list, and the interactive
-// commands with their feedback and point input; and, for its callers, the
+// Operations of the view engine that its parts call of each other: the view
+// window's cursor, the object snap and picking (qd_pick.h), the interactive
+// commands with their feedback and point input (qd_commands*.cpp), and the
 // picture regeneration with the selection's pictures (qd_regen.h).
-//
-// qd_seams.cpp holds a stand-in of each of the first until its owner
-// stands; each does the least that keeps the engine consistent.
 #pragma once
 
 #include "qd_handle.h"
 #include "qd_regen.h"
 
-// ---- The view window and the object snap.
-void qd_update_cursor(qd_handle_type *handle);
-void qd_osnap_rebuild(qd_handle_type *handle);
-// The snap points' pixels after a change of the view.
-void qd_osnap_project(qd_handle_type *handle);
-// 1 and the nearest snap point within the search distance of the pixel.
-int qd_osnap_nearest(qd_handle_type *handle, int x, int y, gm_point *point, int *object_id,
-                     int *index, int only_marked);
-// Snap points near a pixel, or inside a pixel rectangle: their number.
-int qd_osnap_near(qd_handle_type *handle, int x, int y, gm_point *points, int *object_ids,
-                  int capacity);
-int qd_osnap_in_rect(qd_handle_type *handle, int x1, int y1, int x2, int y2, gm_point *points,
-                     int *object_ids, int capacity);
-
-// ---- Picking.
-// The newest object of the active table whose picture lies within the pick
-// aperture of the view-plane point: its record position, a copy of it and
-// the hit point; -1 when none.
-int qd_pick_object(qd_handle_type *handle, double x, double y, int option, int pick_all,
-                   qd_object_record *record, gm_point *hit);
+// ---- The view window's cursor, the object snap and picking (qd_pick.h).
+#include "qd_pick.h"
 
 // ---- Interactive commands and their feedback.
 // Erases a running command's feedback; 1, or the command code when there was

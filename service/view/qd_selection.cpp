@@ -25,8 +25,7 @@ int startEdit(qd_handle_type *handle, int code, const double *point, int zMove) 
   if (!h) return -1;
   qd_cancel_view_modes(h);
   const gm_point base = point ? gm_point{point[0], point[1], point[2]} : gm_point{};
-  qd_start_edit_command(h, code, point ? &base : nullptr, zMove);
-  return 0;
+  return qd_start_edit_command(h, code, point ? &base : nullptr, zMove) == 0 ? 0 : -1;
 }
 
 int startRotate(qd_handle_type *handle, const double *point) {

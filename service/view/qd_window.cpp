@@ -21,12 +21,15 @@ qd_handle_type *storedHandle(HWND window) {
   return reinterpret_cast<qd_handle_type *>(GetWindowLongPtrW(window, 0));
 }
 
-// Creation of a view window: the handle is made and kept in the window.
-LRESULT onCreate(HWND window) {
+}  // namespace
+
+// Creation of a view window: the handle is made and kept in the window; a
+// window without one ignores its messages.
+LRESULT qd_window_create(HWND window) {
   qd_handle_type *h = newHandleRecord();
   if (!h) {
-    qd_warning("Out of memory (3)");
-    return -1;
+    qd_warning("Out of memory (4)");
+    return 0;
   }
   LONG style = GetWindowLongW(window, GWL_STYLE);
   int flags = ((style & WS_HSCROLL) ? 1 : 0) | ((style & WS_VSCROLL) ? 2 : 0);
@@ -35,7 +38,7 @@ LRESULT onCreate(HWND window) {
   return 0;
 }
 
-void onDestroy(HWND window) {
+void qd_window_destroy(HWND window) {
   qd_handle_type *h = storedHandle(window);
   if (!h) return;
   if (h->tag == QD_HANDLE_TAG && h->host_callback) h->host_callback(h, kHostDestroyCode, 0, 0);
@@ -43,6 +46,8 @@ void onDestroy(HWND window) {
   qd_free_handle(h);
   std::free(h);
 }
+
+namespace {
 
 qd_handle_type *adopt(HWND window, qd_host_callback callback) {
   qd_handle_type *h = qd_handle_from_window(window);
@@ -53,18 +58,6 @@ qd_handle_type *adopt(HWND window, qd_host_callback callback) {
 }
 
 }  // namespace
-
-LRESULT CALLBACK qd_view_wndproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  switch (message) {
-    case WM_CREATE:
-      return onCreate(window);
-    case WM_DESTROY:
-      onDestroy(window);
-      return 0;
-    default:
-      return DefWindowProcW(window, message, wparam, lparam);
-  }
-}
 
 qd_handle_type *qd_handle_from_window(HWND window) {
   if (!window) return nullptr;

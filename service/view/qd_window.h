@@ -12,3 +12,7 @@ LRESULT CALLBACK qd_view_wndproc(HWND window, UINT message, WPARAM wparam, LPARA
 // The handle kept by a window whose class name contains "VINTA_WND"; null
 // otherwise. The tag is not checked.
 qd_handle_type *qd_handle_from_window(HWND window);
+// Creation and destruction of a view window: the handle made and kept in the
+// window's extra bytes; the host told (999) and the handle freed.
+LRESULT qd_window_create(HWND window);
+void qd_window_destroy(HWND window);

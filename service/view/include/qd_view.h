@@ -64,6 +64,10 @@ KZS_CAPI int qd_release(qd_handle_type *handle);
 // (and *out_window null) when the window or its handle could not be made.
 KZS_CAPI qd_handle_type *qd_create_wnd(HWND parent, HWND *out_window, int x, int y, int width,
                                        int height, qd_host_callback callback);
+// The window procedure of "VINTA_WND", for a host that subclasses a view
+// window and passes its messages on.
+KZS_CAPI LRESULT __stdcall qd_wndproc_func(HWND window, UINT message, WPARAM wparam,
+                                           LPARAM lparam);
 KZS_CAPI qd_handle_type *qd_create_wnd_ex(HWND parent, HWND *out_window, int x, int y, int width,
                                           int height, qd_host_callback callback, short flags);
 // Adopt a "VINTA_WND" window made by a dialog template or another caller:
