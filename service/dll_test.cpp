@@ -10,6 +10,7 @@
 #include "CGmModel.h"
 #include "CGmModelArray.h"
 #include "CObjArray.h"
+#include "CPemlox.h"
 #include "CTilsa.h"
 #include "CValueArrays.h"
 #include "CWsz.h"
@@ -33,6 +34,7 @@
 #include "qb_recbuf.h"
 #include "qb_records.h"
 #include "qb_streams.h"
+#include "qm_export.h"
 #include "qm_formula.h"
 #include "qm_interface.h"
 #include "qm_model.h"
@@ -329,6 +331,28 @@ TEST(KelvZanDll, ExportsModelClassWithPrimitives) {
   EXPECT_TRUE(models.append(pipe));
   EXPECT_TRUE(models.append(solids));
   EXPECT_EQ(pipe.count, models.modelAt(0)->count);
+}
+
+// The model exports and the wrapper classes, reached through the DLL.
+TEST(KelvZanDll, ExportsModelExportsAndWrapperClasses) {
+  EXPECT_EQ(-1, qm_export_dxf(nullptr, nullptr, "x.dxf", nullptr, 32, 0));
+  EXPECT_EQ(-1, qm_export_dxfw(nullptr, nullptr, L"x.dxf", nullptr, 32, 0));
+  EXPECT_EQ(-1, qm_write_x3d(nullptr, L".", L"x", 0, 0, 0));
+  CPemlox model;
+  EXPECT_TRUE(model.isEmpty());
+  EXPECT_EQ(-1, model.nmbOfParams());
+  const char junk[] = "no model stream";
+  short error = 0;
+  EXPECT_FALSE(
+      model.readStream(nullptr, reinterpret_cast<const unsigned char*>(junk), sizeof junk, error));
+  EXPECT_EQ(-3, error);
+  CPemloxStreamBuffer buffer;
+  EXPECT_TRUE(buffer.copyDataFrom(junk, sizeof junk));
+  CPxdTagArray tags;
+  EXPECT_TRUE(tags.appendTag("TAG"));
+  EXPECT_STREQ("TAG", tags.tagAt(0));
+  CPxdMaterial material;
+  EXPECT_FALSE(model.getMaterialAt(0, material));
 }
 
 // The view engine through the library as a client loads it. The load only

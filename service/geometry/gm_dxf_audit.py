@@ -3,7 +3,8 @@
 independent reader (the distribution's ezdxf) and audits it: a read error, an
 audit error or a fix the audit had to make fails, and so does a document that
 is not one inserted block holding every kind of entity the model writes.
-Usage: gm_dxf_audit.py FILE.dxf"""
+Usage: gm_dxf_audit.py FILE.dxf [KIND ...]
+(the kinds the block must hold; by default those of the fixed model)"""
 import sys
 
 import ezdxf
@@ -11,7 +12,7 @@ import ezdxf
 EXPECTED_KINDS = {"LINE", "ELLIPSE", "ARC", "3DFACE", "POLYLINE", "TEXT"}
 
 
-def main(path):
+def main(path, expected_kinds=EXPECTED_KINDS):
     doc = ezdxf.readfile(path)
     auditor = doc.audit()
     for error in auditor.errors:
@@ -31,7 +32,7 @@ def main(path):
         return 1
     kinds = [e.dxftype() for e in block]
     print(f"block {block.name}: {kinds}")
-    missing = EXPECTED_KINDS - set(kinds)
+    missing = set(expected_kinds) - set(kinds)
     if missing:
         print("entities missing from the block:", sorted(missing))
         return 1
@@ -39,4 +40,4 @@ def main(path):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    sys.exit(main(sys.argv[1], sys.argv[2:] or EXPECTED_KINDS))

@@ -8,6 +8,7 @@
 #include "qm_interface.h"
 #include "qm_object_types.h"
 #include "qm_shape_testutil.h"
+#include "qm_testutil.h"
 
 namespace qm_object_block_refs_test {
 
