@@ -1,5 +1,7 @@
 #include "qd_radiator_picture.h"
 
+#include <initializer_list>
+
 #include "gm_box.h"
 #include "gm_duct.h"
 #include "gm_model.h"
