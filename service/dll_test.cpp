@@ -40,9 +40,12 @@
 #include "qm_model.h"
 #include "qm_objects.h"
 #include "qm_read.h"
+#include "qd_input.h"
+#include "qd_objects.h"
 #include "qd_settings.h"
 #include "qd_texts.h"
 #include "qd_view.h"
+#include "qd_zoom.h"
 #include "win32.h"
 
 TEST(KelvZanDll, ExportsWideStringClass) {
@@ -400,6 +403,37 @@ TEST(KelvZanDll, WindowlessViewThroughTheLibrary) {
   EXPECT_EQ(0, qd_format_inches(25.4 * 2.5, text, sizeof text));
   EXPECT_STREQ("2 1/2", text);
   EXPECT_EQ(0, qm_get_warningmode());  // switched off by the load
+}
+
+// The product picture's road: an object, a view point, a fit, a zoom out,
+// the view record and the coordinate texts, all through the library.
+TEST(KelvZanDll, ViewObjectsZoomAndInputThroughTheLibrary) {
+  qd_handle_type* h = qd_create_without_wnd(0, 0, 201, 101);
+  ASSERT_NE(nullptr, h);
+  gm_model m = {};
+  gm_node n;
+  gm_node_init(&n, 1001, 0, 0, 0, 0);
+  gm_model_append_node(&m, &n);
+  gm_node_init(&n, 1003, 0, 500, 300, 0);
+  gm_model_append_node(&m, &n);
+  const double origin[3] = {0, 0, 0};
+  EXPECT_EQ(1, qd_obj_add(h, 1, origin, nullptr, nullptr, &m, 65));
+  gm_model_release(&m);
+  EXPECT_EQ(0, qd_vpoint_set(h, -0.4, -1, 0.5));
+  EXPECT_EQ(0, qd_zoom_all(h));
+  EXPECT_EQ(0, qd_zoom_minus(h, 0.8));
+  EXPECT_EQ(0, qd_regen(h));
+  double record[10];
+  EXPECT_EQ(0, qd_viewinfo_get(h, record));
+  EXPECT_GT(record[2], 0.0);
+  EXPECT_EQ(0, qd_limits_set(h, 0, 0, 5, 5));
+  EXPECT_EQ(0, qd_ucs_scale_set(h, 1.0, 1, "mm"));
+  wchar_t x[32], y[32];
+  EXPECT_EQ(0, qd_curpos_get_ucs(h, x, y, 32));
+  EXPECT_STREQ(L"X=0.0 mm", x);
+  EXPECT_EQ(0, qd_obj_delete_all(h));
+  EXPECT_EQ(2, qd_obj_add(h, 0, origin, nullptr, nullptr, &m, 0));
+  EXPECT_EQ(0, qd_release(h));
 }
 
 TEST(KelvZanDll, ViewWindowThroughTheLibrary) {

@@ -12,6 +12,8 @@
 #include "gm_model.h"
 #include "qd_handle.h"
 #include "qd_module.h"
+#include "qd_seams.h"
+#include "qd_zoom_internal.h"
 #include "win32.h"
 
 namespace {
@@ -28,8 +30,6 @@ const int kFncOnAtStart[] = {QD_FNC_RUBBER_BAND, QD_FNC_CLICK_SELECT, QD_FNC_PIX
                              QD_FNC_LINE_BLEND};
 
 const int kFirstCursorResource = 11;
-const double kNoPictureBox = 1000.0;  // the picture box without pictures: -1000 ... 1000
-const double kMinFitPixels = 10.0;
 
 void setPen(qd_pen_record *pen, COLORREF colour, int style) {
   pen->red = GetRValue(colour);
@@ -82,46 +82,6 @@ void screenCentre(qd_handle_type *h) {
   } else {
     h->screen_centre_x = h->viewport_x + h->viewport_width / 2;
     h->screen_centre_y = h->viewport_y + h->viewport_height / 2;
-  }
-}
-
-// The viewport as a pixel rectangle: the client area, or the given pixels
-// from the first to the last.
-RECT viewportRect(const qd_handle_type *h) {
-  RECT r = {};
-  if (h->window) {
-    GetClientRect(h->window, &r);
-  } else {
-    r.left = h->viewport_x;
-    r.top = h->viewport_y;
-    r.right = h->viewport_x + h->viewport_width - 1;
-    r.bottom = h->viewport_y + h->viewport_height - 1;
-  }
-  return r;
-}
-
-// The drawing extents of a view without pictures: the limits seen in the view
-// plane; the picture box spans -1000 ... 1000.
-void limitsExtents(qd_handle_type *h) {
-  double *e = h->drawing_extents;
-  for (int k = 0; k < 3; ++k) {
-    e[k] = 1e300;
-    e[k + 3] = -1e300;
-  }
-  for (int corner = 0; corner < 8; ++corner) {
-    gm_point p = {h->limits[(corner & 1) ? 3 : 0], h->limits[(corner & 2) ? 4 : 1],
-                  h->limits[(corner & 4) ? 5 : 2]};
-    gm_point v;
-    gm_point_trans_to_cs(&p, &h->view_cs, &v);
-    const double c[3] = {v.x, v.y, v.z};
-    for (int k = 0; k < 3; ++k) {
-      e[k] = std::min(e[k], c[k]);
-      e[k + 3] = std::max(e[k + 3], c[k]);
-    }
-  }
-  for (int k = 0; k < 3; ++k) {
-    h->picture_box[k] = -kNoPictureBox;
-    h->picture_box[k + 3] = kNoPictureBox;
   }
 }
 
@@ -234,26 +194,12 @@ void qd_init_handle(HWND window, qd_handle_type *h, int x, int y, int width, int
   h->scale_x = h->scale_y = 1.0;
   screenCentre(h);
 
-  limitsExtents(h);
-  qd_fit_extents(h, 0.8);
+  qd_compute_view_extents(h);
+  qd_compute_world_extents(h);
+  qd_fit_box(h, 0.8, QD_BOX_EXTENTS);
+  h->pictures_valid = 0;  // a new view has no pictures built yet
   if (window) screenCentre(h);
   qd_init_lights(h);
-}
-
-void qd_fit_extents(qd_handle_type *h, double factor) {
-  const double *e = h->drawing_extents;
-  h->view_centre_x = (e[0] + e[3]) / 2.0;
-  h->view_centre_y = (e[1] + e[4]) / 2.0;
-  RECT r = viewportRect(h);
-  const double pixelsX = factor * (r.right - r.left);
-  const double pixelsY = factor * (r.bottom - r.top);
-  const double sizeX = e[3] - e[0];
-  const double sizeY = e[4] - e[1];
-  if (pixelsX < kMinFitPixels || pixelsY < kMinFitPixels || sizeX <= 0.0 || sizeY <= 0.0) return;
-  const double scale = std::min(pixelsX / sizeX, pixelsY / sizeY);
-  h->scale_x = h->scale_y = scale;
-  h->pick_aperture_world = h->pick_aperture / scale;
-  qd_pens_rescale(h);
 }
 
 void qd_free_handle(qd_handle_type *h) {

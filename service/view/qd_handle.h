@@ -207,6 +207,9 @@ typedef struct qd_zoom_state {
   short rotate_mode;
   int start_x, start_y;
   double start_values[4];
+  short flags;        // of the armed zoom-by-dragging, pan or rotation
+  short rotate_lock;  // 0 free, 1 horizontal only, 2 vertical only
+  gm_point rotate_centre;
 } qd_zoom_state;
 
 typedef struct qd_texture_record {
@@ -221,7 +224,8 @@ typedef struct qd_bitmap_record {
   int id;
   int width, height;
   int length;
-  unsigned char *data;  // owned
+  unsigned char *data;  // owned, length + 10 bytes
+  unsigned char type;   // 0 or 1
 } qd_bitmap_record;
 
 struct qd_handle_type {
@@ -371,8 +375,6 @@ int qd_texture_index(qd_handle_type *handle, int id, qd_texture_record *out);
 void qd_bitmaps_free(qd_handle_type *handle);
 void qd_textures_free(qd_handle_type *handle);
 void qd_init_lights(qd_handle_type *handle);
-// Fits the drawing extents into the viewport by factor (the initial fit).
-void qd_fit_extents(qd_handle_type *handle, double factor);
 
 // ---- Pens (qd_pens.cpp).
 void qd_pen_realize(qd_handle_type *handle, qd_pen_record *pen);

@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "qd_handle.h"
+#include "qd_objects_internal.h"
 #include "qd_settings.h"
+#include "qd_zoom_internal.h"
 #include "win32.h"
 
 namespace {
@@ -57,22 +59,6 @@ void setColour(unsigned char *rgb, int red, int green, int blue) {
   rgb[2] = static_cast<unsigned char>(blue);
 }
 
-// A view window leaves its armed view modes and its selection before it
-// changes its picture mode.
-void endViewModes(qd_handle_type *h) {
-  h->zoom.window_mode = h->zoom.click_mode = h->zoom.drag_mode = 0;
-  h->zoom.pan_mode = h->zoom.rotate_mode = 0;
-}
-
-void deselectAll(qd_handle_type *h) {
-  qd_object_table &t = h->tables[h->active_table];
-  for (int i = 0; i < h->selection.count; ++i) {
-    auto *item = static_cast<qd_selection_item *>(qdarray_at(&h->selection, i));
-    if (item->index >= 0 && item->index < t.count) t.records[item->index].highlight = 0;
-  }
-  h->selection.count = 0;
-}
-
 }  // namespace
 
 // ---- Fonts.
@@ -112,10 +98,10 @@ int qd_picmode_set(qd_handle_type *handle, int mode) {
   qd_handle_type *h = qd_check_handle(handle);
   if (!h) return -1;
   if (h->window) {
-    endViewModes(h);
+    qd_cancel_view_modes(h);
     if (mode == h->picture_mode) return 0;
     if (h->running_command != QD_CMD_NONE) return -1;
-    deselectAll(h);
+    qd_selection_clear(h);
   }
   h->picture_mode = static_cast<short>(mode);
   h->pictures_valid = 0;

@@ -6,20 +6,7 @@
 
 namespace {
 
-class WindowTest : public QdViewTest {
- protected:
-  void SetUp() override {
-    QdViewTest::SetUp();
-    parent_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
-    ASSERT_NE(nullptr, parent_);
-  }
-  void TearDown() override {
-    DestroyWindow(parent_);
-    QdViewTest::TearDown();
-  }
-  HWND parent_ = nullptr;
-};
+using WindowTest = QdParentWindowTest;
 
 int g_destroyCalls = 0;
 int countDestroy(qd_handle_type *, int code, uintptr_t, intptr_t) {
