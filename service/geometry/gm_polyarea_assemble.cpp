@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <new>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "gm_polyarea.h"
@@ -16,11 +17,32 @@ const int kWalkSteps = 1000000;
 
 // The edge pool of the walk: edges in pool order (a returned edge goes to
 // the end, so the order is the order of adding), found by their start id.
-// Removed edges are only marked.
+// Removed edges are only marked. Ids are numbered densely once, and the
+// edges of each start id lie in one flat array, so a pool of any size costs
+// a handful of allocations.
 class EdgePool {
  public:
-  explicit EdgePool(const gm_polyarea_edge_list &edges) {
-    for (const gm_polyarea_edge &e : edges) add(e);
+  explicit EdgePool(const gm_polyarea_edge_list &edges)
+      : edges_(edges), alive_(edges.size(), true), size_(edges.size()) {
+    ids_.reserve(2 * edges.size());
+    for (const gm_polyarea_edge &e : edges) {
+      ids_.push_back(e.from->id);
+      ids_.push_back(e.to->id);
+    }
+    std::sort(ids_.begin(), ids_.end());
+    ids_.erase(std::unique(ids_.begin(), ids_.end()), ids_.end());
+    groupStart_.assign(ids_.size() + 1, 0);
+    for (const gm_polyarea_edge &e : edges) ++groupStart_[dense(e.from->id) + 1];
+    for (size_t d = 0; d < ids_.size(); ++d) groupStart_[d + 1] += groupStart_[d];
+    groupLength_.assign(ids_.size(), 0);
+    byStart_.resize(edges.size());
+    for (size_t k = 0; k < edges.size(); ++k) {
+      const int d = dense(edges[k].from->id);
+      byStart_[groupStart_[d] + groupLength_[d]++] = static_cast<int>(k);
+    }
+    chainFirst_.assign(ids_.size(), -1);
+    chainCount_.assign(ids_.size(), 0);
+    chainEdges_.reserve(edges.size());
   }
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
@@ -30,11 +52,18 @@ class EdgePool {
   }
   const gm_polyarea_edge &edge(int k) const { return edges_[k]; }
 
+  // The dense number of an id of the pool's edges, or -1.
+  int dense(int id) const {
+    const auto it = std::lower_bound(ids_.begin(), ids_.end(), id);
+    return it != ids_.end() && *it == id ? static_cast<int>(it - ids_.begin()) : -1;
+  }
+
+  // A returned edge (one of the pool's own, taken before).
   void add(const gm_polyarea_edge &e) {
     const int k = static_cast<int>(edges_.size());
     edges_.push_back(e);
     alive_.push_back(true);
-    byStart_[e.from->id].push_back(k);
+    returned_[dense(e.from->id)].push_back(k);
     ++size_;
   }
   void remove(int k) {
@@ -50,16 +79,19 @@ class EdgePool {
   // exactly reverses `last`, or -1.
   int findExtension(const gm_polyarea_edge &last, int *reverse) {
     *reverse = -1;
-    const auto it = byStart_.find(last.to->id);
-    if (it == byStart_.end()) return -1;
-    std::vector<int> &starts = it->second;
-    starts.erase(std::remove_if(starts.begin(), starts.end(), [&](int k) { return !alive_[k]; }),
-                 starts.end());
-    for (int k : starts) {
-      if (edges_[k].to->id != last.from->id) return k;
-      *reverse = k;
-    }
-    return -1;
+    const int d = dense(last.to->id);
+    if (d < 0) return -1;
+    int *group = byStart_.data() + groupStart_[d];
+    groupLength_[d] = static_cast<int>(
+        std::remove_if(group, group + groupLength_[d], [&](int k) { return !alive_[k]; }) - group);
+    const int found = extensionIn(group, group + groupLength_[d], last, reverse);
+    if (found >= 0) return found;
+    const auto it = returned_.find(d);
+    if (it == returned_.end()) return -1;
+    std::vector<int> &later = it->second;
+    later.erase(std::remove_if(later.begin(), later.end(), [&](int k) { return !alive_[k]; }),
+                later.end());
+    return extensionIn(later.data(), later.data() + later.size(), last, reverse);
   }
   gm_polyarea_edge_list remaining() const {
     gm_polyarea_edge_list out;
@@ -68,42 +100,66 @@ class EdgePool {
     return out;
   }
 
+  // The walk's chain positions of each start id: the earliest one still in
+  // the chain and how many there are (positions of one id only grow, and
+  // the chain only loses its last edge, so the earliest stays until none is
+  // left).
+  std::vector<int> chainFirst_, chainCount_;
+  // The chain's own edges, kept here so that their room serves every walk.
+  std::vector<gm_polyarea_edge> chainEdges_;
+
  private:
-  std::vector<gm_polyarea_edge> edges_;
+  int extensionIn(const int *begin, const int *end, const gm_polyarea_edge &last, int *reverse) {
+    for (const int *k = begin; k != end; ++k) {
+      if (edges_[*k].to->id != last.from->id) return *k;
+      *reverse = *k;
+    }
+    return -1;
+  }
+
+  gm_polyarea_edge_list edges_;
   std::vector<bool> alive_;
-  std::unordered_map<int, std::vector<int>> byStart_;
+  std::vector<int> ids_;  // every start and end id, sorted, once
+  std::vector<int> groupStart_, groupLength_, byStart_;
+  std::unordered_map<int, std::vector<int>> returned_;  // by dense start id
   size_t size_ = 0;
   size_t first_ = 0;
 };
 
-// The chain of the walk, with the chain positions of each start id.
+// The chain of the walk; its positions by start id live in the pool.
 class Chain {
  public:
+  explicit Chain(EdgePool *pool) : pool_(pool), edges_(pool->chainEdges_) { edges_.clear(); }
+  ~Chain() {
+    while (!edges_.empty()) pop();
+  }
   size_t size() const { return edges_.size(); }
   bool empty() const { return edges_.empty(); }
   const gm_polyarea_edge &back() const { return edges_.back(); }
   const gm_polyarea_edge &operator[](size_t k) const { return edges_[k]; }
   void push(const gm_polyarea_edge &e) {
-    at_[e.from->id].push_back(static_cast<int>(edges_.size()));
+    const int d = pool_->dense(e.from->id);
+    if (pool_->chainCount_[d]++ == 0) pool_->chainFirst_[d] = static_cast<int>(edges_.size());
     edges_.push_back(e);
   }
   void pop() {
-    at_[edges_.back().from->id].pop_back();
+    const int d = pool_->dense(edges_.back().from->id);
+    if (--pool_->chainCount_[d] == 0) pool_->chainFirst_[d] = -1;
     edges_.pop_back();
   }
   // The first chain edge (not the last) at whose start the chain's end
   // closes a loop, or -1.
   int closure() const {
     if (edges_.size() <= 2) return -1;
-    const auto it = at_.find(edges_.back().to->id);
-    if (it == at_.end() || it->second.empty()) return -1;
-    const int k = it->second.front();
+    const int d = pool_->dense(edges_.back().to->id);
+    if (d < 0 || pool_->chainCount_[d] == 0) return -1;
+    const int k = pool_->chainFirst_[d];
     return k + 1 < static_cast<int>(edges_.size()) ? k : -1;
   }
 
  private:
-  std::vector<gm_polyarea_edge> edges_;
-  std::unordered_map<int, std::vector<int>> at_;
+  EdgePool *pool_;
+  std::vector<gm_polyarea_edge> &edges_;
 };
 
 void takeEdge(EdgePool *pool, int k, Chain *chain) {
@@ -118,18 +174,20 @@ bool walk(EdgePool *pool, gm_polyarea_contour *out) {
     pool->clear();
     return true;
   }
-  Chain chain;
+  Chain chain(pool);
   takeEdge(pool, pool->first(), &chain);
   for (int steps = kWalkSteps; --steps >= 1;) {
     const int k = chain.closure();
     if (k >= 0) {
       for (int i = 0; i < k; ++i) pool->add(chain[i]);
-      if (chain.size() - k >= 3)
+      if (chain.size() - k >= 3) {
+        out->v.reserve(chain.size() - k);
         for (size_t i = k; i < chain.size(); ++i) {
           gm_polyarea_vertex v = *chain[i].from;
           v.cls = chain[i].cls;
           out->v.push_back(v);
         }
+      }
       return true;
     }
     int reverse;
@@ -171,7 +229,7 @@ int gm_polyarea_assemble(gm_polyarea_edge_list *pool, int orientation,
     c.orientation = 0;
     const bool isBorder = gm_polyarea_contour_orientation(&c) == orientation;
     try {
-      (isBorder ? borders : holes).push_back(c);
+      (isBorder ? borders : holes).push_back(std::move(c));
     } catch (const std::bad_alloc &) {
       (isBorder ? borders : holes).clear();
     }

@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "gm_polyarea.h"
@@ -107,6 +105,7 @@ int booleanOfCopies(gm_polyarea_area_list *result, gm_polyarea_contour &a, gm_po
   const int wantA = type == GM_POLYAREA_INTERSECTION ? 2 : 0;
   const int wantB = type == GM_POLYAREA_UNION ? 0 : 2;
   gm_polyarea_edge_list keep, shared;
+  keep.reserve(a.v.size() + b.v.size());
   gm_polyarea_select_edges(a, &keep, &shared, b, wantA, 1);
   gm_polyarea_select_edges(b, &keep, &shared, a, wantB, 2);
   gm_polyarea_pair_shared_edges(&keep, &shared);
@@ -136,29 +135,38 @@ void gm_polyarea_select_edges(const gm_polyarea_contour &c, gm_polyarea_edge_lis
                               gm_polyarea_edge_list *shared, const gm_polyarea_contour &other,
                               int wantedClass, int sourceTag) {
   const int n = c.count();
-  std::unordered_set<unsigned long long> ownEdges;  // only a self-touching ring needs them
-  if (c.selfTouching)
-    for (int i = 0; i < n; ++i) ownEdges.insert(directedKey(c.v[i].id, c.v[(i + 1) % n].id));
-  std::unordered_map<unsigned long long, int> otherEdges;
+  // Sorted edge keys: this ring's own directed ones (only a self-touching
+  // ring needs them) and the other ring's undirected ones.
+  std::vector<unsigned long long> ownEdges, otherEdges;
+  if (c.selfTouching) {
+    ownEdges.reserve(n);
+    for (int i = 0; i < n; ++i) ownEdges.push_back(directedKey(c.v[i].id, c.v[(i + 1) % n].id));
+    std::sort(ownEdges.begin(), ownEdges.end());
+  }
+  otherEdges.reserve(other.v.size());
   for (int i = 0; i < other.count(); ++i)
-    ++otherEdges[undirectedKey(other.v[i].id, other.v[(i + 1) % other.count()].id)];
+    otherEdges.push_back(undirectedKey(other.v[i].id, other.v[(i + 1) % other.count()].id));
+  std::sort(otherEdges.begin(), otherEdges.end());
   std::unique_ptr<GmPolyareaSides> sides;  // built for the first chord
   for (int i = 0; i < n; ++i) {
     const gm_polyarea_vertex &s = c.v[i], &e = c.v[(i + 1) % n];
     // One side of a bridge that the ring runs in both directions.
-    if (c.selfTouching && ownEdges.count(directedKey(e.id, s.id))) continue;
+    if (c.selfTouching &&
+        std::binary_search(ownEdges.begin(), ownEdges.end(), directedKey(e.id, s.id)))
+      continue;
     int cls;
     if (s.cls == 0 || e.cls == 0) {
       cls = 0;
     } else if (s.cls == 2 || e.cls == 2) {
       cls = 2;
     } else {
-      const auto joined = otherEdges.find(undirectedKey(s.id, e.id));
-      if (joined == otherEdges.end()) {
+      const auto joined =
+          std::equal_range(otherEdges.begin(), otherEdges.end(), undirectedKey(s.id, e.id));
+      if (joined.first == joined.second) {
         if (!sides) sides.reset(new GmPolyareaSides(other));
         cls = sides->chordClass(s, e);
       } else
-        cls = joined->second == 1 ? 1 : 2;
+        cls = joined.second - joined.first == 1 ? 1 : 2;
     }
     const gm_polyarea_edge edge{&s, &e, static_cast<unsigned char>(sourceTag),
                                 static_cast<unsigned char>(cls)};
@@ -170,22 +178,33 @@ void gm_polyarea_select_edges(const gm_polyarea_contour &c, gm_polyarea_edge_lis
 }
 
 void gm_polyarea_pair_shared_edges(gm_polyarea_edge_list *keep, gm_polyarea_edge_list *shared) {
-  // Waiting shared edges by direction and source, in list order.
-  std::unordered_map<unsigned long long, std::vector<size_t>> waiting[2];
+  // Shared edges sorted by source, direction and list position: the partners
+  // of an edge are the run of the other source with the same direction.
+  struct Waiting {
+    int source;
+    unsigned long long key;
+    size_t index;
+    bool operator<(const Waiting &o) const {
+      if (source != o.source) return source < o.source;
+      return key != o.key ? key < o.key : index < o.index;
+    }
+  };
   const gm_polyarea_edge_list &list = *shared;
+  std::vector<Waiting> waiting;
+  waiting.reserve(list.size());
   for (size_t i = 0; i < list.size(); ++i)
-    waiting[list[i].source == 1 ? 0 : 1][directedKey(list[i].from->id, list[i].to->id)].push_back(
-        i);
+    waiting.push_back({list[i].source == 1 ? 0 : 1, directedKey(list[i].from->id, list[i].to->id), i});
+  std::sort(waiting.begin(), waiting.end());
   std::vector<bool> taken(list.size(), false);
   for (size_t i = 0; i < list.size(); ++i) {
     if (taken[i]) continue;
     // The first later edge of the other source that runs the same way.
-    std::vector<size_t> &partners =
-        waiting[list[i].source == 1 ? 1 : 0][directedKey(list[i].from->id, list[i].to->id)];
-    auto it = std::upper_bound(partners.begin(), partners.end(), i);
-    while (it != partners.end() && taken[*it]) ++it;
-    if (it == partners.end()) continue;
-    taken[*it] = true;
+    const int other = list[i].source == 1 ? 1 : 0;
+    const unsigned long long key = directedKey(list[i].from->id, list[i].to->id);
+    auto it = std::upper_bound(waiting.begin(), waiting.end(), Waiting{other, key, i});
+    while (it != waiting.end() && it->source == other && it->key == key && taken[it->index]) ++it;
+    if (it == waiting.end() || it->source != other || it->key != key) continue;
+    taken[it->index] = true;
     keep->push_back(list[i]);
   }
   shared->clear();

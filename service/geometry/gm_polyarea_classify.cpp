@@ -41,21 +41,26 @@ int orientationOf(const gm_polyarea_contour &o) {
 
 GmPolyareaSides::GmPolyareaSides(const gm_polyarea_contour &o)
     : o_(o), orientation_(orientationOf(o)), edges_(GmPolyareaGrid::ofEdges(o)) {
-  for (int i = 0; i < o.count(); ++i) {
-    auto it = vertexOfId_.find(o.v[i].id);
-    if (it == vertexOfId_.end())
-      vertexOfId_[o.v[i].id] = i;
+  vertexOfId_.reserve(o.v.size());
+  for (int i = 0; i < o.count(); ++i) vertexOfId_.push_back({o.v[i].id, i});
+  std::sort(vertexOfId_.begin(), vertexOfId_.end());
+  // Of an id that occurs twice, the first entry answers -1, the rest go.
+  std::vector<std::pair<int, int>> unique;
+  unique.reserve(vertexOfId_.size());
+  for (const std::pair<int, int> &e : vertexOfId_) {
+    if (!unique.empty() && unique.back().first == e.first)
+      unique.back().second = -1;
     else
-      it->second = -1;
+      unique.push_back(e);
   }
+  vertexOfId_.swap(unique);
 }
 
 bool GmPolyareaSides::onBoundary(const gm_polyarea_vertex &p) const {
   const double tol = gm_equpoint_tolerance(), reach = 3 * tol;
-  std::vector<int> near;
-  edges_.find(p.x - reach, p.y - reach, p.x + reach, p.y + reach, &near);
+  edges_.find(p.x - reach, p.y - reach, p.x + reach, p.y + reach, &near_);
   const int n = o_.count();
-  for (int k : near) {
+  for (int k : near_) {
     const gm_polyarea_vertex &a = o_.v[k], &b = o_.v[(k + 1) % n];
     const double dx = a.x - p.x, dy = a.y - p.y;
     if (dx * dx + dy * dy <= tol * tol) return true;
@@ -66,8 +71,9 @@ bool GmPolyareaSides::onBoundary(const gm_polyarea_vertex &p) const {
 
 int GmPolyareaSides::sideAt(const gm_polyarea_vertex &x, const gm_polyarea_vertex &v) const {
   if (o_.selfTouching || o_.count() < 3) return -1;
-  const auto it = vertexOfId_.find(x.id);
-  if (it == vertexOfId_.end() || it->second < 0) return -1;
+  const auto it = std::lower_bound(vertexOfId_.begin(), vertexOfId_.end(),
+                                   std::pair<int, int>{x.id, -2});
+  if (it == vertexOfId_.end() || it->first != x.id || it->second < 0) return -1;
   const int n = o_.count(), k = it->second;
   const gm_polyarea_vertex &corner = o_.v[k];
   const double out = angleOf(corner, o_.v[(k + 1) % n]);

@@ -7,7 +7,7 @@
 // run.
 #pragma once
 
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "gm_polyarea.h"
@@ -34,5 +34,7 @@ class GmPolyareaSides {
   const gm_polyarea_contour &o_;
   int orientation_;
   GmPolyareaGrid edges_;
-  std::unordered_map<int, int> vertexOfId_;  // -1 where an id occurs twice
+  // The vertex of each id, sorted by id; -1 where an id occurs twice.
+  std::vector<std::pair<int, int>> vertexOfId_;
+  mutable std::vector<int> near_;  // the search's scratch list
 };

@@ -205,6 +205,7 @@ bool gm_polyarea_contour_split_touching(gm_polyarea_contour *c) {
   try {
     const GmPolyareaGrid grid = GmPolyareaGrid::ofVertices(*c);
     std::vector<gm_polyarea_vertex> out;
+    out.reserve(c->v.size());
     std::vector<int> near;
     for (int i = 0; i < c->count(); ++i) {
       out.push_back(c->v[i]);

@@ -65,7 +65,13 @@ double squaredPlan(const gm_polyarea_vertex &a, double x, double y) {
 // lies.
 struct LinkedRing {
   explicit LinkedRing(const gm_polyarea_contour &c)
-      : v(c.v), next(c.v.size()), on(c.v.size()), count(c.count()) {
+      : next(c.v.size()), on(c.v.size()), count(c.count()) {
+    // Room for as many crossings as vertices, so that a ring cut at most
+    // once per edge never moves while it grows.
+    v.reserve(2 * c.v.size());
+    next.reserve(2 * c.v.size());
+    on.reserve(2 * c.v.size());
+    v = c.v;
     for (int i = 0; i < count; ++i) {
       next[i] = (i + 1) % count;
       on[i] = i;

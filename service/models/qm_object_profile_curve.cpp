@@ -235,21 +235,12 @@ void profileOntoPlane(qm_object* o, int index, const gm_point* planePoint, const
     qm_point_onto_plane(&cornerAt(p, i)->position, planePoint, &unit);
 }
 
-// The numeric, set entry of that name, or null.
-const qm_value* numberNamed(const qm_value_table* table, const char* name) {
-  if (!name[0] || !table) return nullptr;
-  const int i = qm_param_find(table, name);
-  if (i < 0) return nullptr;
-  const qm_value* e = &table->values[i];
-  return e->kind == QM_VALUE_NUMBER && e->set ? e : nullptr;
-}
-
 int profileEvaluate(HWND, qm_object* o, const qm_value_table* table) {
   qm_profile_curve* p = curve(o);
-  const qm_value* exists = numberNamed(table, p->existence);
+  const qm_value* exists = qm_number_named(table, p->existence);
   o->suppressed = (exists && exists->v.number < kConditionLimit) ||
                   (p->dimension_flags & QM_DIM_SUPPRESSED) != 0;
-  if (const qm_value* pen = numberNamed(table, p->pen_variable)) {
+  if (const qm_value* pen = qm_number_named(table, p->pen_variable)) {
     const double v = std::floor(pen->v.number + 0.5);
     o->effective_pen = static_cast<short>(v <= 0 ? 1 : (v > 32767 ? 32767 : v));
   }
@@ -260,7 +251,7 @@ int profileEvaluate(HWND, qm_object* o, const qm_value_table* table) {
   for (int i = 0; i < m; ++i) {
     const qm_profile_stored_corner* s = storedAt(p, i);
     float value = s->value;
-    if (const qm_value* e = numberNamed(table, s->variable))
+    if (const qm_value* e = qm_number_named(table, s->variable))
       value = static_cast<float>(s->value < 0 ? -e->v.number : e->v.number);
     cornerAt(p, i)->value = value;
   }

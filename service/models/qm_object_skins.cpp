@@ -15,6 +15,7 @@
 #include "qm_record_array.h"
 #include "qm_shape_frame.h"
 #include "qm_skin.h"
+#include "qm_solid.h"
 
 namespace {
 
@@ -190,6 +191,7 @@ unsigned short skinFlags(const qm_object* o) { return skin(o)->flags & kPictureF
 }  // namespace
 
 void qm_mark_members(qm_object* o, unsigned char mark) {
+  if (o && o->type == QM_TYPE_SOLID) qm_solid_mark_members(o, mark);
   if (!o || o->type != QM_TYPE_SKIN) return;
   const qm_skin* s = skin(o);
   for (int i = 0; i < s->curves.count; ++i) {

@@ -84,11 +84,9 @@ TEST(QmSkins, UnresolvedCurvesRemoveTheSkin) {
     s.add("PL", "000001").points(1452, {0, 0, 0, 1, 0, 0});
     s.add("BX", "000002");
     s.add("SK", "000003").i32(1203, c.curves);
-    const std::vector<unsigned char> bytes = s.bytes();
     QmMessages messages;
     short error = 0;
-    pemlox_datatype* m = qm_read_streambuf(reinterpret_cast<HWND>(1), bytes.data(),
-                                           static_cast<long>(bytes.size()), &error);
+    pemlox_datatype* m = s.readWarning(&error);
     ASSERT_NE(nullptr, m) << c.name;
     EXPECT_EQ(c.types, qmObjectTypes(m)) << c.name;
     EXPECT_EQ(c.messages, messages.joined()) << c.name;

@@ -28,6 +28,14 @@ void qm_apply_pen_formula(HWND owner, qm_object* o, const qm_formula_slot* pen,
   }
 }
 
+const qm_value* qm_number_named(const qm_value_table* table, const char* name) {
+  if (!name || !name[0] || !table) return nullptr;
+  const int i = qm_param_find(table, name);
+  if (i < 0 || i >= table->count) return nullptr;
+  const qm_value* e = &table->values[i];
+  return e->kind == QM_VALUE_NUMBER && e->set ? e : nullptr;
+}
+
 bool qm_point_onto_plane(gm_point* p, const gm_point* plane_point, const gm_vector* unit_normal) {
   const gm_point from = *p;
   gm_point onto;

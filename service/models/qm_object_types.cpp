@@ -35,7 +35,7 @@ qm_object_type kTypes[] = {
     {325, "SK", "Skin", 1, qm_fill_skin},
     {326, "A3", "3-point arc", 2, qm_fill_arc_3p},
     {327, "TR", "Torus", 4, qm_fill_torus},
-    {328, "SL", "Solid", 0, nullptr},
+    {328, "SL", "Solid", 0, qm_fill_solid},
     {330, "PO", "Point", 0, qm_fill_point},
     {331, "PS", "Point node", 1, qm_fill_point_node},
     {332, "PC", "Connection point", 5, qm_fill_connection_point},

@@ -98,6 +98,7 @@ void qm_fill_profile_curve(qm_handler_set* ops);
 void qm_fill_skin(qm_handler_set* ops);
 void qm_fill_torus(qm_handler_set* ops);
 void qm_fill_point_node(qm_handler_set* ops);
+void qm_fill_solid(qm_handler_set* ops);
 
 #pragma pack(push, 1)
 

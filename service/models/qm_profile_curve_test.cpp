@@ -9,6 +9,7 @@
 #include "qm_profile_curve.h"
 #include "qm_record_array.h"
 #include "qm_shape_testutil.h"
+#include "qm_solid_testutil.h"
 #include "qm_stream_testutil.h"
 #include "qm_testutil.h"
 #include "qm_update.h"
@@ -22,21 +23,11 @@ struct Corner {
   short material;
 };
 
-// The 38-byte stream entries of attribute 1601.
+// The 38-byte stream entries of attribute 1601, in the x-y plane.
 std::vector<unsigned char> cornerBytes(const std::vector<Corner>& corners) {
-  std::vector<unsigned char> out;
-  for (const Corner& c : corners) {
-    unsigned char e[38] = {};
-    e[0] = c.kind;
-    std::memcpy(e + 6, &c.material, 2);
-    const double z = 0;
-    std::memcpy(e + 10, &c.x, 8);
-    std::memcpy(e + 18, &c.y, 8);
-    std::memcpy(e + 26, &z, 8);
-    std::memcpy(e + 34, &c.value, 4);
-    out.insert(out.end(), e, e + sizeof e);
-  }
-  return out;
+  std::vector<QmCorner> placed;
+  for (const Corner& c : corners) placed.push_back({c.kind, c.x, c.y, 0, c.value, c.material});
+  return qmCornerBytes(placed);
 }
 
 // A stream of one profile (id 1) in the x-y plane.

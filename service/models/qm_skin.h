@@ -22,5 +22,6 @@ struct qm_skin {
 
 #pragma pack(pop)
 
-// Gives the member mark to every member of a skin (its resolved curves).
+// Gives the member mark to every member of a skin (its resolved curves) or
+// of a solid (qm_solid_mark_members).
 void qm_mark_members(qm_object* object, unsigned char mark);

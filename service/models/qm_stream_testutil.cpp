@@ -106,6 +106,12 @@ pemlox_datatype* QmStream::read(short* error) const {
   return qm_read_streambuf(nullptr, b.data(), static_cast<long>(b.size()), error);
 }
 
+pemlox_datatype* QmStream::readWarning(short* error) const {
+  const std::vector<unsigned char> b = bytes();
+  return qm_read_streambuf(reinterpret_cast<HWND>(1), b.data(), static_cast<long>(b.size()),
+                           error);
+}
+
 std::string qmObjectTypes(const pemlox_datatype* model) {
   std::map<int, int> counts;
   for (const qm_object* o = model ? model->objects : nullptr; o; o = o->next) ++counts[o->type];

@@ -51,6 +51,9 @@ class QmStream {
   std::vector<unsigned char> bytes() const;
   // qm_read_streambuf over the bytes (no parent window).
   pemlox_datatype* read(short* error) const;
+  // The same with a parent window (a dummy handle), so that the reader's
+  // warnings are shown (to a QmMessages while one lives).
+  pemlox_datatype* readWarning(short* error) const;
 
  private:
   std::vector<QmRecord> records_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "qd_gdiplus_internal.h"
+#include "qd_image_testutil.h"
 #include "qd_testutil.h"
 
 namespace {
@@ -12,33 +13,6 @@ namespace {
 using GdiplusTest = QdViewTest;
 
 const Gdiplus::ARGB kWhite = 0xFFFFFFFF;
-
-// A PNG file image of a w x h bitmap of one colour, written through the PNG
-// encoder into memory.
-std::vector<unsigned char> pngBytes(int w, int h, Gdiplus::ARGB colour) {
-  std::vector<unsigned char> bytes;
-  CLSID png;
-  if (getPngEncoderClsid(L"image/png", &png) < 0) return bytes;
-  Gdiplus::Bitmap bitmap(w, h, PixelFormat32bppARGB);
-  {
-    Gdiplus::Graphics g(&bitmap);
-    g.Clear(Gdiplus::Color(colour));
-  }
-  IStream *stream = nullptr;
-  if (CreateStreamOnHGlobal(nullptr, TRUE, &stream) != S_OK) return bytes;
-  if (bitmap.Save(stream, &png, nullptr) == Gdiplus::Ok) {
-    HGLOBAL block = nullptr;
-    GetHGlobalFromStream(stream, &block);
-    STATSTG stat = {};
-    stream->Stat(&stat, STATFLAG_NONAME);
-    const void *p = GlobalLock(block);
-    const unsigned char *begin = static_cast<const unsigned char *>(p);
-    bytes.assign(begin, begin + stat.cbSize.QuadPart);
-    GlobalUnlock(block);
-  }
-  stream->Release();
-  return bytes;
-}
 
 struct Box {
   int left, top, width, height;
@@ -71,7 +45,7 @@ TEST_F(GdiplusTest, PngEncoderIsFoundByItsExactType) {
 }
 
 TEST_F(GdiplusTest, ImageRoundTripsThroughMemory) {
-  const std::vector<unsigned char> bytes = pngBytes(7, 5, 0xFF2040C0);
+  const std::vector<unsigned char> bytes = qdTestPngBytes(7, 5, 0xFF2040C0);
   ASSERT_GT(bytes.size(), 10u);
   MemoryImage image;
   ASSERT_TRUE(loadImageFromBytes(&image, bytes.data(), static_cast<int>(bytes.size())));
@@ -88,7 +62,7 @@ TEST_F(GdiplusTest, ImageRoundTripsThroughMemory) {
 }
 
 TEST_F(GdiplusTest, ShortOrBrokenBytesAreNoImage) {
-  const std::vector<unsigned char> bytes = pngBytes(4, 4, 0xFF000000);
+  const std::vector<unsigned char> bytes = qdTestPngBytes(4, 4, 0xFF000000);
   MemoryImage image;
   EXPECT_FALSE(loadImageFromBytes(&image, bytes.data(), 9));
   std::vector<unsigned char> broken(40, 0x5A);
@@ -98,7 +72,7 @@ TEST_F(GdiplusTest, ShortOrBrokenBytesAreNoImage) {
 }
 
 TEST_F(GdiplusTest, ImagesLandByFitMode) {
-  const std::vector<unsigned char> wide = pngBytes(200, 100, 0xFF000000);
+  const std::vector<unsigned char> wide = qdTestPngBytes(200, 100, 0xFF000000);
   const struct {
     int x, y, width, height, fit;
     Box landed;
@@ -118,7 +92,7 @@ TEST_F(GdiplusTest, ImagesLandByFitMode) {
     EXPECT_NEAR(c.landed.width, b.width, 1) << "fit " << c.fit;
     EXPECT_NEAR(c.landed.height, b.height, 1) << "fit " << c.fit;
   }
-  const std::vector<unsigned char> thin = pngBytes(1, 5, 0xFF000000);
+  const std::vector<unsigned char> thin = qdTestPngBytes(1, 5, 0xFF000000);
   Gdiplus::Bitmap canvas(20, 20, PixelFormat32bppARGB);
   Gdiplus::Graphics g(&canvas);
   EXPECT_EQ(-1, drawImageBytes(&g, thin.data(), static_cast<int>(thin.size()), 0, 0, 10, 10, 2));

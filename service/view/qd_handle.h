@@ -105,6 +105,7 @@ typedef struct qd_object_record {
   short flags;  // 0x40: out of picking and window selection unless asked
   unsigned char highlight;
   unsigned char hidden;
+  unsigned char frame_marks[2];  // face picture, per frame: has lines, has transparent faces
   gm_model world;    // the caller's model in world coordinates
   gm_model picture;  // built by the regeneration
   gm_model picture2;

@@ -4,8 +4,7 @@
 // that is defined twice).
 //
 // Until then the cursor, the object snap, picking and the interactive
-// commands do nothing. The regeneration's stand-ins are in
-// qd_seams_regen.cpp.
+// commands do nothing.
 #include "qd_seams.h"
 
 void qd_update_cursor(qd_handle_type *) {}

@@ -1,39 +1,14 @@
-// Operations of the view engine that other parts of it own: the picture
-// regeneration with the selection's pictures (qd_regen*.cpp), the view
+// Operations of the view engine that other parts of it own: the view
 // window's cursor, the object snap's point list, and the interactive
-// commands with their feedback and point input.
+// commands with their feedback and point input; and, for its callers, the
+// picture regeneration with the selection's pictures (qd_regen.h).
 //
-// qd_seams_regen.cpp (the regeneration and the selection's pictures) and
-// qd_seams.cpp (the rest) hold a stand-in of each until its owner stands;
-// each does the least that keeps the engine consistent.
+// qd_seams.cpp holds a stand-in of each of the first until its owner
+// stands; each does the least that keeps the engine consistent.
 #pragma once
 
 #include "qd_handle.h"
-
-// ---- Picture regeneration.
-// Rebuilds every visible object's picture unless the pictures are valid.
-void qd_regenerate(qd_handle_type *handle);
-// The picture (and shadow) model of one object for the current picture mode.
-void qd_build_object_picture(qd_handle_type *handle, qd_object_record *object, int convert);
-// The objects' box and the extents box in view coordinates.
-void qd_compute_view_extents(qd_handle_type *handle);
-// The world box of the pictures, its centre and the picture radius.
-void qd_compute_world_extents(qd_handle_type *handle);
-// Widens min/max (view coordinates) by a picture; *first set: replace.
-void qd_picture_view_box(qd_handle_type *handle, const gm_model *picture, gm_point *min,
-                         gm_point *max, int *first);
-// Moves every object's source model and regenerates.
-void qd_move_all_pictures(qd_handle_type *handle, double dx, double dy, double dz);
-
-// ---- The selection's pictures.
-// Selects record index of the active table; its position in the selection.
-int qd_select_object(qd_handle_type *handle, int index, int repaint);
-void qd_deselect_object(qd_handle_type *handle, int index);
-// Brings the selection's record indexes up to date; drops vanished ids.
-void qd_prune_selection(qd_handle_type *handle);
-void qd_paint_selection(qd_handle_type *handle, int mode);
-// The selected objects' box in world coordinates.
-void qd_selection_box(qd_handle_type *handle, gm_point *min, gm_point *max);
+#include "qd_regen.h"
 
 // ---- The view window and the object snap.
 void qd_update_cursor(qd_handle_type *handle);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "qd_gl.h"
 #include "qd_handle.h"
 #include "qd_objects_internal.h"
 #include "qd_settings.h"
@@ -102,6 +103,14 @@ int qd_picmode_set(qd_handle_type *handle, int mode) {
     if (mode == h->picture_mode) return 0;
     if (h->running_command != QD_CMD_NONE) return -1;
     qd_selection_clear(h);
+    if (mode == 1) {
+      HDC dc = GetDC(h->window);
+      const int made = qd_gl_create_context(h, dc);
+      ReleaseDC(h->window, dc);
+      if (made != 0) return -1;
+    } else {
+      qd_gl_delete_context(h);
+    }
   }
   h->picture_mode = static_cast<short>(mode);
   h->pictures_valid = 0;

@@ -92,8 +92,8 @@ void qd_set_view_direction(qd_handle_type *h, const gm_vector *view_point, const
   h->view_point = v;
   h->up = *up;
   h->sight = gm_vector{-v.x, -v.y, -v.z};
-  // The line pictures are hidden for the same viewer.
-  gm_eyeinfo_init(&h->eye, &h->sight, &h->up);
+  // The eye of the line pictures stays (0, 0, -1): they are built from
+  // models already turned into the view coordinate system.
   h->top_view = v.z > kTopView ? 1 : 0;
   h->plan_view = (h->top_view && x.x > kTopView) ? 1 : 0;
   h->hiddenline_attribute = (h->hiddenline_mode == 1 || (h->hiddenline_mode == 0 && h->top_view))

@@ -155,14 +155,18 @@ char* deliver(QbDatabase& db, const QbPosition& p, int what, int32_t* outLength)
     }
     return heap_copy(db, bytes);
   }
-  std::vector<uint8_t> record;
-  try {
-    if (qb_entry_record(db, p.dataSlot, p.dataPos, record) != 0) return nullptr;
-  } catch (const std::bad_alloc&) {
-    return out_of_memory(db);
+  // The record goes straight from the page into the caller's block.
+  QbEntry e;
+  if (qb_entry_at(db, p.dataSlot, p.dataPos, &e) != 0) {
+    qbtree::damaged(db);
+    return nullptr;
   }
-  char* rec = heap_copy(db, record);
-  if (!rec) return nullptr;
+  char* rec = static_cast<char*>(qb_alloc_mem(static_cast<unsigned>(e.recordLength)));
+  if (!rec) return out_of_memory(db);
+  if (qb_entry_record_into(db, p.dataSlot, p.dataPos, e, reinterpret_cast<uint8_t*>(rec)) != 0) {
+    qbreleaserec(rec);
+    return nullptr;
+  }
   std::memcpy(db.currentKey, rec + qb_key_offset(db), static_cast<size_t>(db.keyLength));
   std::memcpy(db.currentClassId, rec + 2, static_cast<size_t>(db.classIdLength));
   qb_set_position(db, p);

@@ -46,7 +46,9 @@ KZS_CAPI qbstatus qbcreatefile(qbhandle h) {
 KZS_CAPI qbstatus qbopenfile(qbhandle h, short mode) {
   QbDatabase* db = qb_database_of(h);
   if (!db) return QB_BAD_FILE_HANDLE;
-  return static_cast<qbstatus>(qb_open_file(*db, mode == 0 ? 0 : 1));
+  int rc = qb_open_file(*db, mode == 0 ? 0 : 1);
+  if (rc == 0) qb_begin_page_memo(*db);
+  return static_cast<qbstatus>(rc);
 }
 
 KZS_CAPI qbstatus qbbeginquickread(qbhandle h) { return qbopenfile(h, 0); }

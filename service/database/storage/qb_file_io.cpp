@@ -9,7 +9,8 @@ File const kNoFile = INVALID_HANDLE_VALUE;
 
 namespace {
 int g_writes_before_failure = -1;  // test hook, -1: never fail
-}
+int64_t g_reads = 0;               // test hook: reads so far
+}  // namespace
 
 File create(const wchar_t* path) {
   return CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -28,6 +29,7 @@ static bool seek(File f, int64_t offset) {
 }
 
 bool read_at(File f, int64_t offset, void* bytes, int n) {
+  ++g_reads;
   if (f == kNoFile || f == nullptr || n < 0 || !seek(f, offset)) return false;
   DWORD got = 0;
   return ReadFile(f, bytes, static_cast<DWORD>(n), &got, nullptr) && got == static_cast<DWORD>(n);
@@ -54,5 +56,7 @@ bool file_exists(const wchar_t* path) {
 }
 
 void fail_write_after(int n) { g_writes_before_failure = n < 0 ? -1 : n; }
+
+int64_t reads_done() { return g_reads; }
 
 }  // namespace qbio

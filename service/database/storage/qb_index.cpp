@@ -11,13 +11,33 @@
 using qbbytes::get16;
 using qbbytes::get32;
 
+namespace {
+
+// Unsigned byte order over n bytes, eight at a time: the runtime's memcmp
+// is a call per key and, under some runtimes, a byte loop, while every find
+// compares a few dozen keys.
+inline int compare_bytes(const uint8_t* a, const uint8_t* b, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return __builtin_bswap64(x) < __builtin_bswap64(y) ? -1 : 1;
+  }
+  for (; i < n; ++i)
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  return 0;
+}
+
+}  // namespace
+
 int qb_compare_keys(const QbDatabase& db, const uint8_t* a, const uint8_t* b) {
   if (qb_numeric_key(db)) {
     uint32_t x = static_cast<uint32_t>(get32(a));
     uint32_t y = static_cast<uint32_t>(get32(b));
     return x < y ? -1 : (x > y ? 1 : 0);
   }
-  return std::memcmp(a, b, db.keyLength);
+  return compare_bytes(a, b, db.keyLength);
 }
 
 bool qb_is_end_key(const QbDatabase& db, const uint8_t* key) {
@@ -175,17 +195,26 @@ int qb_search_data_page(QbDatabase& db, const uint8_t* key) {
   if (ds < 0) return db.lastStatus;
   p.dataSlot = static_cast<short>(ds);
   const int u = used(db, ds);
+  const uint8_t* entries = area(db, ds);
+  const int h = qb_entry_header_length(db);
+  const int keyOffset = qb_key_offset(db);
   int at = 0;
   int answer = 1;
   while (at < u) {
-    QbEntry e;
-    if (qb_entry_at(db, ds, at, &e) != 0) return qb_fail(db, QB_BAD_DATAFILE);
-    int c = qb_compare_keys(db, qb_entry_key(db, ds, at), key);
+    // A short entry is checked here as qb_entry_at checks it; a long one
+    // (negative size) by qb_entry_at itself.
+    int size = at + 2 <= u ? get16(entries + at) : 0;
+    if (size < h || size > db.pageCapacity || at + size > u) {
+      QbEntry e;
+      if (qb_entry_at(db, ds, at, &e) != 0) return qb_fail(db, QB_BAD_DATAFILE);
+      size = e.size;
+    }
+    int c = qb_compare_keys(db, entries + at + keyOffset, key);
     if (c >= 0) {
       answer = c == 0 ? 0 : 1;
       break;
     }
-    at += e.size;
+    at += size;
   }
   p.dataPos = static_cast<short>(at);
   qb_set_position(db, p);
@@ -247,22 +276,28 @@ int qb_prev_leaf(QbDatabase& db, QbPosition& p) {
   return 1;
 }
 
-int qb_entry_record(QbDatabase& db, int slot, int pos, std::vector<uint8_t>& record) {
-  QbEntry e;
-  if (qb_entry_at(db, slot, pos, &e) != 0) return qb_fail(db, QB_BAD_DATAFILE);
+int qb_entry_record_into(QbDatabase& db, int slot, int pos, const QbEntry& e, uint8_t* record) {
   const int h = qb_entry_header_length(db);
   const uint8_t* src = area(db, slot) + pos;
-  record.assign(e.recordLength, 0);
-  std::memcpy(record.data(), src, h);
-  qbbytes::put16(record.data(), e.recordLength);
   if (!e.isLong) {
-    std::memcpy(record.data(), src, e.size);
-  } else if (e.bodyPage == 0) {
-    std::memcpy(record.data() + h, src + h + QBFILE_TR_INLINE_BODY, e.bodyLength);
-  } else if (qb_read_chain(db, e.bodyPage, record.data() + h, e.bodyLength, slot) != 0) {
+    std::memcpy(record, src, e.size);
+    return 0;
+  }
+  std::memcpy(record, src, h);
+  qbbytes::put16(record, e.recordLength);
+  if (e.bodyPage == 0) {
+    std::memcpy(record + h, src + h + QBFILE_TR_INLINE_BODY, e.bodyLength);
+  } else if (qb_read_chain(db, e.bodyPage, record + h, e.bodyLength, slot) != 0) {
     return db.lastStatus;
   }
   return 0;
+}
+
+int qb_entry_record(QbDatabase& db, int slot, int pos, std::vector<uint8_t>& record) {
+  QbEntry e;
+  if (qb_entry_at(db, slot, pos, &e) != 0) return qb_fail(db, QB_BAD_DATAFILE);
+  record.assign(e.recordLength, 0);
+  return qb_entry_record_into(db, slot, pos, e, record.data());
 }
 
 int qb_entry_attachment(QbDatabase& db, int slot, int pos, std::vector<uint8_t>& attachment) {

@@ -10,6 +10,7 @@
 #include "qb_bytes_internal.h"
 #include "qb_file_io_internal.h"
 #include "qb_frame_internal.h"
+#include "qb_page_memo.h"
 #include "win32.h"
 
 using qbbytes::get16;
@@ -24,6 +25,11 @@ int64_t offset_of(const QbDatabase& db, int page) {
 }
 
 bool valid_free_head(const QbDatabase& db, int p) { return p >= 1 && p < qb_page_count(db); }
+
+// The page memo while a quick mode holds the file, else null.
+QbPageMemo* memo_of(const QbDatabase& db) {
+  return db.memo && db.memo->active() ? db.memo.get() : nullptr;
+}
 
 // A zeroed page buffer; false when memory is exhausted.
 bool new_page(std::vector<unsigned char>& page, int size) {
@@ -170,15 +176,45 @@ int qb_store_init(QbDatabase& db, const wchar_t* path, short pageSize, short key
 
 // ---- cache -------------------------------------------------------------
 
+// A quick read takes the pages after a missing one along in the same read
+// (the file cannot change meanwhile): a walk, and finds over a file read for
+// the first time, cost one file read per run instead of one per page.
+constexpr int kReadAheadPages = 16;
+
+// Reads the page into out through the memo of a quick read, with the pages
+// after it that the memo lacks; false when that read failed (the caller
+// reads the one page).
+static bool read_ahead(QbDatabase& db, int page, uint8_t* out) {
+  QbPageMemo& memo = *db.memo;
+  const int p = qb_buffer_size(db);
+  int n = 1;
+  while (n < kReadAheadPages && page + n < qb_page_count(db) && !memo.holds(page + n)) ++n;
+  if (n == 1) return false;
+  std::vector<uint8_t>& run = memo.staging();
+  try {
+    run.resize(static_cast<size_t>(n) * p);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  if (!qbio::read_at(db.file, offset_of(db, page), run.data(), n * p)) return false;
+  for (int i = 1; i < n; ++i) memo.keepClean(page + i, run.data() + static_cast<size_t>(i) * p);
+  std::memcpy(out, run.data(), p);
+  return true;
+}
+
 void qb_read_page(QbDatabase& db, int slot, int page) {
   if (db.lastStatus != 0) return;
   QbCacheSlot& s = db.slots[slot];
   bool ok;
+  bool deferred = false;
   if (db.inMemory) {
     ok = page >= 0 && page < static_cast<int>(db.memoryPages.size());
     if (ok) std::memcpy(s.buffer.data(), db.memoryPages[page].data(), qb_buffer_size(db));
+  } else if (memo_of(db) && db.memo->takeInto(page, s.buffer, &deferred)) {
+    ok = true;
   } else {
-    ok = qbio::read_at(db.file, offset_of(db, page), s.buffer.data(), qb_buffer_size(db));
+    ok = memo_of(db) && db.openMode == 0 && read_ahead(db, page, s.buffer.data());
+    if (!ok) ok = qbio::read_at(db.file, offset_of(db, page), s.buffer.data(), qb_buffer_size(db));
   }
   if (!ok) {
     db.lastStatus = QB_IO_ERROR;
@@ -187,19 +223,26 @@ void qb_read_page(QbDatabase& db, int slot, int page) {
     return;
   }
   s.page = static_cast<short>(page);
-  s.dirty = 0;
+  s.dirty = deferred ? 1 : 0;  // a deferred page's changes are the slot's again
 }
+
+static void write_pending_allocation(QbDatabase& db);
 
 void qb_write_page(QbDatabase& db, int slot) {
   if (slot < 0 || slot >= static_cast<int>(db.slots.size())) return;
   QbCacheSlot& s = db.slots[slot];
   if (db.lastStatus != 0 || !s.dirty || s.page < 1 || s.page >= qb_page_count(db)) return;
+  write_pending_allocation(db);  // before any page that may point to a new one
+  if (db.lastStatus != 0) return;
   bool ok;
   if (db.inMemory) {
     ok = s.page < static_cast<int>(db.memoryPages.size());
     if (ok) std::memcpy(db.memoryPages[s.page].data(), s.buffer.data(), qb_buffer_size(db));
   } else {
     ok = qbio::write_at(db.file, offset_of(db, s.page), s.buffer.data(), qb_buffer_size(db));
+    // The memo holds no copy of a page in a slot; after a failed write
+    // nobody knows what the file holds, so a copy must not survive it.
+    if (memo_of(db) && !ok) db.memo->forget(s.page);
   }
   if (!ok) {
     db.lastStatus = QB_IO_ERROR;
@@ -263,10 +306,27 @@ static void write_back_in_order(QbDatabase& db, int victim) {
   qb_write_page(db, victim);
 }
 
+static void write_in_flush_order(QbDatabase& db, bool withDataSlots);
+
+// In a quick mode the victim's page goes into the page memo, a changed one
+// to wait there for the next flush (when the memo is full of such pages
+// they are written first). True when the slot is free to take.
+static bool move_victim_to_memo(QbDatabase& db, int victim) {
+  QbCacheSlot& v = db.slots[victim];
+  if (!memo_of(db) || v.page < 1 || v.page >= qb_page_count(db)) return false;
+  if (!db.memo->keepSlot(v.page, v.buffer, v.dirty != 0)) {
+    if (!v.dirty) return true;  // the file has it
+    write_in_flush_order(db, false);
+    if (db.lastStatus != 0 || !db.memo->keepSlot(v.page, v.buffer, v.dirty != 0)) return false;
+  }
+  v.dirty = 0;
+  return true;
+}
+
 static int pick_slot(QbDatabase& db, short& cursor, int first, int last, int spare) {
   if (db.lastStatus != 0) return -1;
   int victim = take_victim(cursor, first, last, spare);
-  write_back_in_order(db, victim);
+  if (!move_victim_to_memo(db, victim)) write_back_in_order(db, victim);
   if (db.lastStatus != 0) return -1;
   db.slots[victim].page = 0;
   db.slots[victim].dirty = 0;
@@ -311,9 +371,15 @@ void qb_shift_page(QbDatabase& db, int slot, int newPos, int oldPos) {
 }
 
 // Writes the allocation fields at once, so that a page handed out is
-// counted as allocated on disk before anything can point to it.
+// counted as allocated on disk before anything can point to it. In a quick
+// mode nothing on disk can point to it before the next write-out of pages,
+// which writes the fields first (write_in_flush_order).
 static bool write_allocation_fields(QbDatabase& db) {
   if (db.inMemory) return true;
+  if (memo_of(db)) {
+    db.memo->allocationPending = true;
+    return true;
+  }
   if (!write_header_bytes(db, QBFILE_HDR_ALLOC_SIZE)) {
     db.lastStatus = QB_IO_ERROR;
     return false;
@@ -333,10 +399,14 @@ int qb_alloc_page(QbDatabase& db) {
     if (db.inMemory) {
       ok = head < static_cast<int>(db.memoryPages.size());
       if (ok) std::memcpy(first, db.memoryPages[head].data(), 3);
+    } else if (memo_of(db) && db.memo->holds(head) && !db.memo->isDeferred(head)) {
+      std::memcpy(first, db.memo->bytes(head), 3);
+      ok = true;
     } else {
       ok = qbio::read_at(db.file, offset_of(db, head), first, 3);
     }
     if (!ok) return qb_fail(db, QB_IO_ERROR);
+    if (memo_of(db)) db.memo->forget(head);  // the page gets new content
     if (first[QBFILE_PAGE_KIND] != QBFILE_FREE_PAGE) return qb_fail(db, QB_BAD_DATAFILE);
     short next = get16(first + QBFILE_PAGE_NEXT_FREE);
     qb_set_free_head(db, valid_free_head(db, next) ? next : -1);
@@ -353,9 +423,9 @@ int qb_alloc_page(QbDatabase& db) {
       return qb_fail(db, QB_OUT_OF_MEMORY);
     }
     db.memoryPages.push_back(std::move(p));
-  } else if (!qbio::write_at(db.file, offset_of(db, count), qb_slot_page(db, 0),
-                             qb_buffer_size(db))) {
-    return qb_fail(db, QB_IO_ERROR);
+  } else if (!memo_of(db) && !qbio::write_at(db.file, offset_of(db, count), qb_slot_page(db, 0),
+                                             qb_buffer_size(db))) {
+    return qb_fail(db, QB_IO_ERROR);  // (a quick mode extends the file at the write-out)
   }
   qb_set_page_count(db, static_cast<short>(count + 1));
   if (!write_allocation_fields(db)) return -1;
@@ -373,6 +443,8 @@ static void link_free_page(QbDatabase& db, int page) {
     if (ok) std::memcpy(db.memoryPages[page].data(), buf.data(), qb_buffer_size(db));
   } else {
     ok = qbio::write_at(db.file, offset_of(db, page), buf.data(), qb_buffer_size(db));
+    if (memo_of(db) && ok) db.memo->keepClean(page, buf.data());
+    if (memo_of(db) && !ok) db.memo->forget(page);
   }
   if (!ok) {
     db.lastStatus = QB_IO_ERROR;
@@ -389,6 +461,7 @@ void qb_free_page(QbDatabase& db, int slot) {
   int page = s.page;
   s.page = 0;
   s.dirty = 0;
+  if (memo_of(db)) db.memo->forget(page);
   if (page < 1 || page >= qb_page_count(db)) return;
   if (db.inMemory) {
     if (db.lastStatus == 0) link_free_page(db, page);
@@ -403,6 +476,10 @@ void qb_free_page(QbDatabase& db, int slot) {
 // ---- opening, flushing, closing ----------------------------------------
 
 void qb_close_file(QbDatabase& db) {
+  if (db.memo) {
+    db.memo->clear();
+    db.memo->setActive(false);
+  }
   qbio::close(db.file);
   db.file = nullptr;
   db.fileOpen = 0;
@@ -484,21 +561,123 @@ int qb_ensure_open(QbDatabase& db, short mode) {
   return rc == 0 ? 0 : rc;
 }
 
+// Consecutive pages go to the file in one write of at most this many.
+constexpr size_t kWriteRunPages = 32;
+
+// Writes the deferred pages of the memo that pass the test, in page order;
+// each that reaches the disk is clean from then on, a failed write leaves
+// it deferred for the next flush.
+template <typename Test>
+static void write_deferred(QbDatabase& db, const std::vector<int>& pages, Test test) {
+  QbPageMemo& memo = *db.memo;
+  const size_t p = static_cast<size_t>(qb_buffer_size(db));
+  auto selected = [&](int page) { return memo.isDeferred(page) && test(page, memo.bytes(page)); };
+  size_t i = 0;
+  while (i < pages.size() && db.lastStatus == 0) {
+    if (!selected(pages[i])) {
+      ++i;
+      continue;
+    }
+    size_t j = i + 1;
+    while (j < pages.size() && j - i < kWriteRunPages && pages[j] == pages[j - 1] + 1 &&
+           selected(pages[j]))
+      ++j;
+    const uint8_t* bytes = memo.bytes(pages[i]);
+    if (j - i > 1) {
+      std::vector<uint8_t>& run = memo.staging();
+      try {
+        run.resize((j - i) * p);
+      } catch (const std::bad_alloc&) {
+        j = i + 1;  // page by page then
+      }
+      for (size_t k = i; j - i > 1 && k < j; ++k)
+        std::memcpy(run.data() + (k - i) * p, memo.bytes(pages[k]), p);
+      if (j - i > 1) bytes = run.data();
+    }
+    if (!qbio::write_at(db.file, offset_of(db, pages[i]), bytes, static_cast<int>((j - i) * p))) {
+      db.lastStatus = QB_IO_ERROR;
+      return;
+    }
+    for (size_t k = i; k < j; ++k) memo.markClean(pages[k]);
+    i = j;
+  }
+}
+
+// The allocation fields that a quick mode kept back, after the file has
+// grown to the pages they count (the last one gets the root's bytes, as an
+// allocation outside the quick modes writes them).
+static void write_pending_allocation(QbDatabase& db) {
+  if (!memo_of(db) || !db.memo->allocationPending || db.lastStatus != 0) return;
+  const int count = qb_page_count(db);
+  const int64_t size = qbio::size(db.file);
+  bool ok = size >= 0;
+  if (ok && size < offset_of(db, count))
+    ok = qbio::write_at(db.file, offset_of(db, count - 1), qb_slot_page(db, 0), qb_buffer_size(db));
+  if (ok) ok = write_header_bytes(db, QBFILE_HDR_ALLOC_SIZE);
+  if (!ok) {
+    db.lastStatus = QB_IO_ERROR;
+    return;
+  }
+  db.memo->allocationPending = false;
+}
+
+// The flush order: pages handed out since the last flush first (nothing on
+// disk points to them yet), then the root, the index level and the data
+// pages: a failure part-way then leaves new pages unreferenced rather than
+// records lost. The pages deferred in the memo join their group. Without
+// the data slots (the memo is full) this is what an eviction writes.
+static void write_in_flush_order(QbDatabase& db, bool withDataSlots) {
+  std::vector<bool> fresh(QBFILE_MAX_PAGES + 1, false);
+  for (short p : db.freshPages)
+    if (p >= 0 && p <= QBFILE_MAX_PAGES) fresh[p] = true;
+  write_pending_allocation(db);
+  const std::vector<int> deferred = memo_of(db) ? db.memo->deferredPages() : std::vector<int>();
+  auto isFresh = [&fresh](int page) {
+    return page >= 0 && page <= QBFILE_MAX_PAGES && fresh[page];
+  };
+  const int slots = static_cast<int>(db.slots.size());
+  for (int i = 0; i < slots; ++i)
+    if (isFresh(db.slots[i].page)) qb_write_page(db, i);
+  write_deferred(db, deferred, [&](int page, const uint8_t*) { return isFresh(page); });
+  if (slots > 0) qb_write_page(db, 0);
+  for (int i = 1; i < db.firstDataSlot && i < slots; ++i) qb_write_page(db, i);
+  write_deferred(db, deferred, [](int, const uint8_t* bytes) {
+    return bytes[QBFILE_PAGE_KIND] == QBFILE_INDEX_PAGE;
+  });
+  if (withDataSlots)
+    for (int i = db.firstDataSlot; i < slots; ++i) qb_write_page(db, i);
+  write_deferred(db, deferred, [](int, const uint8_t*) { return true; });
+}
+
+namespace {
+size_t g_memo_budget = kQbPageMemoBudget;  // tests make it small
+}
+
+size_t qb_set_page_memo_budget_for_test(size_t bytes) {
+  const size_t old = g_memo_budget;
+  g_memo_budget = bytes == 0 ? kQbPageMemoBudget : bytes;
+  return old;
+}
+
+void qb_begin_page_memo(QbDatabase& db) {
+  if (db.inMemory || !db.fileOpen) return;
+  // A memo made for another page size cannot hold this file's pages.
+  if (db.memo && (db.memo->pageSize() != qb_buffer_size(db) || db.memo->budget() != g_memo_budget))
+    db.memo.reset();
+  try {
+    if (!db.memo) db.memo = std::make_shared<QbPageMemo>(qb_buffer_size(db), g_memo_budget);
+  } catch (const std::bad_alloc&) {
+    return;  // without it the quick mode is only slower
+  }
+  db.memo->clear();
+  db.memo->setActive(true);
+}
+
 short qb_flush(QbDatabase& db) {
   if (db.inMemory) return 0;
   if (!db.fileOpen) return db.lastStatus = QB_FILE_NOT_OPEN;
   if (db.openMode == 0) return QB_READ_ONLY;
-  // Pages handed out since the last flush first (nothing on disk points to
-  // them yet), then the root, the index level and the data pages: a failure
-  // part-way then leaves new pages unreferenced rather than records lost.
-  const int slots = static_cast<int>(db.slots.size());
-  for (int i = 0; i < slots; ++i) {
-    short page = db.slots[i].page;
-    if (is_fresh(db, page)) qb_write_page(db, i);
-  }
-  if (slots > 0) qb_write_page(db, 0);
-  for (int i = 1; i < db.firstDataSlot && i < slots; ++i) qb_write_page(db, i);
-  for (int i = db.firstDataSlot; i < slots; ++i) qb_write_page(db, i);
+  write_in_flush_order(db, true);
   if (db.lastStatus == 0) db.freshPages.clear();
   if (db.lastStatus == 0) {
     for (short p : db.pendingFrees)

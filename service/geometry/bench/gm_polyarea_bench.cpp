@@ -13,6 +13,18 @@
 
 namespace {
 
+// CPU seconds (user and kernel) of this process so far: the work done,
+// whatever else the machine is running.
+double cpuSeconds() {
+  FILETIME created, exited, kernel, user;
+  if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+  auto seconds = [](const FILETIME &t) {
+    return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) |
+                               t.dwLowDateTime) * 1e-7;
+  };
+  return seconds(kernel) + seconds(user);
+}
+
 double nowSeconds() {
   LARGE_INTEGER f, t;
   QueryPerformanceFrequency(&f);
@@ -35,21 +47,28 @@ CGmPointArray star(int n, double turn) {
   return pts;
 }
 
-// Seconds per operation, repeated for at least a quarter of a second.
+// One operation's cost: the CPU seconds of a run, averaged over runs that
+// take at least two CPU seconds together (and at least three runs), so that
+// neither the clock's grain nor other programs on the machine decide it;
+// *wall is the fastest run's elapsed time.
 double timeOperation(const CGmPointArray &a, const CGmPointArray &b, bool unite, int *areas,
-                     double *area) {
+                     double *area, double *wall) {
   int runs = 0;
-  const double start = nowSeconds();
-  double elapsed = 0;
+  const double cpuStart = cpuSeconds();
+  double cpu = 0;
+  *wall = 1e30;
   do {
+    const double start = nowSeconds();
     CGmPolyAreaArray r;
     const int rc = unite ? r.unionOf(a, b, 0) : r.intersectionOf(a, b, 0);
     *areas = rc == 0 ? r.length() : -rc;
     *area = r.areaXy();
+    const double once = nowSeconds() - start;
+    *wall = once < *wall ? once : *wall;
     ++runs;
-    elapsed = nowSeconds() - start;
-  } while (elapsed < 0.25);
-  return elapsed / runs;
+    cpu = cpuSeconds() - cpuStart;
+  } while (runs < 3 || cpu < 2.0);
+  return cpu / runs;
 }
 
 }  // namespace
@@ -64,10 +83,11 @@ int main(int argc, char **argv) {
     const CGmPointArray a = star(n, 0), b = star(n, 3.141592653589793 / n);
     for (int op = 0; op < 2; ++op) {
       int areas = 0;
-      double area = 0;
-      perOp[s][op] = timeOperation(a, b, op == 0, &areas, &area);
-      printf("  %-12s n = %7d  %10.4f s/op  %12.2f op/s  (%d areas, plan area %.6f)\n",
-             op == 0 ? "union" : "intersection", n, perOp[s][op], 1.0 / perOp[s][op], areas, area);
+      double area = 0, wall = 0;
+      perOp[s][op] = timeOperation(a, b, op == 0, &areas, &area, &wall);
+      printf("  %-12s n = %7d  %10.4f CPU s/op  %10.2f op/s  (fastest %.4f s)  (%d areas, plan area %.6f)\n",
+             op == 0 ? "union" : "intersection", n, perOp[s][op], 1.0 / perOp[s][op], wall, areas,
+             area);
     }
   }
   const double n0 = sizes[0], n1 = sizes[1];

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "qb_bytes_internal.h"
@@ -31,6 +32,8 @@ struct QbFilterItem {
   int32_t codePage;
   unsigned char value[200];
 };
+
+class QbPageMemo;  // the page store's pages of a quick read or quick update
 
 // One page buffer of the cache.
 struct QbCacheSlot {
@@ -80,6 +83,9 @@ struct QbDatabase {
   // Page store: pages handed out since the last flush; written first, before
   // the pages that come to point to them.
   std::vector<short> freshPages;
+  // Page store: pages kept in memory while a quick read or quick update
+  // holds the file open; none otherwise.
+  std::shared_ptr<QbPageMemo> memo;
 };
 
 // True when the database's object id is a 4-byte number.

@@ -2,8 +2,9 @@
 // and writes, size. (Existing files are opened with qb_open_retry.) A thin layer over the Win32
 // file API so that the page store never sees a HANDLE it did not get from here.
 //
-// Tests can make the n-th following write fail (qb_io_fail_write_after) to
-// check that a file stays readable after a failed write.
+// Tests can make the n-th following write fail (fail_write_after) to check
+// that a file stays readable after a failed write, and count the reads
+// (reads_done) to tell a page read from the file from one kept in memory.
 #pragma once
 
 #include <cstdint>
@@ -28,5 +29,7 @@ bool file_exists(const wchar_t* path);
 
 // Test hook: the (n + 1)-th write from now fails; a negative n never fails.
 void fail_write_after(int n);
+// Test hook: how many reads were asked of files so far.
+int64_t reads_done();
 
 }  // namespace qbio

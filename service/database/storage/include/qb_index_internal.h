@@ -68,6 +68,8 @@ struct QbEntry {
 int qb_entry_at(QbDatabase& db, int slot, int pos, QbEntry* out);
 // The record (and the attachment) of the entry at pos of the data page in slot.
 int qb_entry_record(QbDatabase& db, int slot, int pos, std::vector<uint8_t>& record);
+// The same into the caller's e.recordLength bytes (e: the entry at pos).
+int qb_entry_record_into(QbDatabase& db, int slot, int pos, const QbEntry& e, uint8_t* record);
 int qb_entry_attachment(QbDatabase& db, int slot, int pos, std::vector<uint8_t>& attachment);
 // Key of the entry at pos; position after it; position of the last entry.
 const uint8_t* qb_entry_key(QbDatabase& db, int slot, int pos);

@@ -81,6 +81,9 @@ int qb_ensure_open(QbDatabase& db, short mode);  // 1 already open, 0 opened now
 void qb_close_file(QbDatabase& db);              // without flushing
 short qb_flush(QbDatabase& db);
 int qb_create_file_pages(QbDatabase& db);
+// Starts keeping the pages of the open file in memory (qb_page_memo.h): for
+// a quick read or quick update, until the file is closed.
+void qb_begin_page_memo(QbDatabase& db);
 bool qb_has_file(const QbDatabase& db);
 
 // The operation rule: clear the status, use the open file or open it here;

@@ -1,6 +1,6 @@
 // Benchmark of the page store and index tree (not a test): bulk insert, a
 // full walk and random finds over 10 000 and 100 000 records, printed as
-// records per second. Run it by hand: database_bench.exe [folder].
+// records per second. Run it by hand: storage_bench.exe [folder].
 #include <cstdio>
 #include <cstring>
 #include <random>

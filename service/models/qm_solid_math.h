@@ -1,0 +1,51 @@
+// Small vector helpers of the solid constructions, over the kernel's plain
+// points and vectors.
+#pragma once
+
+#include <cmath>
+
+#include "gm_types.h"
+#include "gm_vector.h"
+
+namespace qm_vec {
+
+inline gm_point add(const gm_point& p, const gm_vector& v, double f) {
+  return {p.x + f * v.x, p.y + f * v.y, p.z + f * v.z};
+}
+inline gm_vector sub(const gm_point& a, const gm_point& b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline gm_vector scaled(const gm_vector& v, double f) { return {f * v.x, f * v.y, f * v.z}; }
+inline gm_vector negated(const gm_vector& v) { return {-v.x, -v.y, -v.z}; }
+inline double dot(const gm_vector& a, const gm_vector& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+inline double lengthSq(const gm_vector& v) { return dot(v, v); }
+inline gm_vector cross(const gm_vector& a, const gm_vector& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+// gm_vector_crossproduct_normalized: a x b at length 1 (a tiny one unscaled).
+inline gm_vector crossUnit(const gm_vector& a, const gm_vector& b) {
+  gm_vector out;
+  gm_vector_crossproduct_normalized(&a, &b, &out);
+  return out;
+}
+// At length 1; a vector too short to scale stays as it is.
+inline gm_vector unit(gm_vector v) {
+  gm_vector_set_len(&v, 1.0);
+  return v;
+}
+// |a - b|, 0 when the squared distance is at most 1e-10.
+inline double distance(const gm_point& a, const gm_point& b) {
+  const double d2 = lengthSq(sub(a, b));
+  return d2 <= 1e-10 ? 0.0 : std::sqrt(d2);
+}
+// The foot of p on the line through q along the unit direction a.
+inline gm_point foot(const gm_point& p, const gm_point& q, const gm_vector& a) {
+  return add(q, a, dot(sub(p, q), a));
+}
+inline gm_point midpoint(const gm_point& a, const gm_point& b) {
+  return {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
+}
+
+}  // namespace qm_vec
