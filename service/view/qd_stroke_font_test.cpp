@@ -7,8 +7,10 @@
 #include "gm_model.h"
 #include "gm_text.h"
 #include "qd_stroke_font.h"
+#include "qd_objects.h"
 #include "qd_testutil.h"
 #include "qd_text3d.h"
+#include "qd_zoom.h"
 
 namespace {
 
@@ -209,6 +211,20 @@ TEST_F(StrokeTextTest, UpVectorTurnsTheGlyphs) {
   EXPECT_NEAR(target_.nodes[0].y, 0.75 * 19, 1e-9);
   EXPECT_NEAR(target_.nodes[0].z, 5, 1e-9);
   EXPECT_NEAR(target_.nodes[1].x, 10, 1e-9);
+}
+
+// The regeneration draws stroke texts as edges of the line picture; other
+// faces stay window-system texts.
+TEST_F(StrokeTextTest, RegenerationDrawsStrokeTextsAsEdges) {
+  addRun("H", "*", 100, 0);
+  const double origin[3] = {0, 0, 0};
+  ASSERT_GT(qd_obj_add_ex(view_, 0, origin, nullptr, nullptr, &source_, 0, 0), 0);
+  qd_regen(view_);
+  const gm_model &picture = view_->tables[0].records[0].picture;
+  int strokes = 0;
+  for (int i = 0; i < picture.count; ++i)
+    strokes += picture.nodes[i].kind == 1001 && picture.nodes[i].attr >= QD_MODEL_PEN_BASE;
+  EXPECT_EQ(strokes, 3);  // the three lines of H
 }
 
 }  // namespace
