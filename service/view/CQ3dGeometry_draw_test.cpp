@@ -23,14 +23,18 @@ class Q3dDrawTest : public QdViewTest {
   }
   std::wstring path(const wchar_t *name) const { return folder_ + L"\\" + name; }
   size_t temporaryFiles() const { return qdFilesStartingWith(qdTempFolder(), L"VNT").size(); }
+  // The box model in a view mode.
+  void loadBox(CQ3dGeometry &g, int mode) {
+    ASSERT_TRUE(q3dLoadOneObjectModel(g));
+    g.setViewMode(mode, true);
+  }
   std::wstring folder_;
+  Q3dTestType box_{q3dCornerBox};
 };
 
 TEST_F(Q3dDrawTest, SizesAreCheckedBeforeTheFileIsTouched) {
-  Q3dTestType type(q3dCornerBox);
   CQ3dGeometry g;
-  ASSERT_TRUE(q3dLoadOneObjectModel(g));
-  g.setViewMode(1, true);
+  loadBox(g, 1);
   const std::wstring target = path(L"sizes.png");
   qdWriteFileBytes(target, "old");
   const struct {
@@ -61,10 +65,8 @@ TEST_F(Q3dDrawTest, WithoutAModelNothingIsDrawn) {
 }
 
 TEST_F(Q3dDrawTest, BytesLeaveNoTemporaryFile) {
-  Q3dTestType type(q3dCornerBox);
   CQ3dGeometry g;
-  ASSERT_TRUE(q3dLoadOneObjectModel(g));
-  g.setViewMode(1, true);
+  loadBox(g, 1);
   const size_t before = temporaryFiles();
   CByteBuffer bytes;
   ASSERT_TRUE(g.drawPng(bytes, 64, 48));
@@ -81,10 +83,8 @@ TEST_F(Q3dDrawTest, BytesLeaveNoTemporaryFile) {
 }
 
 TEST_F(Q3dDrawTest, AWireframeBackgroundFillsTheLinePicture) {
-  Q3dTestType type(q3dCornerBox);
   CQ3dGeometry g;
-  ASSERT_TRUE(q3dLoadOneObjectModel(g));
-  g.setViewMode(1, true);
+  loadBox(g, 1);
   g.setWireframeBkgColor(10, 20, 30);
   ASSERT_TRUE(g.drawPng(path(L"wire.png").c_str(), 40, 30));
   QdDecodedPng png;
@@ -93,10 +93,8 @@ TEST_F(Q3dDrawTest, AWireframeBackgroundFillsTheLinePicture) {
 }
 
 TEST_F(Q3dDrawTest, TheViewIsPreparedFromTheSettings) {
-  Q3dTestType type(q3dCornerBox);
   CQ3dGeometry g;
-  ASSERT_TRUE(q3dLoadOneObjectModel(g));
-  g.setViewMode(2, true);  // a line picture with dimension texts
+  loadBox(g, 2);  // a line picture with dimension texts
   ASSERT_TRUE(g.calculatePictureModel());
   g.initPen(3, 0, 2, true, 10, 20, 30);
   g.enableRenderAntiAlias(false);

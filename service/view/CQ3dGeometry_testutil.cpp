@@ -7,7 +7,6 @@
 namespace {
 
 Q3dPictureBuilder q3dBuilder = nullptr;
-qm_object_fill q3dPreviousFill = nullptr;
 
 int q3dBuild(qm_object *, gm_model *picture, pemlox_datatype *) {
   return q3dBuilder ? q3dBuilder(picture) : 0;
@@ -17,14 +16,14 @@ void q3dFill(qm_handler_set *ops) { ops->build = q3dBuild; }
 
 }  // namespace
 
-Q3dTestType::Q3dTestType(Q3dPictureBuilder builder) {
+Q3dTestType::Q3dTestType(Q3dPictureBuilder builder) : previousBuilder_(q3dBuilder) {
   q3dBuilder = builder;
-  q3dPreviousFill = qm_object_type_set_fill(301, q3dFill);
+  previousFill_ = qm_object_type_set_fill(301, q3dFill);
 }
 
 Q3dTestType::~Q3dTestType() {
-  qm_object_type_set_fill(301, q3dPreviousFill);
-  q3dBuilder = nullptr;
+  qm_object_type_set_fill(301, previousFill_);
+  q3dBuilder = previousBuilder_;
 }
 
 int q3dCornerBox(gm_model *picture) {
