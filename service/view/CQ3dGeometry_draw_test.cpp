@@ -145,6 +145,33 @@ TEST_F(Q3dDrawTest, AModelWithoutLampsGetsTheDefaultLights) {
   EXPECT_EQ(view->lamps[0].on, 1);
 }
 
+TEST_F(Q3dDrawTest, TheModelsLampsReplaceTheViewsLights) {
+  CQ3dGeometry g;
+  loadBox(g, 0);
+  pemlox_datatype *m = g.qm().qmHandle();
+  m->lamp_count = 2;
+  m->lamps[0] = qm_lamp{1, {1, 2, 3}, {{0.1f, 0.2f, 0.3f}, {0.4f, 0.5f, 0.6f}, {0.7f, 0.8f, 0.9f}}};
+  m->lamps[1] = qm_lamp{4, {5, 6, 7}, {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}}};
+  m->ambient[0] = 0.25f;
+  qd_handle_type *view = windowless(100, 100);
+  qd_lights_from_model(view, g.qm());
+  EXPECT_NEAR(view->global_ambient[0], 0.25f, 1e-6);
+  const qd_lamp_record &first = view->lamps[0];
+  EXPECT_EQ(first.on, 1);
+  EXPECT_EQ(first.kind, 1);
+  // Kind 1: (x, y, z) becomes (x, z, -y); the spot looks back at the origin.
+  EXPECT_EQ(first.position[1], 3.0f);
+  EXPECT_EQ(first.position[2], -2.0f);
+  EXPECT_EQ(first.spot_direction[2], 2.0f);
+  EXPECT_EQ(first.diffuse[1], 0.5f);
+  EXPECT_EQ(first.specular[3], 1.0f);
+  EXPECT_EQ(first.spot_cutoff, 30.0f);
+  EXPECT_EQ(first.spot_exponent, 0.5f);
+  EXPECT_EQ(view->lamps[1].kind, 4);
+  EXPECT_EQ(view->lamps[1].position[1], 6.0f);  // other kinds keep their position
+  for (int j = 2; j < QD_LAMP_COUNT; ++j) EXPECT_EQ(view->lamps[j].on, 0) << j;
+}
+
 // The product pictures of a hand-built radiator, kept beside the test
 // program for a look: a line picture and a rendered one.
 TEST_F(Q3dDrawTest, TheRadiatorPictures) {
