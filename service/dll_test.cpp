@@ -11,6 +11,7 @@
 #include "CGmModelArray.h"
 #include "CObjArray.h"
 #include "CPemlox.h"
+#include "CQ3dGeometry.h"
 #include "CTilsa.h"
 #include "CValueArrays.h"
 #include "CWsz.h"
@@ -42,7 +43,9 @@
 #include "qm_read.h"
 #include "qd_input.h"
 #include "qd_objects.h"
+#include "qd_output.h"
 #include "qd_settings.h"
+#include "qd_text3d.h"
 #include "qd_texts.h"
 #include "qd_view.h"
 #include "qd_zoom.h"
@@ -446,6 +449,25 @@ TEST(KelvZanDll, ViewWindowThroughTheLibrary) {
   EXPECT_EQ(window, qd_hwnd(h));
   EXPECT_EQ(1, qd_is_vinta_window(window));
   DestroyWindow(parent);  // destroys the view window and its handle
+}
+
+TEST(KelvZanDll, OutputStrokeFontAndProductPictureThroughTheLibrary) {
+  EXPECT_DOUBLE_EQ(106.5, qd_sysfont_textwidthw(L"Hi", 100));
+  wchar_t folder[MAX_PATH + 1];
+  GetTempPathW(MAX_PATH, folder);
+  const std::wstring png = std::wstring(folder) + L"kelvzan_dll_view.png";
+  qd_handle_type* h = qd_create_without_wnd(0, 0, 10, 10);
+  EXPECT_EQ(0, qd_draw_to_png(h, png.c_str()));
+  EXPECT_EQ(0, qd_release(h));
+  CByteBuffer bytes;
+  EXPECT_TRUE(bytes.readFile(png.c_str()));
+  EXPECT_GT(bytes.dataLen(), 8);
+  DeleteFileW(png.c_str());
+  CQ3dGeometry picture;
+  float horizontal = 0, vertical = 0;
+  picture.getViewAngle(horizontal, vertical);
+  EXPECT_EQ(225.0f, horizontal);
+  EXPECT_FALSE(picture.drawPng(bytes, 100, 100));  // no model
 }
 
 // Last: it ends the process's GDI+ session of the view engine.

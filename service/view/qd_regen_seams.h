@@ -1,7 +1,5 @@
-// What the regeneration calls of the engine's painting, zoom, stroke font and
-// object snap. The stroke font is not in the tree yet: until it is,
-// qd_regen_seams.cpp holds a placeholder of its conversion that appends
-// nothing (it goes when the stroke font arrives).
+// What the regeneration calls of the engine's painting, zoom, stroke font
+// (qd_text3d.cpp) and object snap.
 #pragma once
 
 #include "qd_handle.h"

@@ -81,3 +81,8 @@ KZS_CAPI HWND qd_hwnd(qd_handle_type *handle);
 KZS_CAPI int qd_is_vinta_window(HWND window);
 // 0: invalidates the whole client area of the handle's window.
 KZS_CAPI int qd_invapic(qd_handle_type *handle);
+// Paints the whole picture into a device context: picture modes 0 and 2 with
+// the painter after rebuilding pictures that are not valid; picture mode 1
+// through a temporary OpenGL context on the device context (nothing when it
+// cannot be made). 0; -1 for a refused handle.
+KZS_CAPI int qd_draw_to_hdc(qd_handle_type *handle, HDC dc);
