@@ -238,7 +238,8 @@ namespace {
 bool g_cursorOn = true;
 
 bool in_quick_read(const QbDatabase& db) {
-  return g_cursorOn && !db.inMemory && db.fileOpen && db.openMode == 0 && db.memo && db.memo->active();
+  return g_cursorOn && !db.inMemory && db.fileOpen && db.openMode == 0 && db.memo &&
+         db.memo->active();
 }
 
 bool index_keys_rise(QbDatabase& db, int slot) {

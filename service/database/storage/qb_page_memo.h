@@ -106,9 +106,9 @@ class QbPageMemo {
   std::vector<int> where_;  // page number -> entry, -1 for none
   std::vector<Entry> entries_;
   std::vector<uint8_t> staging_;
-  std::vector<int> spare_;  // entries not in use (their bytes kept)
+  std::vector<int> spare_;        // entries not in use (their bytes kept)
   std::vector<uint8_t> ordered_;  // page number -> 1 when found ordered
-  int newest_ = -1;         // clean pages, most recently used first
+  int newest_ = -1;               // clean pages, most recently used first
   int oldest_ = -1;
   bool active_ = false;
 };
