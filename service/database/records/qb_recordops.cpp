@@ -84,7 +84,9 @@ int moved_past(QbDatabase& db, const QbPosition& p, const uint8_t* key, int dire
 }
 
 // Positions on the entry the mode answers. 1 on it, 0 none, <0 failure.
-int position_for(QbDatabase& db, int mode, const uint8_t* key, QbPosition& p) {
+// fromLast: key is that of the record last delivered, whose position may
+// stand in for the search (see qb_search_at_cursor).
+int position_for(QbDatabase& db, int mode, const uint8_t* key, bool fromLast, QbPosition& p) {
   int found;
   if ((mode == QB_FETCH_NEXT || mode == QB_FETCH_PREVIOUS) && db.positionValid) {
     p = qb_get_position(db);
@@ -93,7 +95,8 @@ int position_for(QbDatabase& db, int mode, const uint8_t* key, QbPosition& p) {
   } else {
     // The search moves the position away from the record last delivered.
     db.positionValid = 0;
-    found = qb_search_data_page(db, key);
+    found = fromLast ? qb_search_at_cursor(db, key, qb_get_position(db)) : QB_SEARCH_CANNOT_TELL;
+    if (found == QB_SEARCH_CANNOT_TELL) found = qb_search_data_page(db, key);
     if (found < 0) return -1;
     p = qb_get_position(db);
   }
@@ -230,12 +233,15 @@ class KeepCurrent {
 char* qb_fetch(QbDatabase& db, int mode, const uint8_t* key, bool fresh, int what,
                int32_t* outLength) {
   if (outLength) *outLength = 0;
+  // A walk by key from the record just delivered (qbnextrec(h, rec)).
+  const bool fromLast = fresh && mode == QB_FETCH_NEXT && db.positionValid &&
+                        std::memcmp(key, db.currentKey, static_cast<size_t>(db.keyLength)) == 0;
   if (fresh) db.positionValid = 0;
   QbOperation op(db, 0);
   if (op.begin() < 0) return nullptr;
   if (qb_record_count(db) == 0) return nullptr;
   QbPosition p{};
-  int r = position_for(db, mode, key, p);
+  int r = position_for(db, mode, key, fromLast, p);
   char* block = r == 1 ? deliver(db, p, what, outLength) : nullptr;
   if (db.lastStatus != 0) {
     op.setFailed();

@@ -81,6 +81,7 @@ int QbPageMemo::place(int page) {
     entries_[e].bytes.assign(static_cast<size_t>(pageSize_), 0);
   } else if (oldest_ >= 0) {
     e = oldest_;
+    if (ordered(entries_[e].page)) ordered_[entries_[e].page] = 0;  // read afresh next time
     release(e);
     spare_.pop_back();
   } else {
@@ -107,6 +108,7 @@ bool QbPageMemo::keepSlot(int page, std::vector<unsigned char>& slot, bool defer
     return false;
   int e = place(page);
   if (e < 0) return false;
+  if (deferred && ordered(page)) ordered_[page] = 0;
   entries_[e].bytes.swap(slot);
   entries_[e].deferred = deferred;
   if (!deferred) linkNewest(e);
@@ -124,8 +126,15 @@ bool QbPageMemo::keepClean(int page, const uint8_t* bytes) {
 }
 
 void QbPageMemo::forget(int page) {
+  if (ordered(page)) ordered_[page] = 0;
   int e = entryOf(page);
   if (e >= 0) release(e);
+}
+
+void QbPageMemo::setOrdered(int page) {
+  if (page < 0) return;
+  if (page >= static_cast<int>(ordered_.size())) ordered_.resize(static_cast<size_t>(page) + 1, 0);
+  ordered_[page] = 1;
 }
 
 void QbPageMemo::markClean(int page) {
@@ -146,6 +155,7 @@ void QbPageMemo::clear() {
   }
   newest_ = oldest_ = -1;
   allocationPending = false;
+  ordered_.clear();
 }
 
 std::vector<int> QbPageMemo::deferredPages() const {

@@ -56,6 +56,15 @@ class QbPageMemo {
   void forget(int page);
   void markClean(int page);  // a deferred page reached the disk
 
+  // Pages that a quick read found sound with their entries in strictly
+  // rising key order (the walk's cursor, qb_index.cpp, leans on it). The
+  // file cannot change while the memo is active, so the finding holds until
+  // clear(), or until the page is forgotten or comes back changed.
+  bool ordered(int page) const {
+    return page >= 0 && page < static_cast<int>(ordered_.size()) && ordered_[page];
+  }
+  void setOrdered(int page);
+
   // Forgets every page; the buffers stay for the next quick mode, since
   // memory that is new to the process costs far more than reusing it.
   void clear();
@@ -97,8 +106,9 @@ class QbPageMemo {
   std::vector<int> where_;  // page number -> entry, -1 for none
   std::vector<Entry> entries_;
   std::vector<uint8_t> staging_;
-  std::vector<int> spare_;  // entries not in use (their bytes kept)
-  int newest_ = -1;         // clean pages, most recently used first
+  std::vector<int> spare_;        // entries not in use (their bytes kept)
+  std::vector<uint8_t> ordered_;  // page number -> 1 when found ordered
+  int newest_ = -1;               // clean pages, most recently used first
   int oldest_ = -1;
   bool active_ = false;
 };

@@ -29,6 +29,16 @@ int qb_search_index_page(QbDatabase& db, const uint8_t* key, int slot, int* pos,
 // Full search: 0 found, 1 not found (positioned at the first greater key),
 // or a negative status. Sets db.pos.
 int qb_search_data_page(QbDatabase& db, const uint8_t* key);
+// The same search for the key of the record last delivered, at its position
+// `last`, inside a quick read: answers what qb_search_data_page would (0,
+// positioned at `last`, or a failure of the same page loads) when the pages
+// on the way show that the search ends there, else 2 (the caller searches
+// from the root). Always 2 outside quick reads.
+constexpr int QB_SEARCH_CANNOT_TELL = 2;
+int qb_search_at_cursor(QbDatabase& db, const uint8_t* key, const QbPosition& last);
+// Tests turn the cursor off to compare with the search from the root;
+// answers the previous setting.
+bool qb_set_walk_cursor_for_test(bool on);
 // 1 moved to the next (previous) data page, 0 at the end (start), or a
 // negative status. The data position becomes the first (last) entry.
 int qb_next_leaf(QbDatabase& db, QbPosition& pos);

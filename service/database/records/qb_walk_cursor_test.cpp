@@ -1,0 +1,153 @@
+// The walk's cursor in a quick read: qbnextrec(h, rec) going on from the
+// position of the record last delivered answers exactly what the search from
+// the root answers, whatever comes between the steps and however damaged the
+// file is. Each script runs twice, with the cursor and without, and the two
+// logs of keys and statuses must agree.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "qb_datafile_testutil.h"
+#include "qb_files.h"
+#include "qb_frame_internal.h"
+#include "qb_index_internal.h"
+#include "qb_records.h"
+
+namespace {
+
+constexpr int kCursorPage = 1024;
+constexpr int kCursorRecords = 300;
+
+std::string cursor_object_id(int i) { return "W" + std::to_string(1000 + i); }
+
+// One entry of a log: the key delivered (or "-") and the status after it.
+std::string cursor_entry(qbhandle h, const char* rec) {
+  const QbDatabase& db = *qb_database_of(h);
+  std::string key = rec ? std::string(rec + 2, static_cast<size_t>(db.keyLength)) : "-";
+  return key + " " + std::to_string(qbgetlasterror(h)) + "\n";
+}
+
+class WalkCursor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = dir_.path(L"w.zan");
+    EngineDb t(path_);
+    QbDatabase& db = t.db();
+    ASSERT_EQ(0, qbbeginquickupdate(t.h));
+    for (int i = 0; i < kCursorRecords; ++i) {
+      std::vector<uint8_t> r = make_record(db, "AB", cursor_object_id(i), pattern_bytes(i, 150));
+      ASSERT_EQ(0, qb_store(db, r.data(), nullptr, 0));
+    }
+    ASSERT_EQ(0, qbendquick(t.h));
+    good_ = read_file_bytes(path_);
+  }
+  void TearDown() override { qb_set_walk_cursor_for_test(true); }
+
+  // Walks by key in a quick read, with finds, refused updates and deletes
+  // and steps from an older record in between; every `split` steps the
+  // quick read ends, a record is deleted and one stored, and a new quick
+  // read goes on from the record in hand.
+  std::string script(const std::vector<uint8_t>& bytes, bool cursor, int split) {
+    EXPECT_TRUE(write_file_bytes(path_, bytes));
+    qb_set_walk_cursor_for_test(cursor);
+    EngineDb t(path_, DbLayout(), EngineDb::kLeaveFile);
+    std::string log;
+    log += "begin " + std::to_string(qbbeginquickread(t.h)) + "\n";
+    char* older = nullptr;
+    char* rec = qbfirstrec(t.h);
+    log += cursor_entry(t.h, rec);
+    for (int step = 1; rec && step < 2 * kCursorRecords; ++step) {
+      if (step % 7 == 0) {
+        std::string id = cursor_object_id((step * 37) % kCursorRecords);
+        char* found = qbfindrec(t.h, "AB", id.c_str(), 0);  // exact
+        log += "find " + cursor_entry(t.h, found);
+        qbreleaserec(found);
+      }
+      if (step % 11 == 0) {
+        log += "save " + std::to_string(qbsaverec(t.h, rec)) + "\n";
+        std::string id = cursor_object_id(step % kCursorRecords);
+        log += "delete " + std::to_string(qbdeleterec(t.h, "AB", id.c_str())) + "\n";
+      }
+      if (step % 13 == 0 && older) {
+        char* again = qbnextrec(t.h, older);
+        log += "older " + cursor_entry(t.h, again);
+        qbreleaserec(again);
+      }
+      if (split > 0 && step % split == 0) {
+        log += "end " + std::to_string(qbendquick(t.h)) + "\n";
+        std::string gone = cursor_object_id((step * 3) % kCursorRecords);
+        log += "delete " + std::to_string(qbdeleterec(t.h, "AB", gone.c_str())) + "\n";
+        log += "save " + std::to_string(qbsaverec(t.h, rec)) + "\n";
+        log += "begin " + std::to_string(qbbeginquickread(t.h)) + "\n";
+      }
+      char* next = qbnextrec(t.h, rec);
+      log += cursor_entry(t.h, next);
+      qbreleaserec(older);
+      older = rec;
+      rec = next;
+    }
+    qbreleaserec(older);
+    qbreleaserec(rec);
+    qbendquick(t.h);
+    return log;
+  }
+
+  // The script with the cursor and with the search from the root.
+  void expect_same(const std::vector<uint8_t>& bytes, int split, const std::string& what) {
+    std::string root = script(bytes, false, split);
+    std::string cursor = script(bytes, true, split);
+    EXPECT_EQ(root, cursor) << what;
+  }
+
+  ScratchDir dir_;
+  std::wstring path_;
+  std::vector<uint8_t> good_;
+};
+
+TEST_F(WalkCursor, ASoundFileWalksAsTheSearchFromTheRoot) {
+  std::string log = script(good_, true, 0);
+  // Every record once, then the end.
+  size_t delivered = 0;
+  for (size_t at = log.find("\nAB"); at != std::string::npos; at = log.find("\nAB", at + 1))
+    ++delivered;
+  EXPECT_EQ(static_cast<size_t>(kCursorRecords), delivered);
+  EXPECT_NE(std::string::npos, log.find("save -17"));
+  expect_same(good_, 0, "sound file");
+}
+
+TEST_F(WalkCursor, UpdatesBetweenQuickReadsWalkAsTheSearchFromTheRoot) {
+  for (int split : {5, 23, 64}) expect_same(good_, split, "split " + std::to_string(split));
+}
+
+TEST_F(WalkCursor, ADamagedFileAnswersAsTheSearchFromTheRoot) {
+  const int P = kCursorPage;
+  int indexPage = 0;
+  int dataPage = 0;
+  for (int p = 2; p * P < static_cast<int>(good_.size()); ++p) {
+    if (good_[p * P] == 1 && indexPage == 0) indexPage = p;
+    if (good_[p * P] == 2 && dataPage == 0) dataPage = p;
+  }
+  ASSERT_NE(0, indexPage);
+  ASSERT_NE(0, dataPage);
+  int damaged = 0;
+  // Byte flips over the root, the index pages and the data pages.
+  for (size_t at = P; at < good_.size(); at += 29) {
+    std::vector<uint8_t> bytes = good_;
+    bytes[at] ^= 0x5A;
+    std::string root = script(bytes, false, 0);
+    EXPECT_EQ(root, script(bytes, true, 0)) << "flip at " << at;
+    if (root.find(" -20\n") != std::string::npos) ++damaged;
+  }
+  // A lowered index key and a data entry's key raised past its neighbour.
+  std::vector<uint8_t> lowered = good_;
+  lowered[indexPage * P + 3 + 2] = 0;
+  expect_same(lowered, 0, "index key lowered");
+  std::vector<uint8_t> raised = good_;
+  raised[dataPage * P + 3 + 2] = 0xFE;
+  expect_same(raised, 0, "data key raised");
+  // The sweep reaches damage that the walk reports.
+  EXPECT_LT(0, damaged);
+}
+
+}  // namespace
