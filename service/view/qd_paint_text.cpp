@@ -21,20 +21,14 @@ const int kDimensionTextChars = 100;
 const int kFaceChars = 31;
 const wchar_t kDimensionFace[] = L"Arial";
 
-enum {
-  kDimStoredOnly = 0x1000,
-  kDimStoredFirst = 0x2000,
-  kDimStoredAfter = 0x4000,
-  kDimensionStart = 1048,
-  kWideText = 1034
-};
+enum { kDimStoredOnly = 0x1000, kDimStoredFirst = 0x2000, kDimStoredAfter = 0x4000 };
 
 int pixel(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
 // The stored wide text at *index appended to out (capacity n).
 void appendStoredText(const gm_model *model, int *index, wchar_t *out, int n) {
   wchar_t piece[kDimensionTextChars + 1] = {};
-  if (*index >= model->count || model->nodes[*index].kind != kWideText) return;
+  if (*index >= model->count || model->nodes[*index].kind != GM_WTEXT) return;
   if (gm_wtext_read_buf(model, index, piece, kDimensionTextChars + 1) != 0) return;
   const size_t used = std::wcslen(out);
   if (used + 1 >= static_cast<size_t>(n)) return;
@@ -45,7 +39,7 @@ void appendStoredText(const gm_model *model, int *index, wchar_t *out, int n) {
 // last of the stored texts after it.
 int lastDimensionNode(const gm_model *model, int first) {
   int last = first + 2;
-  while (last + 1 < model->count && model->nodes[last + 1].kind == kWideText) ++last;
+  while (last + 1 < model->count && model->nodes[last + 1].kind == GM_WTEXT) ++last;
   return last < model->count ? last : model->count - 1;
 }
 
