@@ -23,8 +23,6 @@ const wchar_t kDimensionFace[] = L"Arial";
 
 enum { kDimStoredOnly = 0x1000, kDimStoredFirst = 0x2000, kDimStoredAfter = 0x4000 };
 
-int pixel(double v) { return static_cast<int>(std::floor(v + 0.5)); }
-
 // The stored wide text at *index appended to out (capacity n).
 void appendStoredText(const gm_model *model, int *index, wchar_t *out, int n) {
   wchar_t piece[kDimensionTextChars + 1] = {};
@@ -89,7 +87,7 @@ HFONT qd_create_text_font(const qd_handle_type *h, const gm_vector *d, double he
   }
   LOGFONTW lf = {};
   lf.lfHeight = -static_cast<LONG>(std::ceil(std::fabs(height) * h->scale_x));
-  lf.lfEscapement = lf.lfOrientation = pixel(a);
+  lf.lfEscapement = lf.lfOrientation = qd_pixel(a);
   lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
   lf.lfItalic = italic ? 1 : 0;
   lf.lfUnderline = underline ? 1 : 0;
@@ -169,8 +167,8 @@ int qd_text_out_gdiplus(qd_handle_type *h, Gdiplus::Graphics *graphics, const gm
   angle = roundedQuarterTurn(angle);
   double sx, sy;
   qd_view_to_screen(h, anchor->x, anchor->y, &sx, &sy);
-  sx = pixel(sx);
-  sy = pixel(sy);
+  sx = qd_pixel(sx);
+  sy = qd_pixel(sy);
   const double size = std::ceil(std::fabs(height) * h->scale_x);
   const double rad = angle * GM_PI / 180.0;
   const double dx = std::cos(rad), dy = -std::sin(rad);  // screen direction
