@@ -23,6 +23,10 @@ enum {
   QD_PAINT_DESELECT = 4     // erase highlighted, then paint plainly
 };
 
+// Estimated width of a character in text heights, for text boxes that are
+// not measured.
+const double QD_TEXT_CHAR_WIDTH = 0.6;
+
 // Alignment bits of the text painters.
 enum {
   QD_TEXT_CENTRE = 0x1,

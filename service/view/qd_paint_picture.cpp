@@ -22,7 +22,6 @@ enum {
   kFillFlag = 0x200
 };
 
-const double kCharWidth = 0.6;
 const int kTextChars = 20;
 const int kMaxTextPieces = 19;
 const int kFaceBytes = 22;
@@ -112,7 +111,7 @@ void paintText(Walk &w, int i) {
   const gm_vector direction = {n[i + 1].x, n[i + 1].y, n[i + 1].z};
   gm_vector unit = direction;
   gm_vector_normalize(&unit);
-  const double width = static_cast<double>(text.size()) * kCharWidth * height;
+  const double width = static_cast<double>(text.size()) * QD_TEXT_CHAR_WIDTH * height;
   if (qd_text_box_visible(h, &anchor, &unit, height, width, alignment)) {
     qd_painter_text(w.painter, h, &anchor, &direction, height, alignment, colour, 0, 0, 0,
                     text.c_str(), face);

@@ -16,7 +16,6 @@ namespace {
 const double kTextAlongViewAxis = 0.9;  // |direction z| above: the text faces away
 const double kDimensionAlongView = 0.9962;
 const double kNearVertical = 0.99;
-const double kCharWidth = 0.6;  // estimated width of a character in heights
 const int kDimensionTextChars = 100;
 const int kFaceChars = 31;
 const wchar_t kDimensionFace[] = L"Arial";
@@ -264,7 +263,7 @@ int qd_paint_dimension_nodes(qd_painter_type *p, qd_handle_type *h, int mode, in
   const qd_font_record &font = h->dimension_font;
   const bool hasText = font.defined && text[0];
   double height = font.height >= 0.0f ? font.height : -font.height * onePixel;
-  double width = hasText ? std::wcslen(text) * kCharWidth * height : 0.0;
+  double width = hasText ? std::wcslen(text) * QD_TEXT_CHAR_WIDTH * height : 0.0;
   if (!hasText) height = 0.0;
   const gm_vector normal = {0.0, 0.0, 1.0};
   gm_dimtext layout;
