@@ -6,6 +6,7 @@
 #include "qd_module.h"
 #include "qd_output.h"
 #include "qd_regen.h"
+#include "qd_zoom_internal.h"
 
 namespace {
 
@@ -62,8 +63,7 @@ int qd_obj_find_without_wnd(qd_handle_type *handle, int x, int y, short value,
     return -1;
   }
   qd_gl_pick_request request = {};
-  request.x = (x - h->screen_centre_x + h->scale_x * h->view_centre_x) / h->scale_x;
-  request.y = (h->screen_centre_y - y + h->scale_y * h->view_centre_y) / h->scale_y;
+  qd_pixel_to_view(h, x, y, &request.x, &request.y);
   request.skip_transparent = value;
   request.include_unpickable = include_flagged;
   qd_regenerate(h);

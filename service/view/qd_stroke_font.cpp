@@ -13,7 +13,6 @@
 
 namespace {
 
-const double kWidthFactor = 0.75;  // glyph x per glyph y
 const int kNarrowTextChars = 799;  // qd_sysfont_textwidth measures at most these
 
 // A dot: the closed five-point outline about the centre.
@@ -82,7 +81,7 @@ double qd_sysfont_textwidthw(const wchar_t *text, double height) {
   if (!text) return 0.0;
   double units = 0;
   for (const wchar_t *c = text; *c; ++c) units += qd_glyph_advance(*c);
-  return units * height * kWidthFactor / 100.0;
+  return units * height * QD_GLYPH_WIDTH_FACTOR / 100.0;
 }
 
 double qd_sysfont_textwidth(const char *text, double height) {

@@ -9,6 +9,9 @@
 
 enum { QD_GLYPH_COUNT = 80, QD_SPACE_ADVANCE = 38, QD_MISSING_ADVANCE = 95 };
 
+// Glyph x per glyph y: the font is drawn and measured at this width.
+const double QD_GLYPH_WIDTH_FACTOR = 0.75;
+
 // One glyph: its character, its advance in font units and its strokes.
 // Strokes are elements separated by '|': "P x,y x,y ..." a polyline, "L x,y
 // x,y" a line, "C x,y,r" a circle about (0, 0, 1), "D x,y,r" a dot.

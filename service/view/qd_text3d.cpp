@@ -23,8 +23,6 @@ enum {
   kTextChars = 800
 };
 
-const double kWidthFactor = 0.75;
-
 // One text-line run as this conversion reads it.
 struct TextRun {
   bool bold = false;
@@ -114,7 +112,7 @@ void align(TextRun *run) {
 // Glyph x along the writing direction at 0.75 h / 100, glyph y along the up
 // vector at h / 100, glyph z the unit normal.
 gm_cs glyphTransform(const TextRun &run) {
-  const double sx = kWidthFactor * run.height / 100.0;
+  const double sx = QD_GLYPH_WIDTH_FACTOR * run.height / 100.0;
   const gm_vector gx = {run.x.x * sx, run.x.y * sx, run.x.z * sx};
   const gm_vector gy = {run.up.x / 100.0, run.up.y / 100.0, run.up.z / 100.0};
   gm_vector gz = {run.x.y * run.up.z - run.x.z * run.up.y, run.x.z * run.up.x - run.x.x * run.up.z,
@@ -139,7 +137,7 @@ void strokeRun(qd_handle_type *handle, const TextRun &run, gm_model *scratch, gm
   const float width = (float)(run.bold ? run.height / 6 : run.height / 10);
   const short pen = handle ? qd_model_pen_get(handle, width, run.red, run.green, run.blue) : 0;
   gm_cs cs = glyphTransform(run);
-  const double step = kWidthFactor * run.height / 100.0;
+  const double step = QD_GLYPH_WIDTH_FACTOR * run.height / 100.0;
   for (wchar_t c : run.text) {
     if (const qd_glyph *glyph = qd_glyph_find(c)) {
       scratch->count = 0;  // emptied and reused for every glyph
