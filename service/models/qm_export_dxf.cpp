@@ -169,14 +169,13 @@ int qm_export_dxf_file_a(HWND owner, const char *path, const char *layer, pemlox
   return qm_export_dxf_file(owner, wide, layer, model, resolution, flags);
 }
 
+// The handle-first forms; the file functions test the handle.
 int qm_export_dxf(HWND parent, pemlox_datatype *h, const char *path, const char *layer,
                   short resolution, short flags) {
-  if (!qm_model_valid(h)) return -1;
   return qm_export_dxf_file_a(parent, path, layer, h, resolution, flags);
 }
 
 int qm_export_dxfw(HWND parent, pemlox_datatype *h, const wchar_t *path, const char *layer,
                    short resolution, short flags) {
-  if (!qm_model_valid(h)) return -1;
   return qm_export_dxf_file(parent, path, layer, h, resolution, flags);
 }

@@ -251,8 +251,8 @@ int qm_write_x3d_file(pemlox_datatype *model, const wchar_t *folder, const wchar
   return qm_x3d_close_file(f, output.c_str());
 }
 
+// The handle-first form; the file function tests the handle.
 int qm_write_x3d(pemlox_datatype *h, const wchar_t *folder, const wchar_t *name, int page,
                  int width, int height) {
-  if (!qm_model_valid(h)) return -1;
   return qm_write_x3d_file(h, folder, name, page, width, height);
 }

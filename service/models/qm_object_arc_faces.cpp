@@ -17,7 +17,6 @@ using gm_curve::addScaled;
 
 const double kDegToRad = 0.017453292519943295;
 const float kMinSize = 1e-4f;
-const short kInvisiblePen = 99;
 const double kMinInnerRadius = 1e-5;  // a smaller inner radius is a full disc
 
 // radius, width, opening angle, roll angle
@@ -36,11 +35,6 @@ const qm_shape_value kCircularFaceValues[] = {
     {1305, 0.0f, 0.0f, 1530, 0},
 };
 const qm_shape_kind kCircularFace = {305, 0, 3, 2, kCircularFaceValues, false};
-
-// The pen of an edge: invisible when its flag bit is set.
-short edgePen(const qm_object* o, unsigned short bit) {
-  return (qm_shape_flags(o) & bit) ? kInvisiblePen : o->effective_pen;
-}
 
 // ---- arc face ----
 
@@ -100,8 +94,9 @@ int arcFaceBuild(qm_object* o, gm_model* picture, pemlox_datatype* model) {
   s = addScaled(s, n, width / 2);
   m = addScaled(m, n, width / 2);
   e = addScaled(e, n, width / 2);
-  gm_arcface(picture, nullptr, &s, &m, &e, width, edgePen(o, 0x0001), edgePen(o, 0x0002),
-             edgePen(o, 0x0004), edgePen(o, 0x0008), o->effective_pen);
+  gm_arcface(picture, nullptr, &s, &m, &e, width, qm_shape_edge_pen(o, 0x0001),
+             qm_shape_edge_pen(o, 0x0002), qm_shape_edge_pen(o, 0x0004),
+             qm_shape_edge_pen(o, 0x0008), o->effective_pen);
   return 0;
 }
 
@@ -136,7 +131,8 @@ int circularFaceBuild(qm_object* o, gm_model* picture, pemlox_datatype* model) {
   const gm_point c = qm_shape_position(o);
   const gm_vector axis = qm_shape_axis(o);
   gm_cface(picture, &c, &axis, qm_shape_value_at(o, kCircularFace, 0),
-           qm_shape_value_at(o, kCircularFace, 1), edgePen(o, 0x0001), edgePen(o, 0x0002));
+           qm_shape_value_at(o, kCircularFace, 1), qm_shape_edge_pen(o, 0x0001),
+           qm_shape_edge_pen(o, 0x0002));
   return 0;  // a ring the primitive refuses leaves the colour alone
 }
 

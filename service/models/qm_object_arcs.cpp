@@ -158,11 +158,6 @@ void arc3pOntoPlane(qm_object* o, int index, const gm_point* planePoint, const g
   }
 }
 
-double distance(const gm_point& a, const gm_point& b) {
-  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
-                   (a.z - b.z) * (a.z - b.z));
-}
-
 int arc3pEvaluate(HWND owner, qm_object* o, const qm_value_table* table) {
   const Arc3p* a = arc3p(o);
   const qm_formula_slot condition = a->condition;
@@ -173,8 +168,8 @@ int arc3pEvaluate(HWND owner, qm_object* o, const qm_value_table* table) {
   if (pen.count > 0 && qm_fnc_calc(owner, &pen, table, &v) >= 0 && v >= 1 && v <= 100) {
     o->effective_pen = static_cast<short>(std::floor(v + 0.5));
   }
-  if (distance(a->current[0], a->current[1]) < kMinSize ||
-      distance(a->current[1], a->current[2]) < kMinSize) {
+  if (gm_distance(&a->current[0], &a->current[1]) < kMinSize ||
+      gm_distance(&a->current[1], &a->current[2]) < kMinSize) {
     o->suppressed = 1;
   }
   return 0;

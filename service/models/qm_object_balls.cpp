@@ -14,7 +14,6 @@ namespace {
 using gm_curve::addScaled;
 
 const float kMinSize = 1e-4f;
-const short kInvisiblePen = 99;
 const double kCutTolerance = 1e-4;  // a smaller cut radius is no cut
 
 // radius, roll angle
@@ -118,17 +117,17 @@ int segmentBuild(qm_object* o, gm_model* picture, pemlox_datatype* model) {
   qm_apply_colour(o, picture, model);
   const unsigned short flags = qm_shape_flags(o);
   const short pen = o->effective_pen;
-  const short basePen = (flags & 0x0001) ? kInvisiblePen : pen;
+  const short basePen = qm_shape_edge_pen(o, 0x0001);
   const int options = ((flags & 0x0008) ? GM_BALLSEG_OCCLUDER_NET : 0) |
                       ((flags & 0x0004) ? GM_BALLSEG_FINE_PROFILE : 0);
   const double r = segmentValue(o, kBase);
   double apex = segmentValue(o, kHeight);
   double cut = 0;
-  short cutPen = kInvisiblePen;
+  short cutPen = kQmInvisibleEdgePen;
   if (hasCut(o)) {
     cut = segmentValue(o, kCut);
     if (!cutApexHeight(r, apex, cut, &apex)) return 0;  // no dome through both circles
-    cutPen = (flags & 0x0002) ? kInvisiblePen : pen;
+    cutPen = qm_shape_edge_pen(o, 0x0002);
   }
   gm_vector n, d;
   qm_shape_axes(o, kSegment, &n, &d, nullptr);

@@ -15,7 +15,6 @@ using gm_curve::addScaled;
 
 const double kDegToRad = 0.017453292519943295;
 const float kMinSize = 1e-4f;
-const short kInvisiblePen = 99;
 
 // radius a, start angle, end angle, axis ratio, roll angle
 const qm_shape_value kEllipseValues[] = {
@@ -114,10 +113,6 @@ int cornerRefpoints(const qm_object* o, gm_point* buffer) {
   return 7;
 }
 
-short cornerEdgePen(const qm_object* o, unsigned short bit) {
-  return (qm_shape_flags(o) & bit) ? kInvisiblePen : o->effective_pen;
-}
-
 // A polyarc face: from the tangents' corner along the outer end (and the rim
 // end), round the arc, back along the start (and its rim).
 int cornerBuild(qm_object* o, gm_model* picture, pemlox_datatype* model) {
@@ -126,15 +121,15 @@ int cornerBuild(qm_object* o, gm_model* picture, pemlox_datatype* model) {
   gm_point p[7];
   cornerPoints(o, p);
   const bool rim = qm_shape_value_at(o, kCorner, kRim) > kDrawnRim;
-  gm_paface_startpoint(picture, &p[0], cornerEdgePen(o, 0x04));
-  if (rim) gm_paface_midpoint(picture, &p[4], cornerEdgePen(o, 0x08));
-  gm_paface_midpoint(picture, &p[3], cornerEdgePen(o, 0x10));
+  gm_paface_startpoint(picture, &p[0], qm_shape_edge_pen(o, 0x04));
+  if (rim) gm_paface_midpoint(picture, &p[4], qm_shape_edge_pen(o, 0x08));
+  gm_paface_midpoint(picture, &p[3], qm_shape_edge_pen(o, 0x10));
   gm_paface_arcpoint(picture, &p[2]);
   if (rim) {
-    gm_paface_midpoint(picture, &p[1], cornerEdgePen(o, 0x01));
-    gm_paface_endpoint(picture, &p[5], cornerEdgePen(o, 0x02));
+    gm_paface_midpoint(picture, &p[1], qm_shape_edge_pen(o, 0x01));
+    gm_paface_endpoint(picture, &p[5], qm_shape_edge_pen(o, 0x02));
   } else {
-    gm_paface_endpoint(picture, &p[1], cornerEdgePen(o, 0x02));
+    gm_paface_endpoint(picture, &p[1], qm_shape_edge_pen(o, 0x02));
   }
   return 0;
 }

@@ -15,7 +15,6 @@ namespace {
 
 const float kMinSize = 1e-4f;
 const float kMinAngle = 0.9f;  // degrees
-const short kHiddenEdge = 99;
 
 // width a, height b, roll angle
 const qm_shape_value kRectValues[] = {
@@ -81,11 +80,6 @@ void arcPoints(const qm_object* o, const qm_shape_kind& k, double r, int angleIn
   qm_shape_arc_points(o, k, r, qm_shape_value_at(o, k, angleIndex), out);
 }
 
-// The pen of an edge: 99 when its shape flag is set.
-int edgePen(const qm_object* o, unsigned short flag) {
-  return (qm_shape_flags(o) & flag) ? kHiddenEdge : o->effective_pen;
-}
-
 // ---- rectangular face ----
 
 int rectCount(const qm_object*) { return 5; }
@@ -112,8 +106,8 @@ int rectBuild(qm_object* o, gm_model* picture, pemlox_datatype* model) {
   const gm_point q1 = along(q0, -a, d, 0, w);
   const gm_point q2 = along(q1, 0, d, -b, w);
   const gm_point q3 = along(q2, a, d, 0, w);
-  gm_pface_4(picture, &q0, edgePen(o, 0x04), &q1, edgePen(o, 0x02), &q2, edgePen(o, 0x08), &q3,
-             edgePen(o, 0x01));
+  gm_pface_4(picture, &q0, qm_shape_edge_pen(o, 0x04), &q1, qm_shape_edge_pen(o, 0x02), &q2,
+             qm_shape_edge_pen(o, 0x08), &q3, qm_shape_edge_pen(o, 0x01));
   return 0;
 }
 
@@ -132,8 +126,8 @@ int sectorBuild(qm_object* o, gm_model* picture, pemlox_datatype* model) {
   qm_apply_colour(o, picture, model);
   gm_point p[3];
   arcPoints(o, kSector, qm_shape_value_at(o, kSector, 0), 1, p);
-  gm_sectorface(picture, nullptr, &p[0], &p[1], &p[2], edgePen(o, 0x04), edgePen(o, 0x02),
-                edgePen(o, 0x01));
+  gm_sectorface(picture, nullptr, &p[0], &p[1], &p[2], qm_shape_edge_pen(o, 0x04),
+                qm_shape_edge_pen(o, 0x02), qm_shape_edge_pen(o, 0x01));
   return 0;
 }
 
@@ -141,7 +135,8 @@ int segmentBuild(qm_object* o, gm_model* picture, pemlox_datatype* model) {
   qm_apply_colour(o, picture, model);
   gm_point p[3];
   arcPoints(o, kSegment, qm_shape_value_at(o, kSegment, 0), 1, p);
-  gm_segmentface(picture, nullptr, &p[0], &p[1], &p[2], edgePen(o, 0x02), edgePen(o, 0x01));
+  gm_segmentface(picture, nullptr, &p[0], &p[1], &p[2], qm_shape_edge_pen(o, 0x02),
+                 qm_shape_edge_pen(o, 0x01));
   return 0;
 }
 
@@ -170,8 +165,8 @@ int ringBuild(qm_object* o, gm_model* picture, pemlox_datatype* model) {
   arcPoints(o, kRing, qm_shape_value_at(o, kRing, 1), 2, p);
   const int chordEnds = (qm_shape_flags(o) & 0x10) ? 1 : 0;
   gm_ringsectorface(picture, nullptr, &p[0], &p[1], &p[2], qm_shape_value_at(o, kRing, 0),
-                    edgePen(o, 0x08), edgePen(o, 0x04), edgePen(o, 0x01), edgePen(o, 0x02),
-                    chordEnds);
+                    qm_shape_edge_pen(o, 0x08), qm_shape_edge_pen(o, 0x04),
+                    qm_shape_edge_pen(o, 0x01), qm_shape_edge_pen(o, 0x02), chordEnds);
   return 0;
 }
 

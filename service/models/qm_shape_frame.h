@@ -71,6 +71,13 @@ inline short qm_shape_primitive_flags(const qm_object* o) {
   return static_cast<short>(qm_shape_flags(o) & 0x0FFF);
 }
 
+// The pen of an edge whose shape flag is bit: the invisible pen 99 when the
+// bit is set, else the object's pen.
+const short kQmInvisibleEdgePen = 99;
+inline short qm_shape_edge_pen(const qm_object* o, unsigned short bit) {
+  return (qm_shape_flags(o) & bit) ? kQmInvisibleEdgePen : o->effective_pen;
+}
+
 // The frame of the current axis and roll angle: unit n, d and w.
 void qm_shape_axes(const qm_object* o, const qm_shape_kind& kind, gm_vector* n, gm_vector* d,
                    gm_vector* w);

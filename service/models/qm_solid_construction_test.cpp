@@ -3,6 +3,7 @@
 #include <string>
 
 #include "gm_model.h"
+#include "gm_solid_testutil.h"
 #include "qm_record_array.h"
 #include "qm_solid.h"
 #include "qm_solid_construction.h"
@@ -115,8 +116,8 @@ TEST(QmSolidConstruction, CapsOfArcProfiles) {
     Loaded profile(model, c.index);
     gm_model cap = {};
     EXPECT_EQ(0, qm_profile_cap(model.m, &profile.list, &up, &cap)) << c.index;
-    EXPECT_EQ(c.segmentFaces, qmCountKind(cap, 2031)) << c.index;
-    EXPECT_LE(c.polyfaces, qmCountKind(cap, 2001)) << c.index;
+    EXPECT_EQ(c.segmentFaces, gmCountNodes(cap, 2031)) << c.index;
+    EXPECT_LE(c.polyfaces, gmCountNodes(cap, 2001)) << c.index;
     gm_model_release(&cap);
   }
 }

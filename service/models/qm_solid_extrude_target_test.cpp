@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gm_model.h"
+#include "gm_solid_testutil.h"
 #include "qm_solid.h"
 #include "qm_solid_extrude_target.h"
 #include "qm_solid_testutil.h"
@@ -100,7 +101,7 @@ TEST(QmSolidExtrudeTarget, SquareTowardsAPlaneThatCrossesTheDepth) {
   ASSERT_EQ(0, model.built(9, &nodes));
   // Two edges get a point where the top passes from the plane to the depth:
   // six faces, a vertical edge drawn at each corner only.
-  EXPECT_EQ(6, qmCountKind(nodes, 2001));
+  EXPECT_EQ(6, gmCountNodes(nodes, 2001));
   int drawnVerticals = 0;
   for (int i = 0; i < nodes.count; ++i) {
     if (nodes.nodes[i].kind == 2003 && nodes.nodes[i].attr != 99) ++drawnVerticals;
@@ -130,7 +131,7 @@ TEST(QmSolidExtrudeTarget, TargetsThatAreIgnored) {
     ASSERT_NE(nullptr, model.m) << c.name;
     gm_model nodes = {};
     ASSERT_EQ(0, model.built(9, &nodes)) << c.name;
-    EXPECT_EQ(4, qmCountKind(nodes, 2001)) << c.name;
+    EXPECT_EQ(4, gmCountNodes(nodes, 2001)) << c.name;
     for (const gm_point& p : points(nodes, 2001, 2003)) EXPECT_TRUE(p.z == 0 || p.z == 30);
     gm_model_release(&nodes);
   }
@@ -150,7 +151,7 @@ TEST(QmSolidExtrudeTarget, NearTargetsKeepAMinimumLength) {
   ASSERT_NE(nullptr, model.m);
   gm_model nodes = {};
   ASSERT_EQ(0, model.built(9, &nodes));
-  EXPECT_EQ(4, qmCountKind(nodes, 2001));
+  EXPECT_EQ(4, gmCountNodes(nodes, 2001));
   for (const gm_point& p : points(nodes, 2001, 2003))
     EXPECT_TRUE(p.z == 0 || std::fabs(p.z - 0.0001) < 1e-12) << qmPointText(p);
   gm_model_release(&nodes);
@@ -164,7 +165,7 @@ TEST(QmSolidExtrudeTarget, EdgesAcrossCylinderFacets) {
   gm_model nodes = {};
   ASSERT_EQ(0, model.built(9, &nodes));
   // The edges along y cross three facet lines (y = -19.1, 0, 19.1).
-  EXPECT_EQ(10, qmCountKind(nodes, 2001));
+  EXPECT_EQ(10, gmCountNodes(nodes, 2001));
   for (const gm_point& p : points(nodes, 2001, 2003)) {
     if (p.z == 0) continue;
     const double r = std::sqrt(p.y * p.y + (p.z - 100) * (p.z - 100));
@@ -230,8 +231,8 @@ TEST(QmSolidExtrudeTarget, RoundedProfileGivesSkinsAndFaces) {
     ASSERT_NE(nullptr, model.m) << c.name;
     gm_model nodes = {};
     ASSERT_EQ(0, model.built(9, &nodes)) << c.name;
-    EXPECT_EQ(c.skins, qmCountKind(nodes, 2611)) << c.name;
-    EXPECT_EQ(c.faces, qmCountKind(nodes, 2001)) << c.name;
+    EXPECT_EQ(c.skins, gmCountNodes(nodes, 2611)) << c.name;
+    EXPECT_EQ(c.faces, gmCountNodes(nodes, 2001)) << c.name;
     gm_model_release(&nodes);
   }
 }

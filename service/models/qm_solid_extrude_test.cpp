@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gm_model.h"
+#include "gm_solid_testutil.h"
 #include "qm_solid.h"
 #include "qm_solid_testutil.h"
 
@@ -55,7 +56,7 @@ TEST(QmSolidExtrude, ClosedRectangleDrawsEachVerticalEdgeOnce) {
     ASSERT_NE(nullptr, model.m);
     gm_model nodes = {};
     ASSERT_EQ(0, model.built(2, &nodes));
-    EXPECT_EQ(4, qmCountKind(nodes, 2001)) << flags;
+    EXPECT_EQ(4, gmCountNodes(nodes, 2001)) << flags;
     const auto edges = visibleEdges(nodes);
     int twice = 0;
     EXPECT_EQ(4, verticalEdges(edges, &twice)) << flags;
@@ -206,8 +207,8 @@ TEST(QmSolidExtrude, HolesAreBuiltOnlyWithACap) {
     ASSERT_NE(nullptr, model.m) << c.name;
     gm_model nodes = {};
     ASSERT_EQ(0, model.built(3, &nodes)) << c.name;
-    EXPECT_EQ(c.ducts, qmCountKind(nodes, 2521)) << c.name;
-    const int faces = qmCountKind(nodes, 2001);
+    EXPECT_EQ(c.ducts, gmCountNodes(nodes, 2521)) << c.name;
+    const int faces = gmCountNodes(nodes, 2001);
     if (c.triangles) {
       // The cap is a triangulation that goes round the hole: more than two.
       EXPECT_GT(faces - c.faces, 8) << c.name;
@@ -249,7 +250,7 @@ TEST(QmSolidExtrude, ReversedExtrusionAndItsCaps) {
   }
   EXPECT_EQ(-30, lowest);
   EXPECT_EQ(0, highest);
-  EXPECT_LE(6, qmCountKind(nodes, 2001));  // four sides and two caps at least
+  EXPECT_LE(6, gmCountNodes(nodes, 2001));  // four sides and two caps at least
   gm_model_release(&nodes);
 }
 

@@ -1,9 +1,8 @@
 // Small vector helpers of the solid constructions, over the kernel's plain
-// points and vectors.
+// points and vectors; where the kernel has the operation, they call it.
 #pragma once
 
-#include <cmath>
-
+#include "gm_lines.h"
 #include "gm_types.h"
 #include "gm_vector.h"
 
@@ -17,12 +16,12 @@ inline gm_vector sub(const gm_point& a, const gm_point& b) {
 }
 inline gm_vector scaled(const gm_vector& v, double f) { return {f * v.x, f * v.y, f * v.z}; }
 inline gm_vector negated(const gm_vector& v) { return {-v.x, -v.y, -v.z}; }
-inline double dot(const gm_vector& a, const gm_vector& b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
+inline double dot(const gm_vector& a, const gm_vector& b) { return gm_vector_dotproduct(&a, &b); }
 inline double lengthSq(const gm_vector& v) { return dot(v, v); }
 inline gm_vector cross(const gm_vector& a, const gm_vector& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+  gm_vector out;
+  gm_vector_crossproduct(&a, &b, &out);
+  return out;
 }
 // gm_vector_crossproduct_normalized: a x b at length 1 (a tiny one unscaled).
 inline gm_vector crossUnit(const gm_vector& a, const gm_vector& b) {
@@ -36,16 +35,17 @@ inline gm_vector unit(gm_vector v) {
   return v;
 }
 // |a - b|, 0 when the squared distance is at most 1e-10.
-inline double distance(const gm_point& a, const gm_point& b) {
-  const double d2 = lengthSq(sub(a, b));
-  return d2 <= 1e-10 ? 0.0 : std::sqrt(d2);
-}
+inline double distance(const gm_point& a, const gm_point& b) { return gm_distance(&a, &b); }
 // The foot of p on the line through q along the unit direction a.
 inline gm_point foot(const gm_point& p, const gm_point& q, const gm_vector& a) {
-  return add(q, a, dot(sub(p, q), a));
+  gm_point out;
+  gm_line_p_nearest_to_p(&q, &a, &p, &out);
+  return out;
 }
 inline gm_point midpoint(const gm_point& a, const gm_point& b) {
-  return {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
+  gm_point out;
+  gm_point_copy_mid(&out, &a, &b);
+  return out;
 }
 
 }  // namespace qm_vec

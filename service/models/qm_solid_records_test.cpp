@@ -3,6 +3,7 @@
 #include <string>
 
 #include "gm_model.h"
+#include "gm_solid_testutil.h"
 #include "qm_object_types.h"
 #include "qm_read.h"
 #include "qm_solid.h"
@@ -136,8 +137,8 @@ TEST(QmSolidRecords, ProfilesDrawOnlyInsideTheSolid) {
   qm_update_model(model.m);
   qm_build_picture(model.m, &picture, 0, 0, 0, 0);
   // Four side faces of the first solid; no curve of either profile.
-  EXPECT_EQ(4, qmCountKind(picture, 2001));
-  EXPECT_EQ(0, qmCountKind(picture, 2070));
+  EXPECT_EQ(4, gmCountNodes(picture, 2001));
+  EXPECT_EQ(0, gmCountNodes(picture, 2070));
   EXPECT_EQ(1, model.object(4)->suppressed);
   gm_model_release(&picture);
 }

@@ -83,12 +83,6 @@ std::string QmSolidModel::kinds(int id) {
   return out;
 }
 
-int qmCountKind(const gm_model& m, int kind) {
-  int n = 0;
-  for (int i = 0; i < m.count; ++i) n += m.nodes[i].kind == kind;
-  return n;
-}
-
 int qmAttrOf(const gm_model& m, int kind, int occurrence) {
   for (int i = 0; i < m.count; ++i) {
     if (m.nodes[i].kind == kind && occurrence-- == 0) return m.nodes[i].attr;

@@ -46,7 +46,5 @@ struct QmSolidModel : QmShapeModel {
   std::string kinds(int id);
 };
 
-// How many nodes of that kind the model holds.
-int qmCountKind(const gm_model& m, int kind);
 // The attribute of the first node of that kind, or -1.
 int qmAttrOf(const gm_model& m, int kind, int occurrence = 0);

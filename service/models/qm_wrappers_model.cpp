@@ -13,8 +13,6 @@
 
 namespace {
 
-enum { kWidePathMax = 300 };
-
 void refuse(const char *text) {
   if (qm_model_warning_mode() > 0) qm_show_message(nullptr, "Pemlox", text);
 }
@@ -181,10 +179,8 @@ bool CPemlox::createPic(CGmModel &model, long textureBase, long bitmapBase) {
 
 bool CPemlox::exportDxf(HWND owner, const char *path, const char *layer, short resolution,
                         short flags) {
-  if (!path || !*path) return false;
-  wchar_t wide[kWidePathMax + 1] = {};
-  MultiByteToWideChar(CP_ACP, 0, path, -1, wide, kWidePathMax);
-  return exportDxf(owner, wide, layer, resolution, flags);
+  if (!path || !*path || !valid()) return false;
+  return qm_export_dxf_file_a(owner, path, layer, m_handle, resolution, flags) == 0;
 }
 
 bool CPemlox::exportDxf(HWND owner, const wchar_t *path, const char *layer, short resolution,

@@ -12,8 +12,6 @@ namespace {
 const double kWindowClipMargin = 500.0;
 const double kVerticalSegment = 0.4;  // pixels: a steeper segment is vertical
 
-int pixel(double v) { return static_cast<int>(std::floor(v + 0.5)); }
-
 }  // namespace
 
 void qd_view_to_screen(const qd_handle_type *h, double x, double y, double *sx, double *sy) {
@@ -24,8 +22,8 @@ void qd_view_to_screen(const qd_handle_type *h, double x, double y, double *sx, 
 void qd_view_to_pixel(const qd_handle_type *h, double x, double y, int *px, int *py) {
   double sx, sy;
   qd_view_to_screen(h, x, y, &sx, &sy);
-  *px = pixel(sx);
-  *py = pixel(sy);
+  *px = qd_pixel(sx);
+  *py = qd_pixel(sy);
 }
 
 void qd_update_clip_rect(qd_handle_type *h) {
@@ -94,10 +92,10 @@ bool qd_clip_segment(const qd_handle_type *h, double p1[2], const double p2[2], 
       }
     }
   }
-  *x1 = pixel(ax);
-  *y1 = pixel(ay);
-  *x2 = pixel(bx);
-  *y2 = pixel(by);
+  *x1 = qd_pixel(ax);
+  *y1 = qd_pixel(ay);
+  *x2 = qd_pixel(bx);
+  *y2 = qd_pixel(by);
   return true;
 }
 
@@ -131,7 +129,7 @@ int qd_text_box_visible(const qd_handle_type *h, const gm_point *anchor, const g
   for (const auto &c : corners) {
     double sx, sy;
     qd_view_to_screen(h, c[0], c[1], &sx, &sy);
-    if (!qd_point_in_clip(h, pixel(sx), pixel(sy))) return 0;
+    if (!qd_point_in_clip(h, qd_pixel(sx), qd_pixel(sy))) return 0;
   }
   return 1;
 }

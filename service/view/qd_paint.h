@@ -9,6 +9,8 @@
 // draws nothing.
 #pragma once
 
+#include <cmath>
+
 #include "qd_gdiplus_internal.h"
 #include "qd_handle.h"
 
@@ -20,6 +22,10 @@ enum {
   QD_PAINT_DRAG_ERASE = 3,  // XOR with the erase pen
   QD_PAINT_DESELECT = 4     // erase highlighted, then paint plainly
 };
+
+// Estimated width of a character in text heights, for text boxes that are
+// not measured.
+const double QD_TEXT_CHAR_WIDTH = 0.6;
 
 // Alignment bits of the text painters.
 enum {
@@ -62,6 +68,8 @@ int qd_point_in_clip(const qd_handle_type *handle, double x, double y);
 // 1 when all four corners of the text box map into the clip rectangle.
 int qd_text_box_visible(const qd_handle_type *handle, const gm_point *anchor,
                         const gm_vector *direction, double height, double width, int alignment);
+// A screen coordinate rounded to its pixel: floor(value + 0.5).
+inline int qd_pixel(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 // The unrounded pixel of a view-plane point, and the rounded one.
 void qd_view_to_screen(const qd_handle_type *handle, double x, double y, double *sx, double *sy);
 void qd_view_to_pixel(const qd_handle_type *handle, double x, double y, int *px, int *py);

@@ -13,15 +13,8 @@
 
 namespace {
 
+// The picture's own node kinds come from gm_types.h; these are the view's.
 enum {
-  kPolylineStart = 1001,
-  kPolylineEnd = 1003,
-  kText = 1031,
-  kTextLine = 1041,
-  kTextPiece = 1046,
-  kDimension = 1048,
-  kColour = 1990,
-  kReference = 1970,
   kFirstGrip = 1101,
   kLastGrip = 1110,
   kDotMarker = 1120,
@@ -29,7 +22,6 @@ enum {
   kFillFlag = 0x200
 };
 
-const double kCharWidth = 0.6;
 const int kTextChars = 20;
 const int kMaxTextPieces = 19;
 const int kFaceBytes = 22;
@@ -76,7 +68,7 @@ int paintPolyline(Walk &w, int i) {
   const gm_model *m = w.model;
   if (w.plain) {
     int close = i + 1;
-    while (close < m->count && m->nodes[close].kind != kPolylineEnd) ++close;
+    while (close < m->count && m->nodes[close].kind != GM_POLY_END) ++close;
     const int n = (close < m->count ? close : m->count - 1) - i + 1;
     if (close < m->count && n > 2) {
       const bool flagged = (m->nodes[close].attr & kFillFlag) != 0;
@@ -119,7 +111,7 @@ void paintText(Walk &w, int i) {
   const gm_vector direction = {n[i + 1].x, n[i + 1].y, n[i + 1].z};
   gm_vector unit = direction;
   gm_vector_normalize(&unit);
-  const double width = static_cast<double>(text.size()) * kCharWidth * height;
+  const double width = static_cast<double>(text.size()) * QD_TEXT_CHAR_WIDTH * height;
   if (qd_text_box_visible(h, &anchor, &unit, height, width, alignment)) {
     qd_painter_text(w.painter, h, &anchor, &direction, height, alignment, colour, 0, 0, 0,
                     text.c_str(), face);
@@ -138,7 +130,8 @@ int paintTextLine(Walk &w, int i) {
   if (pieces > kMaxTextPieces) pieces = kMaxTextPieces;
   std::string bytes;
   int last = i + 4;
-  for (int k = 0; k < pieces && i + 5 + k < m->count && n[i + 5 + k].kind == kTextPiece; ++k) {
+  for (int k = 0; k < pieces && i + 5 + k < m->count && n[i + 5 + k].kind == GM_TEXTLINE_TEXT;
+       ++k) {
     bytes += nodeBytes(n[i + 5 + k], kTextChars);
     last = i + 5 + k;
   }
@@ -393,35 +386,35 @@ void qd_draw_picture_nodes(qd_painter_type *p, qd_handle_type *h, int mode, int 
   for (int i = 0; i < count; ++i) {
     const gm_node &node = n[i];
     switch (node.kind) {
-      case kColour:
+      case GM_COLOR:
         if (h->picture_mode == 2 && !xorMode) {
           w.hasColour = true;
           w.colour =
               RGB(static_cast<BYTE>(node.x), static_cast<BYTE>(node.y), static_cast<BYTE>(node.z));
         }
         break;
-      case kDimension:
+      case GM_DIMENSION:
         if (i + 2 >= count)
           i = count;  // the walk stops
         else
           i = qd_paint_dimension_nodes(p, h, mode, highlight, model, i);
         break;
-      case kPolylineStart:
+      case GM_POLY_START:
         if (i + 1 >= count)
           i = count;
         else
           i = paintPolyline(w, i);
         break;
-      case kText:
+      case GM_TEXT_POS:
         if (i + 2 < count) {
           if (w.plain && textsShown(h)) paintText(w, i);
           i += 2;
         }
         break;
-      case kTextLine:
+      case GM_TEXTLINE_POS:
         if (i + 5 < count && textsShown(h)) i = paintTextLine(w, i);
         break;
-      case kReference:
+      case GM_XREF:
         if (node.attr == 1 && i + 3 < count) {
           paintBitmap(w, i);
           i += 3;

@@ -15,8 +15,6 @@ const double kArrowWorld = 0.001;  // above this in drawing units
 const int kMarkerDotRadius = 4;
 const int kMarkerCrossHalf = 8;
 
-int pixel(double v) { return static_cast<int>(std::floor(v + 0.5)); }
-
 COLORREF penColour(const qd_pen_record *pen) { return RGB(pen->red, pen->green, pen->blue); }
 
 // A line between two unrounded pixels, clipped.
@@ -81,8 +79,8 @@ ScreenPoint along(ScreenPoint from, double ux, double uy, double distance) {
 }
 
 void discAt(qd_painter_type *p, const qd_handle_type *h, ScreenPoint at, int radius) {
-  if (qd_point_in_clip(h, pixel(at.x), pixel(at.y))) {
-    qd_painter_disc(p, pixel(at.x), pixel(at.y), radius);
+  if (qd_point_in_clip(h, qd_pixel(at.x), qd_pixel(at.y))) {
+    qd_painter_disc(p, qd_pixel(at.x), qd_pixel(at.y), radius);
   }
 }
 
@@ -103,9 +101,9 @@ void filledHead(qd_painter_type *p, const qd_handle_type *h, ScreenPoint end, do
                 double nx, double ny, double c, bool shortSegment) {
   const double half = std::floor(c / 4.0 + 0.5);
   ScreenPoint base = shortSegment ? end : along(end, ux, uy, c);
-  POINT tri[3] = {{pixel(end.x), pixel(end.y)},
-                  {pixel(base.x + half * nx), pixel(base.y + half * ny)},
-                  {pixel(base.x - half * nx), pixel(base.y - half * ny)}};
+  POINT tri[3] = {{qd_pixel(end.x), qd_pixel(end.y)},
+                  {qd_pixel(base.x + half * nx), qd_pixel(base.y + half * ny)},
+                  {qd_pixel(base.x - half * nx), qd_pixel(base.y - half * ny)}};
   qd_painter_polygon_pixels(p, h, tri, 3);
 }
 
@@ -393,7 +391,7 @@ void qd_paint_arrow_segment(qd_painter_type *p, qd_handle_type *h, const gm_poin
   }
   const bool shortSegment = length / std::fmax(h->scale_x, 1e-300) < gm_equpoint_tolerance();
   if (kind == -7 || kind == -8) {
-    const int r = pixel(c / 3.0);
+    const int r = qd_pixel(c / 3.0);
     discAt(p, h, b, r);
     if (kind == -8) discAt(p, h, a, r);
   } else if (kind >= -6 && kind <= -3) {

@@ -16,25 +16,16 @@ namespace {
 const double kTextAlongViewAxis = 0.9;  // |direction z| above: the text faces away
 const double kDimensionAlongView = 0.9962;
 const double kNearVertical = 0.99;
-const double kCharWidth = 0.6;  // estimated width of a character in heights
 const int kDimensionTextChars = 100;
 const int kFaceChars = 31;
 const wchar_t kDimensionFace[] = L"Arial";
 
-enum {
-  kDimStoredOnly = 0x1000,
-  kDimStoredFirst = 0x2000,
-  kDimStoredAfter = 0x4000,
-  kDimensionStart = 1048,
-  kWideText = 1034
-};
-
-int pixel(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+enum { kDimStoredOnly = 0x1000, kDimStoredFirst = 0x2000, kDimStoredAfter = 0x4000 };
 
 // The stored wide text at *index appended to out (capacity n).
 void appendStoredText(const gm_model *model, int *index, wchar_t *out, int n) {
   wchar_t piece[kDimensionTextChars + 1] = {};
-  if (*index >= model->count || model->nodes[*index].kind != kWideText) return;
+  if (*index >= model->count || model->nodes[*index].kind != GM_WTEXT) return;
   if (gm_wtext_read_buf(model, index, piece, kDimensionTextChars + 1) != 0) return;
   const size_t used = std::wcslen(out);
   if (used + 1 >= static_cast<size_t>(n)) return;
@@ -45,7 +36,7 @@ void appendStoredText(const gm_model *model, int *index, wchar_t *out, int n) {
 // last of the stored texts after it.
 int lastDimensionNode(const gm_model *model, int first) {
   int last = first + 2;
-  while (last + 1 < model->count && model->nodes[last + 1].kind == kWideText) ++last;
+  while (last + 1 < model->count && model->nodes[last + 1].kind == GM_WTEXT) ++last;
   return last < model->count ? last : model->count - 1;
 }
 
@@ -95,7 +86,7 @@ HFONT qd_create_text_font(const qd_handle_type *h, const gm_vector *d, double he
   }
   LOGFONTW lf = {};
   lf.lfHeight = -static_cast<LONG>(std::ceil(std::fabs(height) * h->scale_x));
-  lf.lfEscapement = lf.lfOrientation = pixel(a);
+  lf.lfEscapement = lf.lfOrientation = qd_pixel(a);
   lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
   lf.lfItalic = italic ? 1 : 0;
   lf.lfUnderline = underline ? 1 : 0;
@@ -175,8 +166,8 @@ int qd_text_out_gdiplus(qd_handle_type *h, Gdiplus::Graphics *graphics, const gm
   angle = roundedQuarterTurn(angle);
   double sx, sy;
   qd_view_to_screen(h, anchor->x, anchor->y, &sx, &sy);
-  sx = pixel(sx);
-  sy = pixel(sy);
+  sx = qd_pixel(sx);
+  sy = qd_pixel(sy);
   const double size = std::ceil(std::fabs(height) * h->scale_x);
   const double rad = angle * GM_PI / 180.0;
   const double dx = std::cos(rad), dy = -std::sin(rad);  // screen direction
@@ -272,7 +263,7 @@ int qd_paint_dimension_nodes(qd_painter_type *p, qd_handle_type *h, int mode, in
   const qd_font_record &font = h->dimension_font;
   const bool hasText = font.defined && text[0];
   double height = font.height >= 0.0f ? font.height : -font.height * onePixel;
-  double width = hasText ? std::wcslen(text) * kCharWidth * height : 0.0;
+  double width = hasText ? std::wcslen(text) * QD_TEXT_CHAR_WIDTH * height : 0.0;
   if (!hasText) height = 0.0;
   const gm_vector normal = {0.0, 0.0, 1.0};
   gm_dimtext layout;

@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "qd_module.h"
+#include "qd_wndproc.h"
 
 namespace {
 
@@ -132,6 +133,12 @@ HWND qd_hwnd(qd_handle_type *handle) {
 }
 
 int qd_is_vinta_window(HWND window) { return qd_handle_from_window(window) ? 1 : 0; }
+
+int qd_cancel(qd_handle_type *handle) {
+  qd_handle_type *h = qd_check_handle(handle);
+  if (!h) return -1;
+  return qd_cancel_interaction(h);
+}
 
 int qd_invapic(qd_handle_type *handle) {
   qd_handle_type *h = qd_check_handle(handle);

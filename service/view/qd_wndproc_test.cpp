@@ -92,6 +92,21 @@ TEST_F(ViewWindowTest, EscapeWithNothingToCancelTellsTheHost) {
   EXPECT_EQ(0, h_->zoom.pan_mode);
 }
 
+TEST_F(ViewWindowTest, CancelEndsWhatEscapeEnds) {
+  EXPECT_EQ(-1, qd_cancel(nullptr));
+  EXPECT_EQ(0, qd_cancel(h_));
+  EXPECT_EQ(std::vector<int>{161}, g_wndCodes);
+  g_wndCodes.clear();
+  h_->mouse.popup_open = 1;
+  EXPECT_EQ(-1, qd_cancel(h_));
+  EXPECT_TRUE(g_wndCodes.empty());
+  h_->mouse.popup_open = 0;
+  h_->zoom.pan_mode = 1;
+  EXPECT_EQ(0, qd_cancel(h_));
+  EXPECT_EQ(std::vector<int>{152}, g_wndCodes);
+  EXPECT_EQ(0, h_->zoom.pan_mode);
+}
+
 TEST_F(ViewWindowTest, KeysGoToTheHostExceptTheZModifier) {
   qd_enable_fnc(h_, QD_FNC_KEYS_TO_HOST);
   EXPECT_EQ(DLGC_WANTALLKEYS, SendMessageW(window_, WM_GETDLGCODE, 0, 0));

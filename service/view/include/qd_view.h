@@ -86,3 +86,7 @@ KZS_CAPI int qd_invapic(qd_handle_type *handle);
 // through a temporary OpenGL context on the device context (nothing when it
 // cannot be made). 0; -1 for a refused handle.
 KZS_CAPI int qd_draw_to_hdc(qd_handle_type *handle, HDC dc);
+// Ends the armed view mode or the running command, as Escape does in the
+// view window (with nothing active the host hears callback 161): 0, or -1
+// for a refused handle or while the view's popup menu is open.
+KZS_CAPI int qd_cancel(qd_handle_type *handle);
