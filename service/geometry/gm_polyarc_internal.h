@@ -2,6 +2,7 @@
 // lengths and the points of an arc.
 #pragma once
 
+#include "gm_lines.h"
 #include "gm_types.h"
 
 // One element of a path: a line element from its 1001 node to its 1003 node
@@ -30,7 +31,10 @@ GmPathArc gmPathArcAt(const gm_model *model, int first);
 gm_point gmPathArcPoint(const GmPathArc &arc, double phi);
 double gmPathArcLength(const GmPathArc &arc);
 
-// Distance of two points, 0 when its square is at most 1e-10.
-double gmPathSegmentLength(const gm_point &a, const gm_point &b);
+// Distance of two points, 0 when its square is at most 1e-10 (the kernel's
+// gm_distance, taking the points by reference).
+inline double gmPathSegmentLength(const gm_point &a, const gm_point &b) {
+  return gm_distance(&a, &b);
+}
 // The point at distance d from a towards b (a itself when they coincide).
 gm_point gmPathPointAlong(const gm_point &a, const gm_point &b, double d);

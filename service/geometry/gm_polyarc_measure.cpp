@@ -63,11 +63,6 @@ gm_point gmPathArcPoint(const GmPathArc &arc, double phi) {
 
 double gmPathArcLength(const GmPathArc &arc) { return (arc.phi1 - arc.phi0) * arc.r; }
 
-double gmPathSegmentLength(const gm_point &a, const gm_point &b) {
-  const double d2 = dist2(a, b);
-  return d2 <= 1e-10 ? 0 : std::sqrt(d2);
-}
-
 gm_point gmPathPointAlong(const gm_point &a, const gm_point &b, double d) {
   const double len = gmPathSegmentLength(a, b);
   if (len == 0) return a;

@@ -141,12 +141,12 @@ char* heap_copy(QbDatabase& db, const std::vector<uint8_t>& bytes) {
 }
 
 char* deliver(QbDatabase& db, const QbPosition& p, int what, int32_t* outLength) {
+  QbEntry e;
+  if (qb_entry_at(db, p.dataSlot, p.dataPos, &e) != 0) {
+    qbtree::damaged(db);
+    return nullptr;
+  }
   if (what != QB_FETCH_RECORD) {
-    QbEntry e;
-    if (qb_entry_at(db, p.dataSlot, p.dataPos, &e) != 0) {
-      qbtree::damaged(db);
-      return nullptr;
-    }
     if (!e.hasAttachment) return nullptr;
     if (outLength) *outLength = e.attachmentLength;
     if (what == QB_FETCH_ATTACHMENT_LENGTH || e.attachmentLength <= 0) return nullptr;
@@ -159,11 +159,6 @@ char* deliver(QbDatabase& db, const QbPosition& p, int what, int32_t* outLength)
     return heap_copy(db, bytes);
   }
   // The record goes straight from the page into the caller's block.
-  QbEntry e;
-  if (qb_entry_at(db, p.dataSlot, p.dataPos, &e) != 0) {
-    qbtree::damaged(db);
-    return nullptr;
-  }
   char* rec = static_cast<char*>(qb_alloc_mem(static_cast<unsigned>(e.recordLength)));
   if (!rec) return out_of_memory(db);
   if (qb_entry_record_into(db, p.dataSlot, p.dataPos, e, reinterpret_cast<uint8_t*>(rec)) != 0) {

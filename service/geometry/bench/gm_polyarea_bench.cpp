@@ -9,6 +9,7 @@
 #include <stdlib.h>
 
 #include "CGmPolyArea.h"
+#include "bench_clock.h"
 #include "win32.h"
 
 namespace {
@@ -23,13 +24,6 @@ double cpuSeconds() {
                                t.dwLowDateTime) * 1e-7;
   };
   return seconds(kernel) + seconds(user);
-}
-
-double nowSeconds() {
-  LARGE_INTEGER f, t;
-  QueryPerformanceFrequency(&f);
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(f.QuadPart);
 }
 
 // n vertices alternating between radius 10 and a radius smaller by four
@@ -58,12 +52,12 @@ double timeOperation(const CGmPointArray &a, const CGmPointArray &b, bool unite,
   double cpu = 0;
   *wall = 1e30;
   do {
-    const double start = nowSeconds();
+    const double start = bench_now();
     CGmPolyAreaArray r;
     const int rc = unite ? r.unionOf(a, b, 0) : r.intersectionOf(a, b, 0);
     *areas = rc == 0 ? r.length() : -rc;
     *area = r.areaXy();
-    const double once = nowSeconds() - start;
+    const double once = bench_now() - start;
     *wall = once < *wall ? once : *wall;
     ++runs;
     cpu = cpuSeconds() - cpuStart;

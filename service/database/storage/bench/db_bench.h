@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "bench_clock.h"
+
 constexpr int kBenchTextLength = 100;
 constexpr int kBenchObjectIdLength = 20;
 constexpr int kBenchKeyLength = 2 + kBenchObjectIdLength;
@@ -60,8 +62,6 @@ class BenchWalk {
   uint8_t last_[kBenchKeyLength] = {};
 };
 
-// Seconds from a steady clock.
-double bench_now();
 // Prints the message and ends the program with exit code 1.
 [[noreturn]] void bench_fail(const char* format, ...);
 

@@ -79,13 +79,6 @@ void BenchWalk::finish(const char* what) const {
   if (walked_ != n_) bench_fail("%s: %d records, not %d", what, walked_, n_);
 }
 
-double bench_now() {
-  LARGE_INTEGER f, t;
-  QueryPerformanceFrequency(&f);
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(f.QuadPart);
-}
-
 void bench_fail(const char* format, ...) {
   std::fflush(stdout);
   va_list args;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_clock.h"
 #include "qb_bytes_internal.h"
 #include "qb_datafile_internal.h"
 #include "qb_files.h"
@@ -16,13 +17,6 @@
 #include "win32.h"
 
 namespace {
-
-double now_seconds() {
-  LARGE_INTEGER f, t;
-  QueryPerformanceFrequency(&f);
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(f.QuadPart);
-}
 
 std::vector<uint8_t> record_of(const QbDatabase& db, uint32_t id, int bodyLength) {
   std::vector<uint8_t> r(2 + db.classIdLength + db.objectIdLength + bodyLength, ' ');
@@ -48,16 +42,16 @@ int run(const std::wstring& path, int n) {
   for (auto& id : ids) id = rng();
   std::printf("%d records:\n", n);
 
-  double t0 = now_seconds();
+  double t0 = bench_now();
   qbbeginquickupdate(h);
   for (uint32_t id : ids) {
     std::vector<uint8_t> r = record_of(db, id, 100);
     if (qb_store(db, r.data(), nullptr, 0) != 0) return 2;
   }
   if (qbendquick(h) != 0) return 3;
-  report("bulk insert", n, now_seconds() - t0);
+  report("bulk insert", n, bench_now() - t0);
 
-  t0 = now_seconds();
+  t0 = bench_now();
   qbbeginquickread(h);
   std::vector<uint8_t> zero(db.keyLength, 0), rec;
   qb_search_data_page(db, zero.data());
@@ -74,16 +68,16 @@ int run(const std::wstring& path, int n) {
       at += e.size;
     }
   } while (qb_next_leaf(db, p) == 1);
-  report("full walk", walked, now_seconds() - t0);
+  report("full walk", walked, bench_now() - t0);
 
-  t0 = now_seconds();
+  t0 = bench_now();
   int found = 0;
   for (int i = 0; i < n; ++i) {
     std::vector<uint8_t> r = record_of(db, ids[rng() % n], 0);
     if (qb_search_data_page(db, r.data() + 2) == 0) ++found;
   }
   qbendquick(h);
-  report("random finds", found, now_seconds() - t0);
+  report("random finds", found, bench_now() - t0);
   std::printf("  file: %d pages of 4096 bytes\n", qb_page_count(db));
   qbclosedatabase(h);
   return 0;
