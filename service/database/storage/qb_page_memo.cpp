@@ -81,7 +81,9 @@ int QbPageMemo::place(int page) {
     entries_[e].bytes.assign(static_cast<size_t>(pageSize_), 0);
   } else if (oldest_ >= 0) {
     e = oldest_;
-    if (ordered(entries_[e].page)) ordered_[entries_[e].page] = 0;  // read afresh next time
+    const int gone = entries_[e].page;  // read afresh next time
+    if (ordered(gone)) ordered_[gone] = 0;
+    if (gone == walkRun.indexPage || gone == walkRun.dataPage) walkRun = WalkRun{};
     release(e);
     spare_.pop_back();
   } else {
@@ -109,6 +111,7 @@ bool QbPageMemo::keepSlot(int page, std::vector<unsigned char>& slot, bool defer
   int e = place(page);
   if (e < 0) return false;
   if (deferred && ordered(page)) ordered_[page] = 0;
+  if (deferred && (page == walkRun.indexPage || page == walkRun.dataPage)) walkRun = WalkRun{};
   entries_[e].bytes.swap(slot);
   entries_[e].deferred = deferred;
   if (!deferred) linkNewest(e);
@@ -127,6 +130,7 @@ bool QbPageMemo::keepClean(int page, const uint8_t* bytes) {
 
 void QbPageMemo::forget(int page) {
   if (ordered(page)) ordered_[page] = 0;
+  if (page == walkRun.indexPage || page == walkRun.dataPage) walkRun = WalkRun{};
   int e = entryOf(page);
   if (e >= 0) release(e);
 }
@@ -156,6 +160,7 @@ void QbPageMemo::clear() {
   newest_ = oldest_ = -1;
   allocationPending = false;
   ordered_.clear();
+  walkRun = WalkRun{};
 }
 
 std::vector<int> QbPageMemo::deferredPages() const {

@@ -65,6 +65,21 @@ class QbPageMemo {
   }
   void setOrdered(int page);
 
+  // The walk's run of entries on one data page (qb_walk_cursor.cpp): the
+  // search from the root for the key of any entry from the one before `at`
+  // up to `limit` (exclusive) ends where it lies, by the root's entry at
+  // rootPos and the index page's at indexPos; `at` is the entry the walk
+  // delivers next. None while dataPage is 0; forgotten with the pages.
+  struct WalkRun {
+    int rootPos = 0;
+    int indexPage = 0;
+    int indexPos = 0;
+    int dataPage = 0;
+    int at = 0;
+    int limit = 0;
+  };
+  WalkRun walkRun;
+
   // Forgets every page; the buffers stay for the next quick mode, since
   // memory that is new to the process costs far more than reusing it.
   void clear();

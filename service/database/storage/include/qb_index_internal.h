@@ -17,11 +17,38 @@
 
 #include "qb_pagestore_internal.h"
 
+// Unsigned byte order over n bytes, eight at a time: the runtime's memcmp
+// is a call per key and, under some runtimes, a byte loop, while every find
+// compares a few dozen keys and every step of a walk a few.
+inline int qb_compare_bytes(const uint8_t* a, const uint8_t* b, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x, y;
+    __builtin_memcpy(&x, a + i, 8);
+    __builtin_memcpy(&y, b + i, 8);
+    if (x != y) return __builtin_bswap64(x) < __builtin_bswap64(y) ? -1 : 1;
+  }
+  for (; i < n; ++i)
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  return 0;
+}
+
 // Key order: unsigned bytes over the key length, or unsigned 32-bit numbers
 // for numeric keys. Answers <0, 0, >0.
-int qb_compare_keys(const QbDatabase& db, const uint8_t* a, const uint8_t* b);
+inline int qb_compare_keys(const QbDatabase& db, const uint8_t* a, const uint8_t* b) {
+  if (qb_numeric_key(db)) {
+    const uint32_t x = static_cast<uint32_t>(qbbytes::get32(a));
+    const uint32_t y = static_cast<uint32_t>(qbbytes::get32(b));
+    return x < y ? -1 : (x > y ? 1 : 0);
+  }
+  return qb_compare_bytes(a, b, db.keyLength);
+}
 // The end marker's key: all 0xFF bytes.
-bool qb_is_end_key(const QbDatabase& db, const uint8_t* key);
+inline bool qb_is_end_key(const QbDatabase& db, const uint8_t* key) {
+  for (int i = 0; i < db.keyLength; ++i)
+    if (key[i] != 0xFF) return false;
+  return true;
+}
 
 // Index pages: first entry whose key is not below key. Answers 0 found,
 // 1 not found, or -20 (child outside 1 .. page count - 1).
@@ -36,6 +63,12 @@ int qb_search_data_page(QbDatabase& db, const uint8_t* key);
 // from the root). Always 2 outside quick reads.
 constexpr int QB_SEARCH_CANNOT_TELL = 2;
 int qb_search_at_cursor(QbDatabase& db, const uint8_t* key, const QbPosition& last);
+// The step of that walk along the run of entries the cursor last found:
+// when the record last delivered (at `last`) lies in it, answers true with
+// `next` at the entry after it, which is where the search from the root and
+// the step to the next record would land; false when it cannot tell (the
+// caller goes the long way). Always false outside quick reads.
+bool qb_walk_step(QbDatabase& db, const QbPosition& last, QbPosition& next);
 // Tests turn the cursor off to compare with the search from the root;
 // answers the previous setting.
 bool qb_set_walk_cursor_for_test(bool on);
@@ -82,7 +115,9 @@ int qb_entry_record(QbDatabase& db, int slot, int pos, std::vector<uint8_t>& rec
 int qb_entry_record_into(QbDatabase& db, int slot, int pos, const QbEntry& e, uint8_t* record);
 int qb_entry_attachment(QbDatabase& db, int slot, int pos, std::vector<uint8_t>& attachment);
 // Key of the entry at pos; position after it; position of the last entry.
-const uint8_t* qb_entry_key(QbDatabase& db, int slot, int pos);
+inline const uint8_t* qb_entry_key(QbDatabase& db, int slot, int pos) {
+  return qb_slot_page(db, slot) + QBFILE_PAGE_HEADER_SIZE + pos + qb_key_offset(db);
+}
 int qb_last_entry_pos(QbDatabase& db, int slot);
 
 // Loading pages of a known kind (checked, -1 after setting -20 when not).
