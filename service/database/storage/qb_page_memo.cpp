@@ -9,10 +9,11 @@
 
 namespace {
 // The budget holds the memo's own tables too: the page index, the staging
-// buffer of runs (up to 32 pages) and, per page, its entry and the heap's
-// bookkeeping of its buffer.
+// buffer of runs and, per page, its entry and the heap's bookkeeping of its
+// buffer.
 size_t pages_within(size_t budget, int pageSize) {
-  const size_t fixed = (QBFILE_MAX_PAGES + 1) * sizeof(int) + 32 * static_cast<size_t>(pageSize);
+  const size_t fixed = (QBFILE_MAX_PAGES + 1) * sizeof(int) +
+                       size_t{kQbPageMemoRunPages} * static_cast<size_t>(pageSize);
   const size_t perPage = static_cast<size_t>(pageSize) + 96;
   return std::max<size_t>(8, budget > fixed ? (budget - fixed) / perPage : 0);
 }
@@ -56,6 +57,15 @@ void QbPageMemo::linkNewest(int e) {
   if (newest_ >= 0) entries_[newest_].newer = e;
   newest_ = e;
   if (oldest_ < 0) oldest_ = e;
+}
+
+void QbPageMemo::linkOldest(int e) {
+  Entry& x = entries_[e];
+  x.newer = oldest_;
+  x.older = -1;
+  if (oldest_ >= 0) entries_[oldest_].older = e;
+  oldest_ = e;
+  if (newest_ < 0) newest_ = e;
 }
 
 void QbPageMemo::release(int e) {
@@ -104,7 +114,8 @@ bool QbPageMemo::takeInto(int page, std::vector<unsigned char>& slot, bool* defe
   return true;
 }
 
-bool QbPageMemo::keepSlot(int page, std::vector<unsigned char>& slot, bool deferred) {
+bool QbPageMemo::keepSlot(int page, std::vector<unsigned char>& slot, bool deferred,
+                          bool wantedSoon) {
   if (page < 0 || page >= static_cast<int>(where_.size()) ||
       slot.size() != static_cast<size_t>(pageSize_))
     return false;
@@ -114,7 +125,7 @@ bool QbPageMemo::keepSlot(int page, std::vector<unsigned char>& slot, bool defer
   if (deferred && (page == walkRun.indexPage || page == walkRun.dataPage)) walkRun = WalkRun{};
   entries_[e].bytes.swap(slot);
   entries_[e].deferred = deferred;
-  if (!deferred) linkNewest(e);
+  if (!deferred) wantedSoon ? linkNewest(e) : linkOldest(e);
   return true;
 }
 

@@ -158,7 +158,7 @@ int qb_store_init(QbDatabase& db, const wchar_t* path, short pageSize, short key
 // A quick read takes the pages after a missing one along in the same read
 // (the file cannot change meanwhile): a walk, and finds over a file read for
 // the first time, cost one file read per run instead of one per page.
-constexpr int kReadAheadPages = 16;
+constexpr int kReadAheadPages = kQbPageMemoRunPages;
 
 // Reads the page into out through the memo of a quick read, with the pages
 // after it that the memo lacks; false when that read failed (the caller
@@ -293,10 +293,12 @@ static void write_in_flush_order(QbDatabase& db, bool withDataSlots);
 static bool move_victim_to_memo(QbDatabase& db, int victim) {
   QbCacheSlot& v = db.slots[victim];
   if (!memo_of(db) || v.page < 1 || v.page >= qb_page_count(db)) return false;
-  if (!db.memo->keepSlot(v.page, v.buffer, v.dirty != 0)) {
+  const bool indexPage = victim < db.firstDataSlot;
+  if (!db.memo->keepSlot(v.page, v.buffer, v.dirty != 0, indexPage)) {
     if (!v.dirty) return true;  // the file has it
     write_in_flush_order(db, false);
-    if (db.lastStatus != 0 || !db.memo->keepSlot(v.page, v.buffer, v.dirty != 0)) return false;
+    if (db.lastStatus != 0 || !db.memo->keepSlot(v.page, v.buffer, v.dirty != 0, indexPage))
+      return false;
   }
   v.dirty = 0;
   return true;
@@ -542,6 +544,7 @@ int qb_ensure_open(QbDatabase& db, short mode) {
 
 // Consecutive pages go to the file in one write of at most this many.
 constexpr size_t kWriteRunPages = 32;
+static_assert(kWriteRunPages <= kQbPageMemoRunPages, "the staging buffer holds a run");
 
 // Writes the deferred pages of the memo that pass the test, in page order;
 // each that reaches the disk is clean from then on, a failed write leaves
