@@ -57,7 +57,7 @@ int qb_load_data_page(QbDatabase& db, int page, int spare) {
   return slot;
 }
 
-int qb_entry_at(QbDatabase& db, int slot, int pos, QbEntry* out) {
+int qb_long_entry_at(QbDatabase& db, int slot, int pos, QbEntry* out) {
   const int h = qb_entry_header_length(db);
   const int u = used(db, slot);
   const uint8_t* e = area(db, slot) + pos;

@@ -108,7 +108,25 @@ struct QbEntry {
   int recordLength;  // length of the record the entry stands for
 };
 // Decodes the entry at pos of the data page in slot; -20 when damaged.
-int qb_entry_at(QbDatabase& db, int slot, int pos, QbEntry* out);
+// A short entry (the record itself) is decoded here, any other by
+// qb_long_entry_at, which checks everything again.
+int qb_long_entry_at(QbDatabase& db, int slot, int pos, QbEntry* out);
+inline int qb_entry_at(QbDatabase& db, int slot, int pos, QbEntry* out) {
+  const uint8_t* page = qb_slot_page(db, slot);
+  const int u = qb_page_used(page);
+  const int h = qb_entry_header_length(db);
+  if (pos >= 0 && pos + 2 <= u) {
+    const int s = qbbytes::get16(page + QBFILE_PAGE_HEADER_SIZE + pos);
+    if (s >= h && s <= db.pageCapacity && pos + s <= u) {
+      *out = QbEntry{};
+      out->size = s;
+      out->bodyLength = s - h;
+      out->recordLength = s;
+      return 0;
+    }
+  }
+  return qb_long_entry_at(db, slot, pos, out);
+}
 // The record (and the attachment) of the entry at pos of the data page in slot.
 int qb_entry_record(QbDatabase& db, int slot, int pos, std::vector<uint8_t>& record);
 // The same into the caller's e.recordLength bytes (e: the entry at pos).
