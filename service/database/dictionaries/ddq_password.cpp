@@ -12,6 +12,7 @@
 #include <bcrypt.h>
 
 #include <cstring>
+#include <cwchar>
 
 namespace {
 
@@ -31,7 +32,13 @@ struct HashFunctions {
   decltype(&BCryptDestroyHash) destroy = nullptr;
 
   HashFunctions() {
-    HMODULE dll = LoadLibraryExW(L"bcrypt.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    // By its full path, so that no bcrypt.dll elsewhere on the search path
+    // is taken instead.
+    wchar_t path[MAX_PATH + 16] = {};
+    const UINT n = GetSystemDirectoryW(path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return;
+    std::wcscat(path, L"\\bcrypt.dll");
+    HMODULE dll = LoadLibraryW(path);
     if (!dll) return;
     bind(dll, open, "BCryptOpenAlgorithmProvider");
     bind(dll, close, "BCryptCloseAlgorithmProvider");
