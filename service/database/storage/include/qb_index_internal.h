@@ -19,16 +19,21 @@
 
 // Unsigned byte order over n bytes, eight at a time: the runtime's memcmp
 // is a call per key and, under some runtimes, a byte loop, while every find
-// compares a few dozen keys and every step of a walk a few.
+// compares a few dozen keys and every step of a walk a few. The last eight
+// bytes are compared as one, overlapping bytes already found equal.
 inline int qb_compare_bytes(const uint8_t* a, const uint8_t* b, int n) {
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
+  auto chunk = [a, b](int at) {
     uint64_t x, y;
-    __builtin_memcpy(&x, a + i, 8);
-    __builtin_memcpy(&y, b + i, 8);
-    if (x != y) return __builtin_bswap64(x) < __builtin_bswap64(y) ? -1 : 1;
+    __builtin_memcpy(&x, a + at, 8);
+    __builtin_memcpy(&y, b + at, 8);
+    return x == y ? 0 : (__builtin_bswap64(x) < __builtin_bswap64(y) ? -1 : 1);
+  };
+  if (n >= 8) {
+    for (int i = 0; i + 8 < n; i += 8)
+      if (int c = chunk(i)) return c;
+    return chunk(n - 8);
   }
-  for (; i < n; ++i)
+  for (int i = 0; i < n; ++i)
     if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
   return 0;
 }
