@@ -93,16 +93,18 @@ int position_for(QbDatabase& db, int mode, const uint8_t* key, bool fromLast, Qb
     p = qb_get_position(db);
     if (reload_position(db, p) < 0) return -1;
     found = 0;
-  } else if (fromLast && mode == QB_FETCH_NEXT && qb_walk_step(db, qb_get_position(db), p)) {
-    db.positionValid = 0;
-    return 1;
   } else {
     // The search moves the position away from the record last delivered.
     db.positionValid = 0;
-    found = fromLast ? qb_search_at_cursor(db, key, qb_get_position(db)) : QB_SEARCH_CANNOT_TELL;
+    const QbPosition last = qb_get_position(db);
+    const int walked = fromLast && mode == QB_FETCH_NEXT ? qb_walk_step(db, last, p)
+                                                         : QB_SEARCH_CANNOT_TELL;
+    if (walked == QB_WALK_STEPPED) return 1;
+    found = walked == QB_WALK_AT_LAST ? 0 : QB_SEARCH_CANNOT_TELL;
+    if (found != 0 && fromLast) found = qb_search_at_cursor(db, key, last);
     if (found == QB_SEARCH_CANNOT_TELL) found = qb_search_data_page(db, key);
     if (found < 0) return -1;
-    p = qb_get_position(db);
+    if (walked != QB_WALK_AT_LAST) p = qb_get_position(db);
   }
   int r;
   switch (mode) {

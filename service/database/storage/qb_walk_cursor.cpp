@@ -140,8 +140,8 @@ int qb_search_at_cursor(QbDatabase& db, const uint8_t* key, const QbPosition& la
   return 0;
 }
 
-bool qb_walk_step(QbDatabase& db, const QbPosition& last, QbPosition& next) {
-  if (!in_quick_read(db) || db.lastStatus != 0) return false;
+int qb_walk_step(QbDatabase& db, const QbPosition& last, QbPosition& next) {
+  if (!in_quick_read(db) || db.lastStatus != 0) return QB_SEARCH_CANNOT_TELL;
   QbPageMemo::WalkRun& run = db.memo->walkRun;
   // The record last delivered must be the one the run expects (the entry
   // after the one last shown or stepped to), its pages still in the slots
@@ -150,15 +150,15 @@ bool qb_walk_step(QbDatabase& db, const QbPosition& last, QbPosition& next) {
       last.rootPos != run.rootPos || last.indexPos != run.indexPos ||
       !slot_holds(db, last.indexSlot, 1, 2, run.indexPage) ||
       !slot_holds(db, last.dataSlot, db.firstDataSlot, db.slotCount - 1, run.dataPage))
-    return false;
+    return QB_SEARCH_CANNOT_TELL;
   // The search ends at the record; the step goes to the entry after it,
-  // which must lie on this page and not be the end marker.
+  // when that lies on this page and is not the end marker.
+  next = last;
   const uint8_t* entries = area(db, last.dataSlot);
   const int to = last.dataPos + std::abs(get16(entries + last.dataPos));
   if (to >= used(db, last.dataSlot) || qb_is_end_key(db, entries + to + qb_key_offset(db)))
-    return false;
-  next = last;
+    return QB_WALK_AT_LAST;
   next.dataPos = static_cast<short>(to);
   run.at = to;
-  return true;
+  return QB_WALK_STEPPED;
 }

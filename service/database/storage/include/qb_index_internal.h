@@ -50,7 +50,13 @@ inline int qb_compare_keys(const QbDatabase& db, const uint8_t* a, const uint8_t
 }
 // The end marker's key: all 0xFF bytes.
 inline bool qb_is_end_key(const QbDatabase& db, const uint8_t* key) {
-  for (int i = 0; i < db.keyLength; ++i)
+  int i = 0;
+  for (; i + 8 <= db.keyLength; i += 8) {
+    uint64_t x;
+    __builtin_memcpy(&x, key + i, 8);
+    if (x != ~uint64_t{0}) return false;
+  }
+  for (; i < db.keyLength; ++i)
     if (key[i] != 0xFF) return false;
   return true;
 }
@@ -68,12 +74,17 @@ int qb_search_data_page(QbDatabase& db, const uint8_t* key);
 // from the root). Always 2 outside quick reads.
 constexpr int QB_SEARCH_CANNOT_TELL = 2;
 int qb_search_at_cursor(QbDatabase& db, const uint8_t* key, const QbPosition& last);
-// The step of that walk along the run of entries the cursor last found:
-// when the record last delivered (at `last`) lies in it, answers true with
-// `next` at the entry after it, which is where the search from the root and
-// the step to the next record would land; false when it cannot tell (the
-// caller goes the long way). Always false outside quick reads.
-bool qb_walk_step(QbDatabase& db, const QbPosition& last, QbPosition& next);
+// The step of that walk along the run of entries the cursor last found,
+// when the record last delivered (at `last`) lies in it: QB_WALK_STEPPED
+// with `next` at the entry after it on the same page, which is where the
+// search from the root and the step to the next record would land;
+// QB_WALK_AT_LAST with `next` at `last` when the search is known to end
+// there but the step leaves the page (or meets the end marker) and is
+// taken as usual; QB_SEARCH_CANNOT_TELL otherwise (the caller searches).
+// Always QB_SEARCH_CANNOT_TELL outside quick reads.
+constexpr int QB_WALK_AT_LAST = 0;
+constexpr int QB_WALK_STEPPED = 1;
+int qb_walk_step(QbDatabase& db, const QbPosition& last, QbPosition& next);
 // Tests turn the cursor off to compare with the search from the root;
 // answers the previous setting.
 bool qb_set_walk_cursor_for_test(bool on);
