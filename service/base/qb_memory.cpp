@@ -78,8 +78,9 @@ constexpr std::array<signed char, kUnits + 1> kClassForBlock = classCovered();
 // an atomic exchange with null and keeping a compare-exchange from null, so
 // one block has one owner at a time without locks, and since a slot's value
 // is only ever a block the cache owns outright, there is nothing stale for a
-// compare to mistake (no ABA). Zero-initialised before any code runs, so
-// releases from other objects' constructors and destructors are safe.
+// compare to mistake (no ABA). Zero-initialised before any code runs (no
+// constructor), so releases from other objects' constructors are safe, and
+// those from destructors that run after this one's go to the heap.
 struct alignas(64) SlotRow {
   std::atomic<void*> slots[kSlotsPerStripe];
 };

@@ -199,7 +199,9 @@ TEST_F(HeapCache, TheTestSeamSeesEveryAllocationPastAFullCache) {
 
 // Threads allocate, write their own pattern, hold, verify and release blocks
 // of mixed sizes through all release functions: a block handed to two
-// owners at once would fail one owner's check.
+// owners at once would fail one owner's check (or corrupt the heap). The
+// cache keeps threads apart by their ids, so enough threads that several
+// meet in one part of it.
 TEST_F(HeapCache, ThreadsNeverShareABlock) {
   constexpr int kThreads = 8;
   constexpr unsigned kSteps = 40000;
