@@ -43,8 +43,17 @@ bool index_keys_rise(QbDatabase& db, int slot) {
   return true;
 }
 
+// The entries are found one after the other, each from the size of the one
+// before it, so on a page that is not in the processor's cache yet every
+// entry would wait for its own memory read: asking for all of the page's
+// lines at once lets those reads overlap.
+void fetch_into_cache(const uint8_t* bytes, int n) {
+  for (int at = 0; at < n; at += 64) __builtin_prefetch(bytes + at);
+}
+
 bool data_keys_rise(QbDatabase& db, int slot) {
   const int u = used(db, slot);
+  fetch_into_cache(area(db, slot), u);
   const uint8_t* previous = nullptr;
   for (int at = 0; at < u;) {
     QbEntry e;
