@@ -65,6 +65,22 @@ class BenchWalk {
 // Prints the message and ends the program with exit code 1.
 [[noreturn]] void bench_fail(const char* format, ...);
 
+// Finds and walks change nothing, so each is timed kBenchReadRuns times on
+// every side, and the best rate counts: on a shared machine other programs
+// slow single runs down by up to a half, at random. Each run is a quick read
+// (a transaction) of its own, starting with nothing of the file in memory
+// but what the system's file cache holds.
+constexpr int kBenchReadRuns = 3;
+template <typename Run>
+double bench_best_rate(Run run) {
+  double best = 0;
+  for (int i = 0; i < kBenchReadRuns; ++i) {
+    const double rate = run();
+    if (rate > best) best = rate;
+  }
+  return best;
+}
+
 // Records per second of the three operations on one side.
 struct BenchRates {
   double insert = 0;
