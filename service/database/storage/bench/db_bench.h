@@ -24,6 +24,23 @@ uint32_t bench_key(int i);
 // The 20-digit object id (zero-terminated) and the text of a key number.
 void bench_object_id(uint32_t key, char out[kBenchObjectIdLength + 1]);
 void bench_text(uint32_t key, uint8_t out[kBenchTextLength]);
+// True when the n bytes are equal (eight at a time: the C runtime's memcmp
+// is a byte loop under Wine).
+inline bool bench_equal(const void* a, const void* b, int n) {
+  const unsigned char* x = static_cast<const unsigned char*>(a);
+  const unsigned char* y = static_cast<const unsigned char*>(b);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t u, v;
+    __builtin_memcpy(&u, x + i, 8);
+    __builtin_memcpy(&v, y + i, 8);
+    if (u != v) return false;
+  }
+  for (; i < n; ++i)
+    if (x[i] != y[i]) return false;
+  return true;
+}
+
 // The 22 key bytes: class id, then the object id.
 void bench_key_bytes(uint32_t key, uint8_t out[kBenchKeyLength]);
 

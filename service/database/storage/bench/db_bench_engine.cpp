@@ -76,7 +76,7 @@ class RecordMaker {
 void check_record(const char* got, long gotLength, RecordMaker& want, uint32_t key,
                   const char* what) {
   if (!got) bench_fail("%s: no record for key %u", what, key);
-  if (gotLength != want.length() || std::memcmp(got, want.record(key), want.length()) != 0)
+  if (gotLength != want.length() || !bench_equal(got, want.record(key), want.length()))
     bench_fail("%s: the record of key %u differs from the one stored", what, key);
 }
 

@@ -57,9 +57,9 @@ void check_row(sqlite3_stmt* s, uint32_t key, const char* what) {
   bench_key_bytes(key, k);
   bench_text(key, v);
   if (sqlite3_column_bytes(s, 0) != kBenchKeyLength ||
-      std::memcmp(sqlite3_column_blob(s, 0), k, kBenchKeyLength) != 0 ||
+      !bench_equal(sqlite3_column_blob(s, 0), k, kBenchKeyLength) ||
       sqlite3_column_bytes(s, 1) != kBenchTextLength ||
-      std::memcmp(sqlite3_column_blob(s, 1), v, kBenchTextLength) != 0)
+      !bench_equal(sqlite3_column_blob(s, 1), v, kBenchTextLength))
     bench_fail("SQLite %s: the row of key %u differs from the one stored", what, key);
 }
 

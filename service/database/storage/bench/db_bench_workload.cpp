@@ -21,20 +21,34 @@ uint32_t bench_key(int i) {
   return static_cast<uint32_t>(i) * kKeyFactor ^ kKeyMask;
 }
 
+// The checks of every record build the expected key and text anew, on
+// every side alike; they are written to cost little, so that the rates
+// measure the databases more than the benchmark's own work.
+
 void bench_object_id(uint32_t key, char out[kBenchObjectIdLength + 1]) {
-  // By hand: a printf of the C runtime would cost more than a find.
-  for (int i = kBenchObjectIdLength - 1; i >= 0; --i) {
-    out[i] = static_cast<char>('0' + key % 10);
-    key /= 10;
+  // Twenty digits, leading zeros first (a 32-bit key has at most ten), two
+  // at a time: a printf of the C runtime would cost more than a find.
+  static const char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  std::memset(out, '0', kBenchObjectIdLength - 10);
+  for (int i = kBenchObjectIdLength - 2; i >= kBenchObjectIdLength - 10; i -= 2) {
+    std::memcpy(out + i, kPairs + 2 * (key % 100), 2);
+    key /= 100;
   }
   out[kBenchObjectIdLength] = 0;
 }
 
 void bench_text(uint32_t key, uint8_t out[kBenchTextLength]) {
-  // Cheap and different for every key: the key's 32 bits, shifted, as letters.
-  uint64_t x = key * 0x9E3779B97F4A7C15ull;
-  for (int i = 0; i < kBenchTextLength; ++i)
-    out[i] = static_cast<uint8_t>('A' + ((x >> (i % 60)) & 15));
+  // Different for every key: the sixteen 4-bit digits of a 64-bit mix of
+  // the key, as the letters A to P, over and over.
+  const uint64_t x = key * 0x9E3779B97F4A7C15ull;
+  uint8_t letters[16];
+  for (int i = 0; i < 16; ++i) letters[i] = static_cast<uint8_t>('A' + ((x >> (4 * i)) & 15));
+  int at = 0;
+  for (; at + 16 <= kBenchTextLength; at += 16) std::memcpy(out + at, letters, 16);
+  std::memcpy(out + at, letters, kBenchTextLength - at);
 }
 
 void bench_key_bytes(uint32_t key, uint8_t out[kBenchKeyLength]) {
