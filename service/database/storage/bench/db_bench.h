@@ -82,6 +82,11 @@ class BenchWalk {
 // Prints the message and ends the program with exit code 1.
 [[noreturn]] void bench_fail(const char* format, ...);
 
+// Writes the file's data from the system's file cache to the disk (outside
+// any timing, after the inserts on every side), so that the system does not
+// write it out in the background while reads are timed.
+void bench_settle_file(const std::wstring& path);
+
 // Finds and walks change nothing, so each is timed kBenchReadRuns times on
 // every side, and the best rate counts: on a shared machine other programs
 // slow single runs down by up to a half, at random. Each run is a quick read

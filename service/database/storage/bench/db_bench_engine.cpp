@@ -105,6 +105,7 @@ BenchRates bench_engine(const std::wstring& path, const BenchWorkload& w) {
   expect_ok(qbendquick(db.h), "qbendquick after the inserts");
   r.insert = w.n / (bench_now() - t0);
   if (qbgetnrecs(db.h) != w.n) bench_fail("%ld records stored, not %d", qbgetnrecs(db.h), w.n);
+  bench_settle_file(path);
 
   r.find = bench_best_rate([&] {
     const double t = bench_now();
@@ -165,6 +166,7 @@ BenchRates bench_tilsa(const std::wstring& path, const BenchWorkload& w) {
   }
   expect(t.endLock(), "endLock after the inserts");
   r.insert = w.n / (bench_now() - t0);
+  bench_settle_file(path);
 
   r.find = bench_best_rate([&] {
     const double t0 = bench_now();

@@ -106,6 +106,7 @@ BenchRates bench_sqlite(const std::wstring& widePath, const BenchWorkload& w, bo
           sqlite3_reset(s);
         }
       });
+  bench_settle_file(widePath);
   r.find = bench_best_rate([&] {
     return timed_phase(path, w, "SELECT k, v FROM t WHERE k = ?",
                        [&](Connection& c, sqlite3_stmt* s) {

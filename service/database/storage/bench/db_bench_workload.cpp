@@ -93,6 +93,15 @@ void BenchWalk::finish(const char* what) const {
   if (walked_ != n_) bench_fail("%s: %d records, not %d", what, walked_, n_);
 }
 
+void bench_settle_file(const std::wstring& path) {
+  HANDLE f = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) bench_fail("cannot open the file to write it to the disk");
+  const bool flushed = FlushFileBuffers(f) != 0;
+  CloseHandle(f);
+  if (!flushed) bench_fail("cannot write the file to the disk");
+}
+
 void bench_fail(const char* format, ...) {
   std::fflush(stdout);
   va_list args;
