@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "qb_bytes_internal.h"
 #include "qb_filter_internal.h"
 #include "qb_frame_internal.h"
 #include "qb_index_internal.h"
@@ -95,10 +96,15 @@ int position_for(QbDatabase& db, int mode, const uint8_t* key, bool fromLast, Qb
   } else {
     // The search moves the position away from the record last delivered.
     db.positionValid = 0;
-    found = fromLast ? qb_search_at_cursor(db, key, qb_get_position(db)) : QB_SEARCH_CANNOT_TELL;
+    const QbPosition last = qb_get_position(db);
+    const int walked = fromLast && mode == QB_FETCH_NEXT ? qb_walk_step(db, last, p)
+                                                         : QB_SEARCH_CANNOT_TELL;
+    if (walked == QB_WALK_STEPPED) return 1;
+    found = walked == QB_WALK_AT_LAST ? 0 : QB_SEARCH_CANNOT_TELL;
+    if (found != 0 && fromLast) found = qb_search_at_cursor(db, key, last);
     if (found == QB_SEARCH_CANNOT_TELL) found = qb_search_data_page(db, key);
     if (found < 0) return -1;
-    p = qb_get_position(db);
+    if (walked != QB_WALK_AT_LAST) p = qb_get_position(db);
   }
   int r;
   switch (mode) {
@@ -165,8 +171,10 @@ char* deliver(QbDatabase& db, const QbPosition& p, int what, int32_t* outLength)
     qbreleaserec(rec);
     return nullptr;
   }
-  std::memcpy(db.currentKey, rec + qb_key_offset(db), static_cast<size_t>(db.keyLength));
-  std::memcpy(db.currentClassId, rec + 2, static_cast<size_t>(db.classIdLength));
+  qbbytes::copy_small(db.currentKey, reinterpret_cast<const uint8_t*>(rec) + qb_key_offset(db),
+                      db.keyLength);
+  for (int i = 0; i < QB_MAX_CLASS_ID_LENGTH && i < db.classIdLength; ++i)
+    db.currentClassId[i] = static_cast<unsigned char>(rec[2 + i]);
   qb_set_position(db, p);
   db.positionValid = 1;
   return rec;
@@ -175,7 +183,7 @@ char* deliver(QbDatabase& db, const QbPosition& p, int what, int32_t* outLength)
 // The key of a caller's record; false for a record shorter than its key.
 bool record_key(const QbDatabase& db, const char* rec, uint8_t* key) {
   if (!rec || qb_rec_length(rec) < qb_record_header_length(db)) return false;
-  std::memcpy(key, rec + qb_key_offset(db), static_cast<size_t>(db.keyLength));
+  qbbytes::copy_small(key, reinterpret_cast<const uint8_t*>(rec) + qb_key_offset(db), db.keyLength);
   return true;
 }
 
@@ -230,7 +238,7 @@ char* qb_fetch(QbDatabase& db, int mode, const uint8_t* key, bool fresh, int wha
   if (outLength) *outLength = 0;
   // A walk by key from the record just delivered (qbnextrec(h, rec)).
   const bool fromLast = fresh && mode == QB_FETCH_NEXT && db.positionValid &&
-                        std::memcmp(key, db.currentKey, static_cast<size_t>(db.keyLength)) == 0;
+                        qb_compare_bytes(key, db.currentKey, db.keyLength) == 0;
   if (fresh) db.positionValid = 0;
   QbOperation op(db, 0);
   if (op.begin() < 0) return nullptr;

@@ -5,6 +5,7 @@
 // logs of keys and statuses must agree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,36 @@ TEST_F(WalkCursor, ADamagedFileAnswersAsTheSearchFromTheRoot) {
   expect_same(raised, 0, "data key raised");
   // The sweep reaches damage that the walk reports.
   EXPECT_LT(0, damaged);
+}
+
+// Keys on the way down lowered into the middle of a data page, every page
+// still in order: the searches for the later entries of that page go past
+// it, so a walk may take the page's entries one after the other only as
+// far as the keys on the way allow.
+TEST_F(WalkCursor, KeysOnTheWayLoweredIntoADataPageAnswerAsTheSearchFromTheRoot) {
+  const int P = kCursorPage;
+  const int keyLength = 22;  // class id 2 + object id 20
+  auto child = [&](int page, int pos) {
+    return good_[page * P + 3 + pos + keyLength] | (good_[page * P + 3 + pos + keyLength + 1] << 8);
+  };
+  // Root entry 0 leads to an index page, its entry 0 to a data page; the
+  // key of that data page's second entry goes into each of them in turn.
+  const int indexPage = child(1, 0);
+  const int dataPage = child(indexPage, 0);
+  ASSERT_EQ(1, good_[indexPage * P]);
+  ASSERT_EQ(2, good_[dataPage * P]);
+  const int firstSize = good_[dataPage * P + 3] | (good_[dataPage * P + 4] << 8);
+  const int secondKey = dataPage * P + 3 + firstSize + 2;
+  ASSERT_LT(3 * firstSize, P) << "the data page holds more than two entries";
+  for (int page : {indexPage, 1}) {
+    std::vector<uint8_t> bytes = good_;
+    std::copy(good_.begin() + secondKey, good_.begin() + secondKey + keyLength,
+              bytes.begin() + page * P + 3);
+    ASSERT_NE(good_, bytes);
+    for (int split : {0, 5})
+      expect_same(bytes, split, (page == 1 ? "root" : "index") + std::string(" key lowered, split ") +
+                                    std::to_string(split));
+  }
 }
 
 }  // namespace

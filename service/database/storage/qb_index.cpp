@@ -12,50 +12,7 @@
 using qbbytes::get16;
 using qbbytes::get32;
 
-namespace {
-
-// Unsigned byte order over n bytes, eight at a time: the runtime's memcmp
-// is a call per key and, under some runtimes, a byte loop, while every find
-// compares a few dozen keys.
-inline int compare_bytes(const uint8_t* a, const uint8_t* b, int n) {
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t x, y;
-    std::memcpy(&x, a + i, 8);
-    std::memcpy(&y, b + i, 8);
-    if (x != y) return __builtin_bswap64(x) < __builtin_bswap64(y) ? -1 : 1;
-  }
-  for (; i < n; ++i)
-    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
-  return 0;
-}
-
-}  // namespace
-
-int qb_compare_keys(const QbDatabase& db, const uint8_t* a, const uint8_t* b) {
-  if (qb_numeric_key(db)) {
-    uint32_t x = static_cast<uint32_t>(get32(a));
-    uint32_t y = static_cast<uint32_t>(get32(b));
-    return x < y ? -1 : (x > y ? 1 : 0);
-  }
-  return compare_bytes(a, b, db.keyLength);
-}
-
-bool qb_is_end_key(const QbDatabase& db, const uint8_t* key) {
-  for (int i = 0; i < db.keyLength; ++i)
-    if (key[i] != 0xFF) return false;
-  return true;
-}
-
 namespace qbtree {
-
-uint8_t* area(QbDatabase& db, int slot) { return qb_slot_page(db, slot) + QBFILE_PAGE_HEADER_SIZE; }
-int used(QbDatabase& db, int slot) { return qb_page_used(qb_slot_page(db, slot)); }
-int child_at(QbDatabase& db, int slot, int pos) {
-  return get16(area(db, slot) + pos + db.keyLength);
-}
-
-bool valid_child(const QbDatabase& db, int page) { return page >= 1 && page < qb_page_count(db); }
 
 int damaged(QbDatabase& db) {
   qb_fail(db, QB_BAD_DATAFILE);
@@ -100,7 +57,7 @@ int qb_load_data_page(QbDatabase& db, int page, int spare) {
   return slot;
 }
 
-int qb_entry_at(QbDatabase& db, int slot, int pos, QbEntry* out) {
+int qb_long_entry_at(QbDatabase& db, int slot, int pos, QbEntry* out) {
   const int h = qb_entry_header_length(db);
   const int u = used(db, slot);
   const uint8_t* e = area(db, slot) + pos;
@@ -134,10 +91,6 @@ int qb_entry_at(QbDatabase& db, int slot, int pos, QbEntry* out) {
   }
   *out = en;
   return 0;
-}
-
-const uint8_t* qb_entry_key(QbDatabase& db, int slot, int pos) {
-  return area(db, slot) + pos + qb_key_offset(db);
 }
 
 int qb_last_entry_pos(QbDatabase& db, int slot) {
@@ -220,104 +173,6 @@ int qb_search_data_page(QbDatabase& db, const uint8_t* key) {
   p.dataPos = static_cast<short>(at);
   qb_set_position(db, p);
   return answer;
-}
-
-// ---- the walk's cursor in a quick read --------------------------------------
-//
-// A walk by key (qbnextrec with the record last delivered) searches for that
-// record's key from the root. Inside a quick read the file cannot change, so
-// once a page has been found sound with its keys in strictly rising order,
-// the search's outcome in it follows from the neighbours of one position:
-// the binary search of an ordered index page ends at the first key not
-// below the searched one, and the scan of an ordered data page stops at the
-// entry with that key. Any page that is not ordered (a damaged one among
-// them) leaves the answer to the full search, which reports it as today.
-
-namespace {
-
-bool g_cursorOn = true;
-
-bool in_quick_read(const QbDatabase& db) {
-  return g_cursorOn && !db.inMemory && db.fileOpen && db.openMode == 0 && db.memo &&
-         db.memo->active();
-}
-
-bool index_keys_rise(QbDatabase& db, int slot) {
-  const int E = db.indexEntrySize;
-  const uint8_t* a = area(db, slot);
-  const int n = used(db, slot) / E;
-  for (int i = 1; i < n; ++i)
-    if (qb_compare_keys(db, a + (i - 1) * E, a + i * E) >= 0) return false;
-  return true;
-}
-
-bool data_keys_rise(QbDatabase& db, int slot) {
-  const int u = used(db, slot);
-  const uint8_t* previous = nullptr;
-  for (int at = 0; at < u;) {
-    QbEntry e;
-    if (qb_entry_at(db, slot, at, &e) != 0) return false;
-    const uint8_t* k = qb_entry_key(db, slot, at);
-    if (previous && qb_compare_keys(db, previous, k) >= 0) return false;
-    previous = k;
-    at += e.size;
-  }
-  return true;
-}
-
-// Checks a page once per quick read; the memo remembers the finding.
-bool page_ordered(QbDatabase& db, int slot, bool index) {
-  const int page = db.slots[static_cast<size_t>(slot)].page;
-  if (db.memo->ordered(page)) return true;
-  if (!(index ? index_keys_rise(db, slot) : data_keys_rise(db, slot))) return false;
-  db.memo->setOrdered(page);
-  return true;
-}
-
-// True when the binary search of the ordered index page for key ends at
-// pos with a valid child, which it answers.
-bool search_ends_at(QbDatabase& db, int slot, int pos, const uint8_t* key, int* child) {
-  const int E = db.indexEntrySize;
-  if (pos < 0 || pos % E != 0 || pos >= used(db, slot) || !page_ordered(db, slot, true))
-    return false;
-  const uint8_t* a = area(db, slot);
-  if (qb_compare_keys(db, a + pos, key) < 0) return false;
-  if (pos > 0 && qb_compare_keys(db, a + pos - E, key) >= 0) return false;
-  *child = child_at(db, slot, pos);
-  return valid_child(db, *child);
-}
-
-// True when pos starts an entry of the ordered data page holding key.
-bool scan_ends_at(QbDatabase& db, int slot, int pos, const uint8_t* key) {
-  if (!page_ordered(db, slot, false)) return false;
-  const int u = used(db, slot);
-  int at = 0;
-  while (at < pos && at < u) at += std::abs(get16(area(db, slot) + at));
-  return at == pos && at < u && qb_compare_keys(db, qb_entry_key(db, slot, at), key) == 0;
-}
-
-}  // namespace
-
-bool qb_set_walk_cursor_for_test(bool on) {
-  const bool old = g_cursorOn;
-  g_cursorOn = on;
-  return old;
-}
-
-int qb_search_at_cursor(QbDatabase& db, const uint8_t* key, const QbPosition& last) {
-  if (!in_quick_read(db) || db.lastStatus != 0 || !root_sound(db)) return QB_SEARCH_CANNOT_TELL;
-  int child;
-  if (!search_ends_at(db, 0, last.rootPos, key, &child)) return QB_SEARCH_CANNOT_TELL;
-  // The same page loads as the full search's, in the same order.
-  int is = qb_load_index_page(db, child, -1);
-  if (is < 0) return db.lastStatus;
-  if (!search_ends_at(db, is, last.indexPos, key, &child)) return QB_SEARCH_CANNOT_TELL;
-  int ds = qb_load_data_page(db, child, -1);
-  if (ds < 0) return db.lastStatus;
-  if (!scan_ends_at(db, ds, last.dataPos, key)) return QB_SEARCH_CANNOT_TELL;
-  qb_set_position(db, QbPosition{last.rootPos, static_cast<short>(is), last.indexPos,
-                                 static_cast<short>(ds), last.dataPos});
-  return 0;
 }
 
 // Reloads the index page of a position by number (its slot is only a hint).

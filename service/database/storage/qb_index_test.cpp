@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "qb_bytes_internal.h"
 #include "qb_datafile_internal.h"
@@ -268,6 +270,29 @@ TEST(IndexTreeNumeric, NumericKeysCompareAsUnsignedNumbers) {
   EXPECT_EQ(0, qb_delete_key(db, nullptr, &two));
   EXPECT_EQ(4, qbgetnrecs(h));
   qbclosedatabase(h);
+}
+
+// Key bytes compare in unsigned byte order at every length a key can have,
+// whichever byte differs first (the runtime's memcmp is the reference).
+TEST(IndexTreeKeys, ByteKeysCompareAsUnsignedBytesAtEveryLengthAndPosition) {
+  auto sign = [](int c) { return (c > 0) - (c < 0); };
+  for (int n = 1; n <= QBFILE_MAX_KEY_LENGTH; ++n) {
+    std::vector<uint8_t> a(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) a[static_cast<size_t>(i)] = static_cast<uint8_t>(0x30 + i);
+    EXPECT_EQ(0, qb_compare_bytes(a.data(), a.data(), n)) << n;
+    for (int at = 0; at < n; ++at) {
+      for (uint8_t to : {uint8_t{0x00}, uint8_t{0x2F}, uint8_t{0x80}, uint8_t{0xFF}}) {
+        std::vector<uint8_t> b = a;
+        b[static_cast<size_t>(at)] = to;
+        if (at + 1 < n) b[static_cast<size_t>(n - 1)] ^= 0x55;  // later bytes must not count
+        EXPECT_EQ(sign(std::memcmp(a.data(), b.data(), static_cast<size_t>(n))),
+                  qb_compare_bytes(a.data(), b.data(), n))
+            << "length " << n << ", byte " << at << " set to " << int{to};
+        EXPECT_EQ(sign(std::memcmp(b.data(), a.data(), static_cast<size_t>(n))),
+                  qb_compare_bytes(b.data(), a.data(), n));
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -9,10 +9,11 @@
 
 namespace {
 // The budget holds the memo's own tables too: the page index, the staging
-// buffer of runs (up to 32 pages) and, per page, its entry and the heap's
-// bookkeeping of its buffer.
+// buffer of runs and, per page, its entry and the heap's bookkeeping of its
+// buffer.
 size_t pages_within(size_t budget, int pageSize) {
-  const size_t fixed = (QBFILE_MAX_PAGES + 1) * sizeof(int) + 32 * static_cast<size_t>(pageSize);
+  const size_t fixed = (QBFILE_MAX_PAGES + 1) * sizeof(int) +
+                       size_t{kQbPageMemoRunPages} * static_cast<size_t>(pageSize);
   const size_t perPage = static_cast<size_t>(pageSize) + 96;
   return std::max<size_t>(8, budget > fixed ? (budget - fixed) / perPage : 0);
 }
@@ -58,6 +59,15 @@ void QbPageMemo::linkNewest(int e) {
   if (oldest_ < 0) oldest_ = e;
 }
 
+void QbPageMemo::linkOldest(int e) {
+  Entry& x = entries_[e];
+  x.newer = oldest_;
+  x.older = -1;
+  if (oldest_ >= 0) entries_[oldest_].older = e;
+  oldest_ = e;
+  if (newest_ < 0) newest_ = e;
+}
+
 void QbPageMemo::release(int e) {
   Entry& x = entries_[e];
   if (!x.deferred) unlink(e);
@@ -81,7 +91,9 @@ int QbPageMemo::place(int page) {
     entries_[e].bytes.assign(static_cast<size_t>(pageSize_), 0);
   } else if (oldest_ >= 0) {
     e = oldest_;
-    if (ordered(entries_[e].page)) ordered_[entries_[e].page] = 0;  // read afresh next time
+    const int gone = entries_[e].page;  // read afresh next time
+    if (ordered(gone)) ordered_[gone] = 0;
+    if (gone == walkRun.indexPage || gone == walkRun.dataPage) walkRun = WalkRun{};
     release(e);
     spare_.pop_back();
   } else {
@@ -102,16 +114,18 @@ bool QbPageMemo::takeInto(int page, std::vector<unsigned char>& slot, bool* defe
   return true;
 }
 
-bool QbPageMemo::keepSlot(int page, std::vector<unsigned char>& slot, bool deferred) {
+bool QbPageMemo::keepSlot(int page, std::vector<unsigned char>& slot, bool deferred,
+                          bool wantedSoon) {
   if (page < 0 || page >= static_cast<int>(where_.size()) ||
       slot.size() != static_cast<size_t>(pageSize_))
     return false;
   int e = place(page);
   if (e < 0) return false;
   if (deferred && ordered(page)) ordered_[page] = 0;
+  if (deferred && (page == walkRun.indexPage || page == walkRun.dataPage)) walkRun = WalkRun{};
   entries_[e].bytes.swap(slot);
   entries_[e].deferred = deferred;
-  if (!deferred) linkNewest(e);
+  if (!deferred) wantedSoon ? linkNewest(e) : linkOldest(e);
   return true;
 }
 
@@ -127,6 +141,7 @@ bool QbPageMemo::keepClean(int page, const uint8_t* bytes) {
 
 void QbPageMemo::forget(int page) {
   if (ordered(page)) ordered_[page] = 0;
+  if (page == walkRun.indexPage || page == walkRun.dataPage) walkRun = WalkRun{};
   int e = entryOf(page);
   if (e >= 0) release(e);
 }
@@ -156,6 +171,7 @@ void QbPageMemo::clear() {
   newest_ = oldest_ = -1;
   allocationPending = false;
   ordered_.clear();
+  walkRun = WalkRun{};
 }
 
 std::vector<int> QbPageMemo::deferredPages() const {

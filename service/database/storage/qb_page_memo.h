@@ -32,6 +32,9 @@
 #include <vector>
 
 constexpr size_t kQbPageMemoBudget = size_t{64} << 20;  // bytes per database
+// The longest run of pages the page store reads or writes at once, through
+// the memo's staging buffer.
+constexpr int kQbPageMemoRunPages = 64;
 size_t qb_set_page_memo_budget_for_test(size_t bytes);
 
 class QbPageMemo {
@@ -48,8 +51,12 @@ class QbPageMemo {
   bool takeInto(int page, std::vector<unsigned char>& slot, bool* deferred);
   // A page leaving a cache slot comes here by exchanging buffers: clean, or
   // deferred (changed). False when there is no room (every page held is
-  // deferred): the caller writes them out and asks again.
-  bool keepSlot(int page, std::vector<unsigned char>& slot, bool deferred);
+  // deferred): the caller writes them out and asks again. A clean page
+  // wanted again soon (an index page) counts as the most recently used; any
+  // other (a data page, just read through) as the least, so that a walk over
+  // more pages than the memo holds drops the pages behind it, not the pages
+  // read ahead that it has yet to reach.
+  bool keepSlot(int page, std::vector<unsigned char>& slot, bool deferred, bool wantedSoon);
   // A copy of the page as it is on disk (pages read ahead, freed pages);
   // false when there is no room.
   bool keepClean(int page, const uint8_t* bytes);
@@ -64,6 +71,21 @@ class QbPageMemo {
     return page >= 0 && page < static_cast<int>(ordered_.size()) && ordered_[page];
   }
   void setOrdered(int page);
+
+  // The walk's run of entries on one data page (qb_walk_cursor.cpp): the
+  // search from the root for the key of any entry from the one before `at`
+  // up to `limit` (exclusive) ends where it lies, by the root's entry at
+  // rootPos and the index page's at indexPos; `at` is the entry the walk
+  // delivers next. None while dataPage is 0; forgotten with the pages.
+  struct WalkRun {
+    int rootPos = 0;
+    int indexPage = 0;
+    int indexPos = 0;
+    int dataPage = 0;
+    int at = 0;
+    int limit = 0;
+  };
+  WalkRun walkRun;
 
   // Forgets every page; the buffers stay for the next quick mode, since
   // memory that is new to the process costs far more than reusing it.
@@ -98,6 +120,7 @@ class QbPageMemo {
   int place(int page);  // an entry for the page, -1 when full of deferred pages
   void unlink(int e);
   void linkNewest(int e);
+  void linkOldest(int e);
   void release(int e);
 
   int pageSize_;

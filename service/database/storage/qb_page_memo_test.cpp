@@ -32,7 +32,7 @@ TEST(PageMemo, CleanPagesGoInTheOrderOfUseDeferredOnesStay) {
   EXPECT_FALSE(deferred);
   EXPECT_EQ(memo_page(1), slot);
   EXPECT_FALSE(memo.holds(1));
-  ASSERT_TRUE(memo.keepSlot(1, slot, false));
+  ASSERT_TRUE(memo.keepSlot(1, slot, false, true));
   EXPECT_EQ(512u, slot.size());
   ASSERT_TRUE(memo.keepClean(9, memo_page(9).data()));
   EXPECT_FALSE(memo.holds(2)) << "the least recently used page goes";
@@ -42,11 +42,11 @@ TEST(PageMemo, CleanPagesGoInTheOrderOfUseDeferredOnesStay) {
   // Deferred pages are never evicted: with all eight deferred there is no room.
   for (int p = 11; p <= 18; ++p) {
     slot = memo_page(p);
-    ASSERT_TRUE(memo.keepSlot(p, slot, true));
+    ASSERT_TRUE(memo.keepSlot(p, slot, true, true));
   }
   EXPECT_EQ(8u, memo.pageCount());
   slot = memo_page(19);
-  EXPECT_FALSE(memo.keepSlot(19, slot, true));
+  EXPECT_FALSE(memo.keepSlot(19, slot, true, true));
   EXPECT_EQ(memo_page(19), slot) << "a refused page stays with the slot";
   EXPECT_FALSE(memo.keepClean(20, memo_page(20).data()));
   EXPECT_EQ((std::vector<int>{11, 12, 13, 14, 15, 16, 17, 18}), memo.deferredPages());
@@ -61,6 +61,28 @@ TEST(PageMemo, CleanPagesGoInTheOrderOfUseDeferredOnesStay) {
   memo.clear();
   EXPECT_EQ(0u, memo.pageCount());
   EXPECT_FALSE(memo.holds(11));
+}
+
+TEST(PageMemo, DataPagesBackFromASlotGoBeforePagesReadAhead) {
+  QbPageMemo memo(512, 8 * 512);  // eight pages
+  std::vector<uint8_t> slot(512);
+  bool deferred = false;
+  for (int p = 1; p <= 8; ++p) ASSERT_TRUE(memo.keepClean(p, memo_page(p).data()));
+  // Pages 3 (a data page) and 4 (an index page) are read through slots.
+  for (int p : {3, 4}) {
+    ASSERT_TRUE(memo.takeInto(p, slot, &deferred));
+    ASSERT_TRUE(memo.keepSlot(p, slot, false, p == 4));
+  }
+  // Pages read ahead now push out the data page first, then the oldest
+  // pages read ahead; the index page stays longest.
+  ASSERT_TRUE(memo.keepClean(9, memo_page(9).data()));
+  EXPECT_FALSE(memo.holds(3));
+  ASSERT_TRUE(memo.keepClean(10, memo_page(10).data()));
+  EXPECT_FALSE(memo.holds(1));
+  for (int p = 11; p <= 15; ++p) ASSERT_TRUE(memo.keepClean(p, memo_page(p).data()));
+  EXPECT_TRUE(memo.holds(4));
+  EXPECT_FALSE(memo.holds(8));
+  EXPECT_EQ(memo_page(4), std::vector<uint8_t>(memo.bytes(4), memo.bytes(4) + 512));
 }
 
 // Records of a small page size and cache, so that a few hundred of them

@@ -43,28 +43,16 @@ bool new_page(std::vector<unsigned char>& page, int size) {
 
 }  // namespace
 
-QbPosition qb_get_position(const QbDatabase& db) {
-  return QbPosition{db.position[0], db.position[1], db.position[2], db.position[3], db.position[4]};
-}
-void qb_set_position(QbDatabase& db, const QbPosition& p) {
-  db.position[0] = p.rootPos;
-  db.position[1] = p.indexSlot;
-  db.position[2] = p.indexPos;
-  db.position[3] = p.dataSlot;
-  db.position[4] = p.dataPos;
-}
 
 short qb_version(const QbDatabase& db) { return get16(db.header + QBFILE_HDR_VERSION); }
 short qb_page_size(const QbDatabase& db) { return get16(db.header + QBFILE_HDR_PAGE_SIZE); }
 short qb_header_key_length(const QbDatabase& db) {
   return get16(db.header + QBFILE_HDR_KEY_LENGTH);
 }
-short qb_page_count(const QbDatabase& db) { return get16(db.header + QBFILE_HDR_PAGE_COUNT); }
 short qb_free_head(const QbDatabase& db) {
   short p = get16(db.header + QBFILE_HDR_FREE_LIST);
   return valid_free_head(db, p) ? p : -1;
 }
-int32_t qb_record_count(const QbDatabase& db) { return get32(db.header + QBFILE_HDR_RECORD_COUNT); }
 int32_t qb_user_version(const QbDatabase& db) { return get32(db.header + QBFILE_HDR_USER_VERSION); }
 int32_t qb_update_version(const QbDatabase& db) {
   return get32(db.header + QBFILE_HDR_UPDATE_VERSION);
@@ -77,13 +65,7 @@ void qb_set_record_count(QbDatabase& db, int32_t n) {
 void qb_set_update_version(QbDatabase& db, int32_t v) {
   put32(db.header + QBFILE_HDR_UPDATE_VERSION, v);
 }
-short qb_key_offset(const QbDatabase& db) { return db.keyKind == 1 ? 2 : db.objectIdOffset; }
-int qb_entry_header_length(const QbDatabase& db) { return qb_key_offset(db) + db.keyLength; }
 
-int qb_buffer_size(const QbDatabase& db) {
-  return db.slots.empty() ? 0 : static_cast<int>(db.slots[0].buffer.size());
-}
-uint8_t* qb_slot_page(QbDatabase& db, int slot) { return db.slots[slot].buffer.data(); }
 void qb_mark_dirty(QbDatabase& db, int slot) { db.slots[slot].dirty = 1; }
 
 short qb_fail(QbDatabase& db, short code) {
@@ -95,9 +77,6 @@ bool qb_has_file(const QbDatabase& db) {
   return db.file != nullptr && db.file != INVALID_HANDLE_VALUE;
 }
 
-int qb_page_used(const uint8_t* page) {
-  return static_cast<uint16_t>(get16(page + QBFILE_PAGE_USED));
-}
 void qb_set_page_used(uint8_t* page, int used) { put16(page + QBFILE_PAGE_USED, used); }
 
 int qb_slot_count_for(short cacheSetting) {
@@ -179,7 +158,7 @@ int qb_store_init(QbDatabase& db, const wchar_t* path, short pageSize, short key
 // A quick read takes the pages after a missing one along in the same read
 // (the file cannot change meanwhile): a walk, and finds over a file read for
 // the first time, cost one file read per run instead of one per page.
-constexpr int kReadAheadPages = 16;
+constexpr int kReadAheadPages = kQbPageMemoRunPages;
 
 // Reads the page into out through the memo of a quick read, with the pages
 // after it that the memo lacks; false when that read failed (the caller
@@ -314,10 +293,12 @@ static void write_in_flush_order(QbDatabase& db, bool withDataSlots);
 static bool move_victim_to_memo(QbDatabase& db, int victim) {
   QbCacheSlot& v = db.slots[victim];
   if (!memo_of(db) || v.page < 1 || v.page >= qb_page_count(db)) return false;
-  if (!db.memo->keepSlot(v.page, v.buffer, v.dirty != 0)) {
+  const bool indexPage = victim < db.firstDataSlot;
+  if (!db.memo->keepSlot(v.page, v.buffer, v.dirty != 0, indexPage)) {
     if (!v.dirty) return true;  // the file has it
     write_in_flush_order(db, false);
-    if (db.lastStatus != 0 || !db.memo->keepSlot(v.page, v.buffer, v.dirty != 0)) return false;
+    if (db.lastStatus != 0 || !db.memo->keepSlot(v.page, v.buffer, v.dirty != 0, indexPage))
+      return false;
   }
   v.dirty = 0;
   return true;
@@ -563,6 +544,7 @@ int qb_ensure_open(QbDatabase& db, short mode) {
 
 // Consecutive pages go to the file in one write of at most this many.
 constexpr size_t kWriteRunPages = 32;
+static_assert(kWriteRunPages <= kQbPageMemoRunPages, "the staging buffer holds a run");
 
 // Writes the deferred pages of the memo that pass the test, in page order;
 // each that reaches the disk is clean from then on, a failed write leaves

@@ -24,6 +24,23 @@ uint32_t bench_key(int i);
 // The 20-digit object id (zero-terminated) and the text of a key number.
 void bench_object_id(uint32_t key, char out[kBenchObjectIdLength + 1]);
 void bench_text(uint32_t key, uint8_t out[kBenchTextLength]);
+// True when the n bytes are equal (eight at a time: the C runtime's memcmp
+// is a byte loop under Wine).
+inline bool bench_equal(const void* a, const void* b, int n) {
+  const unsigned char* x = static_cast<const unsigned char*>(a);
+  const unsigned char* y = static_cast<const unsigned char*>(b);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t u, v;
+    __builtin_memcpy(&u, x + i, 8);
+    __builtin_memcpy(&v, y + i, 8);
+    if (u != v) return false;
+  }
+  for (; i < n; ++i)
+    if (x[i] != y[i]) return false;
+  return true;
+}
+
 // The 22 key bytes: class id, then the object id.
 void bench_key_bytes(uint32_t key, uint8_t out[kBenchKeyLength]);
 
@@ -64,6 +81,27 @@ class BenchWalk {
 
 // Prints the message and ends the program with exit code 1.
 [[noreturn]] void bench_fail(const char* format, ...);
+
+// Writes the file's data from the system's file cache to the disk (outside
+// any timing, after the inserts on every side), so that the system does not
+// write it out in the background while reads are timed.
+void bench_settle_file(const std::wstring& path);
+
+// Finds and walks change nothing, so each is timed kBenchReadRuns times on
+// every side, and the best rate counts: on a shared machine other programs
+// slow single runs down by up to a half, at random. Each run is a quick read
+// (a transaction) of its own, starting with nothing of the file in memory
+// but what the system's file cache holds.
+constexpr int kBenchReadRuns = 3;
+template <typename Run>
+double bench_best_rate(Run run) {
+  double best = 0;
+  for (int i = 0; i < kBenchReadRuns; ++i) {
+    const double rate = run();
+    if (rate > best) best = rate;
+  }
+  return best;
+}
 
 // Records per second of the three operations on one side.
 struct BenchRates {

@@ -76,7 +76,7 @@ class RecordMaker {
 void check_record(const char* got, long gotLength, RecordMaker& want, uint32_t key,
                   const char* what) {
   if (!got) bench_fail("%s: no record for key %u", what, key);
-  if (gotLength != want.length() || std::memcmp(got, want.record(key), want.length()) != 0)
+  if (gotLength != want.length() || !bench_equal(got, want.record(key), want.length()))
     bench_fail("%s: the record of key %u differs from the one stored", what, key);
 }
 
@@ -105,35 +105,41 @@ BenchRates bench_engine(const std::wstring& path, const BenchWorkload& w) {
   expect_ok(qbendquick(db.h), "qbendquick after the inserts");
   r.insert = w.n / (bench_now() - t0);
   if (qbgetnrecs(db.h) != w.n) bench_fail("%ld records stored, not %d", qbgetnrecs(db.h), w.n);
+  bench_settle_file(path);
 
-  t0 = bench_now();
-  expect_ok(qbbeginquickread(db.h), "qbbeginquickread");
-  BenchFindOrder order(w);
-  for (int i = 0; i < w.n; ++i) {
-    uint32_t key = bench_key(order.next());
-    char id[kBenchObjectIdLength + 1];
-    bench_object_id(key, id);
-    qbrecbuf got = qbfindrec(db.h, kBenchClassId, id, 0);
-    check_record(got, got ? record_length(got) : 0, maker, key, "qbfindrec");
-    qbreleaserec(got);
-  }
-  expect_ok(qbendquick(db.h), "qbendquick after the finds");
-  r.find = w.n / (bench_now() - t0);
+  r.find = bench_best_rate([&] {
+    const double t = bench_now();
+    expect_ok(qbbeginquickread(db.h), "qbbeginquickread");
+    BenchFindOrder order(w);
+    for (int i = 0; i < w.n; ++i) {
+      uint32_t key = bench_key(order.next());
+      char id[kBenchObjectIdLength + 1];
+      bench_object_id(key, id);
+      qbrecbuf got = qbfindrec(db.h, kBenchClassId, id, 0);
+      check_record(got, got ? record_length(got) : 0, maker, key, "qbfindrec");
+      qbreleaserec(got);
+    }
+    expect_ok(qbendquick(db.h), "qbendquick after the finds");
+    return w.n / (bench_now() - t);
+  });
 
-  t0 = bench_now();
-  expect_ok(qbbeginquickread(db.h), "qbbeginquickread");
-  BenchWalk walk(w);
-  for (qbrecbuf got = qbfirstrec(db.h); got;) {
-    uint32_t key = walk.step(reinterpret_cast<const uint8_t*>(got) + 2, "the walk");
-    check_record(got, record_length(got), maker, key, "the walk");
-    qbrecbuf next = qbnextrec(db.h, got);
-    qbreleaserec(got);
-    got = next;
-  }
-  expect_ok(qbgetlasterror(db.h), "the walk's last qbnextrec");
-  expect_ok(qbendquick(db.h), "qbendquick after the walk");
-  r.walk = w.n / (bench_now() - t0);
-  walk.finish("the walk");
+  r.walk = bench_best_rate([&] {
+    const double t = bench_now();
+    expect_ok(qbbeginquickread(db.h), "qbbeginquickread");
+    BenchWalk walk(w);
+    for (qbrecbuf got = qbfirstrec(db.h); got;) {
+      uint32_t key = walk.step(reinterpret_cast<const uint8_t*>(got) + 2, "the walk");
+      check_record(got, record_length(got), maker, key, "the walk");
+      qbrecbuf next = qbnextrec(db.h, got);
+      qbreleaserec(got);
+      got = next;
+    }
+    expect_ok(qbgetlasterror(db.h), "the walk's last qbnextrec");
+    expect_ok(qbendquick(db.h), "qbendquick after the walk");
+    const double rate = w.n / (bench_now() - t);
+    walk.finish("the walk");
+    return rate;
+  });
   return r;
 }
 
@@ -160,31 +166,37 @@ BenchRates bench_tilsa(const std::wstring& path, const BenchWorkload& w) {
   }
   expect(t.endLock(), "endLock after the inserts");
   r.insert = w.n / (bench_now() - t0);
+  bench_settle_file(path);
 
-  t0 = bench_now();
-  expect(t.lockForRead(), "lockForRead");
-  BenchFindOrder order(w);
-  for (int i = 0; i < w.n; ++i) {
-    uint32_t key = bench_key(order.next());
-    char id[kBenchObjectIdLength + 1];
-    bench_object_id(key, id);
-    expect(t.fetchEqualRec(kBenchClassId, id), "fetchEqualRec");
-    check_record(t.curRecPtr(), t.curRecSize(), maker, key, "CTilsa::fetchEqualRec");
-  }
-  expect(t.endLock(), "endLock after the finds");
-  r.find = w.n / (bench_now() - t0);
+  r.find = bench_best_rate([&] {
+    const double t0 = bench_now();
+    expect(t.lockForRead(), "lockForRead");
+    BenchFindOrder order(w);
+    for (int i = 0; i < w.n; ++i) {
+      uint32_t key = bench_key(order.next());
+      char id[kBenchObjectIdLength + 1];
+      bench_object_id(key, id);
+      expect(t.fetchEqualRec(kBenchClassId, id), "fetchEqualRec");
+      check_record(t.curRecPtr(), t.curRecSize(), maker, key, "CTilsa::fetchEqualRec");
+    }
+    expect(t.endLock(), "endLock after the finds");
+    return w.n / (bench_now() - t0);
+  });
 
-  t0 = bench_now();
-  expect(t.lockForRead(), "lockForRead");
-  BenchWalk walk(w);
-  for (bool more = t.fetchFirstRec(); more; more = t.fetchNextRec()) {
-    const char* got = t.curRecPtr();
-    uint32_t key = walk.step(reinterpret_cast<const uint8_t*>(got) + 2, "the CTilsa walk");
-    check_record(got, t.curRecSize(), maker, key, "the CTilsa walk");
-  }
-  if (t.getStatus() != 0) bench_fail("CTilsa::fetchNextRec failed (status %d)", t.getStatus());
-  expect(t.endLock(), "endLock after the walk");
-  r.walk = w.n / (bench_now() - t0);
-  walk.finish("the CTilsa walk");
+  r.walk = bench_best_rate([&] {
+    const double t0 = bench_now();
+    expect(t.lockForRead(), "lockForRead");
+    BenchWalk walk(w);
+    for (bool more = t.fetchFirstRec(); more; more = t.fetchNextRec()) {
+      const char* got = t.curRecPtr();
+      uint32_t key = walk.step(reinterpret_cast<const uint8_t*>(got) + 2, "the CTilsa walk");
+      check_record(got, t.curRecSize(), maker, key, "the CTilsa walk");
+    }
+    if (t.getStatus() != 0) bench_fail("CTilsa::fetchNextRec failed (status %d)", t.getStatus());
+    expect(t.endLock(), "endLock after the walk");
+    const double rate = w.n / (bench_now() - t0);
+    walk.finish("the CTilsa walk");
+    return rate;
+  });
   return r;
 }

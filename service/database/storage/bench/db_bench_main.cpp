@@ -2,7 +2,8 @@
 // CTilsa beside SQLite (a rowid table and a WITHOUT ROWID table) for 10,000,
 // 100,000 and 400,000 records (or the counts given), as a table of records
 // per second with the ratio engine / SQLite (the better of SQLite's two
-// tables) and the targets; then the peak working set. Run by hand (x64 under
+// tables) and the targets; then the peak working set. Finds and walks are
+// the best of kBenchReadRuns runs on every side. Run by hand (x64 under
 // Wine: scripts/wine-run build/x64/bin/database_bench.exe); never by ctest.
 #include <cstdio>
 #include <cstdlib>
@@ -86,8 +87,10 @@ int main(int argc, char** argv) {
   const std::wstring base = std::wstring(folder) + L"\\database_bench";
 
   const bool sqlite = bench_sqlite_available() && !engineOnly;
-  std::printf("database_bench: 22-byte keys, 100-byte fixed texts, page size 4096, x%d\n",
-              static_cast<int>(sizeof(void*) * 8));
+  std::printf(
+      "database_bench: 22-byte keys, 100-byte fixed texts, page size 4096, x%d; finds and walks: "
+      "the best of %d runs on every side\n",
+      static_cast<int>(sizeof(void*) * 8), kBenchReadRuns);
   if (sqlite) {
     std::printf("SQLite %s (SQLITE_WIN32_NO_OVERLAPPED, default cache, synchronous off)\n",
                 bench_sqlite_version());

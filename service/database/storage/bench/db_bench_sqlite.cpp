@@ -57,9 +57,9 @@ void check_row(sqlite3_stmt* s, uint32_t key, const char* what) {
   bench_key_bytes(key, k);
   bench_text(key, v);
   if (sqlite3_column_bytes(s, 0) != kBenchKeyLength ||
-      std::memcmp(sqlite3_column_blob(s, 0), k, kBenchKeyLength) != 0 ||
+      !bench_equal(sqlite3_column_blob(s, 0), k, kBenchKeyLength) ||
       sqlite3_column_bytes(s, 1) != kBenchTextLength ||
-      std::memcmp(sqlite3_column_blob(s, 1), v, kBenchTextLength) != 0)
+      !bench_equal(sqlite3_column_blob(s, 1), v, kBenchTextLength))
     bench_fail("SQLite %s: the row of key %u differs from the one stored", what, key);
 }
 
@@ -106,32 +106,38 @@ BenchRates bench_sqlite(const std::wstring& widePath, const BenchWorkload& w, bo
           sqlite3_reset(s);
         }
       });
-  r.find =
-      timed_phase(path, w, "SELECT k, v FROM t WHERE k = ?", [&](Connection& c, sqlite3_stmt* s) {
-        BenchFindOrder order(w);
-        for (int i = 0; i < w.n; ++i) {
-          const uint32_t key = bench_key(order.next());
-          uint8_t k[kBenchKeyLength];
-          bench_key_bytes(key, k);
-          sqlite3_bind_blob(s, 1, k, kBenchKeyLength, SQLITE_STATIC);
-          if (sqlite3_step(s) != SQLITE_ROW) c.fail("find: no row");
-          check_row(s, key, "find");
-          sqlite3_reset(s);
-        }
-      });
-  BenchWalk walk(w);
-  r.walk =
-      timed_phase(path, w, "SELECT k, v FROM t ORDER BY k", [&](Connection& c, sqlite3_stmt* s) {
-        int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-          if (sqlite3_column_bytes(s, 0) != kBenchKeyLength)
-            bench_fail("SQLite walk: a key of another length");
-          const uint8_t* k = static_cast<const uint8_t*>(sqlite3_column_blob(s, 0));
-          check_row(s, walk.step(k, "SQLite walk"), "walk");
-        }
-        if (rc != SQLITE_DONE) c.fail("walk");
-      });
-  walk.finish("SQLite walk");
+  bench_settle_file(widePath);
+  r.find = bench_best_rate([&] {
+    return timed_phase(path, w, "SELECT k, v FROM t WHERE k = ?",
+                       [&](Connection& c, sqlite3_stmt* s) {
+                         BenchFindOrder order(w);
+                         for (int i = 0; i < w.n; ++i) {
+                           const uint32_t key = bench_key(order.next());
+                           uint8_t k[kBenchKeyLength];
+                           bench_key_bytes(key, k);
+                           sqlite3_bind_blob(s, 1, k, kBenchKeyLength, SQLITE_STATIC);
+                           if (sqlite3_step(s) != SQLITE_ROW) c.fail("find: no row");
+                           check_row(s, key, "find");
+                           sqlite3_reset(s);
+                         }
+                       });
+  });
+  r.walk = bench_best_rate([&] {
+    BenchWalk walk(w);
+    const double rate =
+        timed_phase(path, w, "SELECT k, v FROM t ORDER BY k", [&](Connection& c, sqlite3_stmt* s) {
+          int rc;
+          while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            if (sqlite3_column_bytes(s, 0) != kBenchKeyLength)
+              bench_fail("SQLite walk: a key of another length");
+            const uint8_t* k = static_cast<const uint8_t*>(sqlite3_column_blob(s, 0));
+            check_row(s, walk.step(k, "SQLite walk"), "walk");
+          }
+          if (rc != SQLITE_DONE) c.fail("walk");
+        });
+    walk.finish("SQLite walk");
+    return rate;
+  });
   DeleteFileW(widePath.c_str());
   return r;
 }

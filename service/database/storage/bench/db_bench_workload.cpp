@@ -21,20 +21,34 @@ uint32_t bench_key(int i) {
   return static_cast<uint32_t>(i) * kKeyFactor ^ kKeyMask;
 }
 
+// The checks of every record build the expected key and text anew, on
+// every side alike; they are written to cost little, so that the rates
+// measure the databases more than the benchmark's own work.
+
 void bench_object_id(uint32_t key, char out[kBenchObjectIdLength + 1]) {
-  // By hand: a printf of the C runtime would cost more than a find.
-  for (int i = kBenchObjectIdLength - 1; i >= 0; --i) {
-    out[i] = static_cast<char>('0' + key % 10);
-    key /= 10;
+  // Twenty digits, leading zeros first (a 32-bit key has at most ten), two
+  // at a time: a printf of the C runtime would cost more than a find.
+  static const char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  std::memset(out, '0', kBenchObjectIdLength - 10);
+  for (int i = kBenchObjectIdLength - 2; i >= kBenchObjectIdLength - 10; i -= 2) {
+    std::memcpy(out + i, kPairs + 2 * (key % 100), 2);
+    key /= 100;
   }
   out[kBenchObjectIdLength] = 0;
 }
 
 void bench_text(uint32_t key, uint8_t out[kBenchTextLength]) {
-  // Cheap and different for every key: the key's 32 bits, shifted, as letters.
-  uint64_t x = key * 0x9E3779B97F4A7C15ull;
-  for (int i = 0; i < kBenchTextLength; ++i)
-    out[i] = static_cast<uint8_t>('A' + ((x >> (i % 60)) & 15));
+  // Different for every key: the sixteen 4-bit digits of a 64-bit mix of
+  // the key, as the letters A to P, over and over.
+  const uint64_t x = key * 0x9E3779B97F4A7C15ull;
+  uint8_t letters[16];
+  for (int i = 0; i < 16; ++i) letters[i] = static_cast<uint8_t>('A' + ((x >> (4 * i)) & 15));
+  int at = 0;
+  for (; at + 16 <= kBenchTextLength; at += 16) std::memcpy(out + at, letters, 16);
+  std::memcpy(out + at, letters, kBenchTextLength - at);
 }
 
 void bench_key_bytes(uint32_t key, uint8_t out[kBenchKeyLength]) {
@@ -77,6 +91,15 @@ uint32_t BenchWalk::step(const uint8_t key[kBenchKeyLength], const char* what) {
 
 void BenchWalk::finish(const char* what) const {
   if (walked_ != n_) bench_fail("%s: %d records, not %d", what, walked_, n_);
+}
+
+void bench_settle_file(const std::wstring& path) {
+  HANDLE f = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) bench_fail("cannot open the file to write it to the disk");
+  const bool flushed = FlushFileBuffers(f) != 0;
+  CloseHandle(f);
+  if (!flushed) bench_fail("cannot write the file to the disk");
 }
 
 void bench_fail(const char* format, ...) {

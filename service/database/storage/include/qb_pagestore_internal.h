@@ -37,29 +37,48 @@ struct QbPosition {
   short dataSlot;
   short dataPos;
 };
-QbPosition qb_get_position(const QbDatabase& db);
-void qb_set_position(QbDatabase& db, const QbPosition& p);
+inline QbPosition qb_get_position(const QbDatabase& db) {
+  return QbPosition{db.position[0], db.position[1], db.position[2], db.position[3], db.position[4]};
+}
+inline void qb_set_position(QbDatabase& db, const QbPosition& p) {
+  db.position[0] = p.rootPos;
+  db.position[1] = p.indexSlot;
+  db.position[2] = p.indexPos;
+  db.position[3] = p.dataSlot;
+  db.position[4] = p.dataPos;
+}
 
 // Header image fields.
 short qb_version(const QbDatabase& db);
 short qb_page_size(const QbDatabase& db);
 short qb_header_key_length(const QbDatabase& db);
-short qb_page_count(const QbDatabase& db);
+inline short qb_page_count(const QbDatabase& db) {
+  return qbbytes::get16(db.header + QBFILE_HDR_PAGE_COUNT);
+}
 short qb_free_head(const QbDatabase& db);  // -1 for none; damaged values count as -1
-int32_t qb_record_count(const QbDatabase& db);
+inline int32_t qb_record_count(const QbDatabase& db) {
+  return qbbytes::get32(db.header + QBFILE_HDR_RECORD_COUNT);
+}
 int32_t qb_user_version(const QbDatabase& db);
 int32_t qb_update_version(const QbDatabase& db);
 void qb_set_page_count(QbDatabase& db, short n);
 void qb_set_free_head(QbDatabase& db, short page);
 void qb_set_record_count(QbDatabase& db, int32_t n);
 void qb_set_update_version(QbDatabase& db, int32_t v);
-short qb_key_offset(const QbDatabase& db);
+inline short qb_key_offset(const QbDatabase& db) {
+  return db.keyKind == 1 ? 2 : db.objectIdOffset;
+}
 // h: key offset + key length, where a long entry's trailer starts.
-int qb_entry_header_length(const QbDatabase& db);
+inline int qb_entry_header_length(const QbDatabase& db) { return qb_key_offset(db) + db.keyLength; }
 
 // Slots.
-int qb_buffer_size(const QbDatabase& db);  // P of the page buffers
-uint8_t* qb_slot_page(QbDatabase& db, int slot);
+// P of the page buffers.
+inline int qb_buffer_size(const QbDatabase& db) {
+  return db.slots.empty() ? 0 : static_cast<int>(db.slots[0].buffer.size());
+}
+inline uint8_t* qb_slot_page(QbDatabase& db, int slot) {
+  return db.slots[static_cast<size_t>(slot)].buffer.data();
+}
 void qb_mark_dirty(QbDatabase& db, int slot);
 // Sets the status (when it is still 0) and answers code.
 short qb_fail(QbDatabase& db, short code);
@@ -123,7 +142,9 @@ void qb_free_page(QbDatabase& db, int slot);
 // Moves the bytes from oldPos to the end of the used bytes to newPos, zeroes
 // what is freed at the end and marks the slot dirty.
 void qb_shift_page(QbDatabase& db, int slot, int newPos, int oldPos);
-int qb_page_used(const uint8_t* page);
+inline int qb_page_used(const uint8_t* page) {
+  return static_cast<uint16_t>(qbbytes::get16(page + QBFILE_PAGE_USED));
+}
 void qb_set_page_used(uint8_t* page, int used);
 
 // User types in page 0.
