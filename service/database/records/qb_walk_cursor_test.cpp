@@ -213,12 +213,12 @@ TEST_F(WalkCursor, ChainsAttachmentsFiltersAndASmallMemoAnswerAsTheSearchFromThe
     layout_.keyKind = keyKind;
     const std::vector<uint8_t> bytes = make_file(4, 5);
     ASSERT_FALSE(HasFailure());
+    const std::string kind = "key kind " + std::to_string(keyKind);
     filtered_out_.clear();
-    expect_same(bytes, 0, "key kind " + std::to_string(keyKind) + ", no filter");
+    expect_same(bytes, 0, kind + ", no filter");
     for (int i = 3; i < kCursorRecords; i += 9) filtered_out_.push_back(cursor_object_id(i));
     for (int split : {0, 23})
-      expect_same(bytes, split,
-                  "key kind " + std::to_string(keyKind) + ", filter, split " + std::to_string(split));
+      expect_same(bytes, split, kind + ", filter, split " + std::to_string(split));
   }
 }
 
