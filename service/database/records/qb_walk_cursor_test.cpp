@@ -11,8 +11,10 @@
 
 #include "qb_datafile_testutil.h"
 #include "qb_files.h"
+#include "qb_filters.h"
 #include "qb_frame_internal.h"
 #include "qb_index_internal.h"
+#include "qb_page_memo.h"
 #include "qb_records.h"
 
 namespace {
@@ -33,17 +35,33 @@ class WalkCursor : public ::testing::Test {
  protected:
   void SetUp() override {
     path_ = dir_.path(L"w.zan");
-    EngineDb t(path_);
-    QbDatabase& db = t.db();
-    ASSERT_EQ(0, qbbeginquickupdate(t.h));
-    for (int i = 0; i < kCursorRecords; ++i) {
-      std::vector<uint8_t> r = make_record(db, "AB", cursor_object_id(i), pattern_bytes(i, 150));
-      ASSERT_EQ(0, qb_store(db, r.data(), nullptr, 0));
-    }
-    ASSERT_EQ(0, qbendquick(t.h));
-    good_ = read_file_bytes(path_);
+    good_ = make_file(0, 0);
+    ASSERT_FALSE(HasFailure());
   }
-  void TearDown() override { qb_set_walk_cursor_for_test(true); }
+  void TearDown() override {
+    qb_set_walk_cursor_for_test(true);
+    qb_set_page_memo_budget_for_test(0);
+  }
+
+  // The records of the walk, every longEvery-th with a body too long for
+  // its data page (kept in a chain of pages) and every attachEvery-th with
+  // an attachment (0: none); answers the file's bytes.
+  std::vector<uint8_t> make_file(int longEvery, int attachEvery) {
+    EngineDb t(path_, layout_);
+    QbDatabase& db = t.db();
+    EXPECT_EQ(0, qbbeginquickupdate(t.h));
+    for (int i = 0; i < kCursorRecords; ++i) {
+      const bool isLong = longEvery > 0 && i % longEvery == 0;
+      std::vector<uint8_t> r =
+          make_record(db, "AB", cursor_object_id(i), pattern_bytes(i, isLong ? 1500 : 150));
+      std::vector<uint8_t> attachment = pattern_bytes(i + 7, 40);
+      const bool attached = attachEvery > 0 && i % attachEvery == 0;
+      EXPECT_EQ(0, qb_store(db, r.data(), attached ? attachment.data() : nullptr,
+                            attached ? static_cast<int32_t>(attachment.size()) : 0));
+    }
+    EXPECT_EQ(0, qbendquick(t.h));
+    return read_file_bytes(path_);
+  }
 
   // Walks by key in a quick read, with finds, refused updates and deletes
   // and steps from an older record in between; every `split` steps the
@@ -52,7 +70,9 @@ class WalkCursor : public ::testing::Test {
   std::string script(const std::vector<uint8_t>& bytes, bool cursor, int split) {
     EXPECT_TRUE(write_file_bytes(path_, bytes));
     qb_set_walk_cursor_for_test(cursor);
-    EngineDb t(path_, DbLayout(), EngineDb::kLeaveFile);
+    EngineDb t(path_, layout_, EngineDb::kLeaveFile);
+    for (const std::string& id : filtered_out_)
+      EXPECT_EQ(0, qbsetfilter(t.h, 0, "<>", id.c_str(), static_cast<int>(id.size())));
     std::string log;
     log += "begin " + std::to_string(qbbeginquickread(t.h)) + "\n";
     char* older = nullptr;
@@ -103,6 +123,8 @@ class WalkCursor : public ::testing::Test {
 
   ScratchDir dir_;
   std::wstring path_;
+  DbLayout layout_;
+  std::vector<std::string> filtered_out_;  // object ids the walk's filter passes over
   std::vector<uint8_t> good_;
 };
 
@@ -178,6 +200,25 @@ TEST_F(WalkCursor, KeysOnTheWayLoweredIntoADataPageAnswerAsTheSearchFromTheRoot)
     for (int split : {0, 5})
       expect_same(bytes, split, (page == 1 ? "root" : "index") + std::string(" key lowered, split ") +
                                     std::to_string(split));
+  }
+}
+
+// Records whose bodies lie in chains of pages and records with attachments
+// (reading them takes pages through the data slots), a filter passing
+// records over, and a page memo of eight pages that drops pages while the
+// walk goes on, under both kinds of key.
+TEST_F(WalkCursor, ChainsAttachmentsFiltersAndASmallMemoAnswerAsTheSearchFromTheRoot) {
+  qb_set_page_memo_budget_for_test(8 * kCursorPage);
+  for (short keyKind : {1, 2}) {
+    layout_.keyKind = keyKind;
+    const std::vector<uint8_t> bytes = make_file(4, 5);
+    ASSERT_FALSE(HasFailure());
+    const std::string kind = "key kind " + std::to_string(keyKind);
+    filtered_out_.clear();
+    expect_same(bytes, 0, kind + ", no filter");
+    for (int i = 3; i < kCursorRecords; i += 9) filtered_out_.push_back(cursor_object_id(i));
+    for (int split : {0, 23})
+      expect_same(bytes, split, kind + ", filter, split " + std::to_string(split));
   }
 }
 

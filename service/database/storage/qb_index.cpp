@@ -149,26 +149,17 @@ int qb_search_data_page(QbDatabase& db, const uint8_t* key) {
   if (ds < 0) return db.lastStatus;
   p.dataSlot = static_cast<short>(ds);
   const int u = used(db, ds);
-  const uint8_t* entries = area(db, ds);
-  const int h = qb_entry_header_length(db);
-  const int keyOffset = qb_key_offset(db);
   int at = 0;
   int answer = 1;
   while (at < u) {
-    // A short entry is checked here as qb_entry_at checks it; a long one
-    // (negative size) by qb_entry_at itself.
-    int size = at + 2 <= u ? get16(entries + at) : 0;
-    if (size < h || size > db.pageCapacity || at + size > u) {
-      QbEntry e;
-      if (qb_entry_at(db, ds, at, &e) != 0) return qb_fail(db, QB_BAD_DATAFILE);
-      size = e.size;
-    }
-    int c = qb_compare_keys(db, entries + at + keyOffset, key);
+    QbEntry e;
+    if (qb_entry_at(db, ds, at, &e) != 0) return qb_fail(db, QB_BAD_DATAFILE);
+    int c = qb_compare_keys(db, qb_entry_key(db, ds, at), key);
     if (c >= 0) {
       answer = c == 0 ? 0 : 1;
       break;
     }
-    at += size;
+    at += e.size;
   }
   p.dataPos = static_cast<short>(at);
   qb_set_position(db, p);

@@ -68,6 +68,11 @@ void QbPageMemo::linkOldest(int e) {
   if (newest_ < 0) newest_ = e;
 }
 
+void QbPageMemo::dropFindings(int page) {
+  if (ordered(page)) ordered_[page] = 0;
+  if (page == walkRun.indexPage || page == walkRun.dataPage) walkRun = WalkRun{};
+}
+
 void QbPageMemo::release(int e) {
   Entry& x = entries_[e];
   if (!x.deferred) unlink(e);
@@ -91,9 +96,7 @@ int QbPageMemo::place(int page) {
     entries_[e].bytes.assign(static_cast<size_t>(pageSize_), 0);
   } else if (oldest_ >= 0) {
     e = oldest_;
-    const int gone = entries_[e].page;  // read afresh next time
-    if (ordered(gone)) ordered_[gone] = 0;
-    if (gone == walkRun.indexPage || gone == walkRun.dataPage) walkRun = WalkRun{};
+    dropFindings(entries_[e].page);  // read afresh next time
     release(e);
     spare_.pop_back();
   } else {
@@ -121,8 +124,7 @@ bool QbPageMemo::keepSlot(int page, std::vector<unsigned char>& slot, bool defer
     return false;
   int e = place(page);
   if (e < 0) return false;
-  if (deferred && ordered(page)) ordered_[page] = 0;
-  if (deferred && (page == walkRun.indexPage || page == walkRun.dataPage)) walkRun = WalkRun{};
+  if (deferred) dropFindings(page);
   entries_[e].bytes.swap(slot);
   entries_[e].deferred = deferred;
   if (!deferred) wantedSoon ? linkNewest(e) : linkOldest(e);
@@ -140,8 +142,7 @@ bool QbPageMemo::keepClean(int page, const uint8_t* bytes) {
 }
 
 void QbPageMemo::forget(int page) {
-  if (ordered(page)) ordered_[page] = 0;
-  if (page == walkRun.indexPage || page == walkRun.dataPage) walkRun = WalkRun{};
+  dropFindings(page);
   int e = entryOf(page);
   if (e >= 0) release(e);
 }

@@ -64,7 +64,7 @@ class QbPageMemo {
   void markClean(int page);  // a deferred page reached the disk
 
   // Pages that a quick read found sound with their entries in strictly
-  // rising key order (the walk's cursor, qb_index.cpp, leans on it). The
+  // rising key order (the walk's cursor, qb_walk_cursor.cpp, leans on it). The
   // file cannot change while the memo is active, so the finding holds until
   // clear(), or until the page is forgotten or comes back changed.
   bool ordered(int page) const {
@@ -122,6 +122,9 @@ class QbPageMemo {
   void linkNewest(int e);
   void linkOldest(int e);
   void release(int e);
+  // What was found about the page (its order, the walk's run on it) no
+  // longer holds once it leaves the memo or comes back changed.
+  void dropFindings(int page);
 
   int pageSize_;
   size_t budget_;
