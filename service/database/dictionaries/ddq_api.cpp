@@ -70,7 +70,8 @@ short ddq_setpassword(ddqhandle h, const char* password) {
   // Trailing blanks and control bytes do not count; a byte of 0x80 or above
   // ends the trimming.
   while (n > 0 && bytes[n - 1] <= ' ') bytes[--n] = 0;
-  qb_scramble_password(bytes);
+  // A password that cannot be hashed is not set: the old one stays.
+  if (!qb_scramble_password(bytes)) return QB_IO_ERROR;
   memcpy(dict->password, bytes, sizeof bytes);
   return QB_OK;
 }

@@ -186,8 +186,7 @@ bool password_matches(const QbDictionary& d, const char* password) {
     size_t n = strnlen(password, DDQ_PASSWORD_SIZE);
     memcpy(given, password, n);
   }
-  qb_scramble_password(given);
-  return memcmp(given, d.password, DDQ_PASSWORD_SIZE) == 0;
+  return qb_scramble_password(given) && memcmp(given, d.password, DDQ_PASSWORD_SIZE) == 0;
 }
 
 ddqhandle refuse(ddqhandle h, short code, const wchar_t* path) {

@@ -2,12 +2,15 @@
 // safe saving and a table of damaged files.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "database_testutil.h"
 #include "ddq.h"
+#include "ddq_internal.h"
+#include "qb_dictionary_internal.h"
 #include "qb_frame_internal.h"
 #include "win32.h"
 
@@ -308,6 +311,36 @@ TEST_F(Dictionaries, PasswordsGuardOnlyTheFullMode) {
   ASSERT_EQ(0, ddq_setpassword(h, ""));
   ASSERT_EQ(0, ddq_savedatabasew(h, locked.c_str()));
   EXPECT_GE(ddq_opendatabasew(locked.c_str(), 1, "whatever"), 0);
+}
+
+// Without the system's hash every password would scramble alike: none is
+// set and none is accepted then.
+TEST_F(Dictionaries, APasswordThatCannotBeHashedIsNeitherSetNorAccepted) {
+  ddqhandle h = open(DdqSource().bytes());
+  ASSERT_EQ(0, ddq_setpassword(h, "secret"));
+  std::wstring locked = dir.path(L"locked.ddq");
+  ASSERT_EQ(0, ddq_savedatabasew(h, locked.c_str()));
+
+  qb_fail_password_hash_for_test(true);
+  EXPECT_EQ(QB_IO_ERROR, ddq_setpassword(h, "other"));
+  for (const char* given : {"secret", "other", "anything"})
+    EXPECT_EQ(QB_OUT_OF_MEMORY, ddq_opendatabasew(locked.c_str(), 1, given)) << given;
+  qb_fail_password_hash_for_test(false);
+
+  // The refused password left the old one in place.
+  ASSERT_EQ(0, ddq_savedatabasew(h, locked.c_str()));
+  ddqhandle o = ddq_opendatabasew(locked.c_str(), 1, "secret");
+  EXPECT_GE(o, 0);
+  ddq_releasedatabase(o);
+  EXPECT_EQ(QB_OUT_OF_MEMORY, ddq_opendatabasew(locked.c_str(), 1, "other"));
+
+  // A file holding the bytes a failed hash gives (all 0xFF) opens for no
+  // password while the hash fails.
+  std::memset(qb_dictionary_of(h)->password, 0xFF, DDQ_PASSWORD_SIZE);
+  ASSERT_EQ(0, ddq_savedatabasew(h, locked.c_str()));
+  qb_fail_password_hash_for_test(true);
+  EXPECT_EQ(QB_OUT_OF_MEMORY, ddq_opendatabasew(locked.c_str(), 1, "anything"));
+  qb_fail_password_hash_for_test(false);
 }
 
 TEST_F(Dictionaries, MissingUnreadableAndForeignFiles) {

@@ -60,9 +60,11 @@ const HashFunctions& hash_functions() {
   return functions;
 }
 
+bool g_failForTest = false;
+
 bool sha256(const unsigned char* data, unsigned long size, unsigned char digest[32]) {
   const HashFunctions& f = hash_functions();
-  if (!f.complete()) return false;
+  if (g_failForTest || !f.complete()) return false;
   BCRYPT_ALG_HANDLE algorithm = nullptr;
   if (f.open(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0) != 0) return false;
   BCRYPT_HASH_HANDLE hash = nullptr;
@@ -77,14 +79,20 @@ bool sha256(const unsigned char* data, unsigned long size, unsigned char digest[
 
 }  // namespace
 
-void qb_scramble_password(unsigned char bytes[DDQ_PASSWORD_SIZE]) {
+bool qb_fail_password_hash_for_test(bool fail) {
+  const bool old = g_failForTest;
+  g_failForTest = fail;
+  return old;
+}
+
+bool qb_scramble_password(unsigned char bytes[DDQ_PASSWORD_SIZE]) {
   unsigned char digest[32] = {};
-  if (!sha256(bytes, DDQ_PASSWORD_SIZE, digest)) {
-    // Never expected: without a hash provider the bytes are all 0xFF, which
-    // match no stored digest of a real password.
-    std::memset(digest, 0xFF, sizeof digest);
-  }
+  // Without the system's hash (never expected) every password would turn
+  // into the same bytes: the caller refuses to store or accept them.
+  const bool hashed = sha256(bytes, DDQ_PASSWORD_SIZE, digest);
+  if (!hashed) std::memset(digest, 0xFF, sizeof digest);
   std::memcpy(bytes, digest, DDQ_PASSWORD_SIZE);
   // A zero first byte marks "no password" in the file.
   if (bytes[0] == 0) bytes[0] = 1;
+  return hashed;
 }

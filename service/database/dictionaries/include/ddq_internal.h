@@ -33,8 +33,12 @@ int32_t qb_attribute_charset(const QbDictionary* dict, int attId);
 // Code page of a charset id (0 = the system's ANSI code page).
 unsigned qb_charset_codepage(int32_t charset);
 
-// The engine's fixed transform of the 10 password bytes, in place.
-void qb_scramble_password(unsigned char bytes[DDQ_PASSWORD_SIZE]);
+// The engine's fixed transform of the 10 password bytes, in place. False
+// when the system's hash could not be had: the bytes are then all 0xFF, and
+// the caller neither stores them nor lets them match.
+bool qb_scramble_password(unsigned char bytes[DDQ_PASSWORD_SIZE]);
+// Tests make the hash fail (true) or work again; answers the previous setting.
+bool qb_fail_password_hash_for_test(bool fail);
 
 // The reader: a new dictionary handle, or -7, -1, -27, -2.
 ddqhandle qb_open_dictionary_file(const wchar_t* path, short mode, const char* password);
