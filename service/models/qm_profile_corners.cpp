@@ -11,6 +11,7 @@
 #include "qm_object_types.h"
 #include "qm_profile_curve.h"
 #include "qm_record_array.h"
+#include "qm_solid_math.h"
 
 namespace {
 
@@ -32,24 +33,11 @@ qm_profile_corner cornerAt(const qm_profile_curve* p, int i) {
   return c;
 }
 
-gm_point plus(const gm_point& p, const gm_vector& v, double f) {
-  return {p.x + f * v.x, p.y + f * v.y, p.z + f * v.z};
-}
-
-gm_vector minus(const gm_point& a, const gm_point& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-
-gm_vector unit(gm_vector v) {
-  gm_vector_normalize(&v);
-  return v;
-}
-
-gm_vector cross(const gm_vector& a, const gm_vector& b) {
-  gm_vector out;
-  gm_vector_crossproduct(&a, &b, &out);
-  return out;
-}
-
-double dot(const gm_vector& a, const gm_vector& b) { return gm_vector_dotproduct(&a, &b); }
+using qm_vec::add;
+using qm_vec::cross;
+using qm_vec::dot;
+using qm_vec::sub;
+using qm_vec::unit;
 
 gm_vector unitNormal(const qm_profile_curve* p) { return unit(p->normal); }
 
@@ -78,8 +66,8 @@ std::vector<gm_point> shapeOutline(const qm_profile_curve* p) {
     if (p->corners.count < 2) return out;
     const gm_vector y = unit(cross(n, x));
     const double a = cornerAt(p, 0).value / 2, b = cornerAt(p, 1).value / 2;
-    out = {plus(plus(c, x, a), y, b), plus(plus(c, x, -a), y, b), plus(plus(c, x, -a), y, -b),
-           plus(plus(c, x, a), y, -b)};
+    out = {add(add(c, x, a), y, b), add(add(c, x, -a), y, b), add(add(c, x, -a), y, -b),
+           add(add(c, x, a), y, -b)};
     return out;
   }
   const int n_points = p->kind == QM_PROFILE_CIRCLE ? 4 : p->kind;
@@ -113,11 +101,11 @@ bool roundCorner(qm_corner_record* r, double w, const gm_vector& u, const gm_vec
   if (d > room) d = room;
   const double radius = t * d;
   const gm_point& p = r->position;
-  r->a = plus(p, u, d);
-  r->c = plus(p, v, d);
+  r->a = add(p, u, d);
+  r->c = add(p, v, d);
   gm_vector m;
   gm_vector_normalized_midway(&u, &v, &m);
-  r->b = plus(p, m, d / std::cos(h) - radius);
+  r->b = add(p, m, d / std::cos(h) - radius);
   r->value = static_cast<float>(radius);
   r->kind = QM_RECORD_ROUNDED;
   if (dot(cross(v, u), normal) < 0) r->flags |= QM_ARC_CLOCKWISE;
@@ -135,8 +123,8 @@ void markSmoothJoins(std::vector<qm_corner_record>& list, bool closed) {
     gm_vector axis;
     if (r.kind != QM_RECORD_BULGE || gm_arc_circlecenter(&r.a, &r.b, &r.c, &centre, &axis) != 0)
       continue;
-    back[static_cast<size_t>(i)] = unit(cross(unit(minus(r.a, centre)), axis));
-    ahead[static_cast<size_t>(i)] = unit(cross(axis, unit(minus(r.c, centre))));
+    back[static_cast<size_t>(i)] = unit(cross(unit(sub(r.a, centre)), axis));
+    ahead[static_cast<size_t>(i)] = unit(cross(axis, unit(sub(r.c, centre))));
   }
   auto smooth = [](const gm_vector& a, const gm_vector& b) {
     const double angle = gm_vector_angle(&a, &b);
@@ -149,7 +137,7 @@ void markSmoothJoins(std::vector<qm_corner_record>& list, bool closed) {
       const int k = i > 0 ? i - 1 : n - 1;
       qm_corner_record& prev = list[static_cast<size_t>(k)];
       const gm_vector dir = prev.kind == QM_RECORD_BULGE ? ahead[static_cast<size_t>(k)]
-                                                         : unit(minus(prev.position, r.a));
+                                                         : unit(sub(prev.position, r.a));
       if (smooth(dir, back[static_cast<size_t>(i)])) {
         r.flags |= QM_SMOOTH_START;
         prev.flags |= QM_SMOOTH_END;
@@ -163,7 +151,7 @@ void markSmoothJoins(std::vector<qm_corner_record>& list, bool closed) {
         isSmooth = smooth(back[static_cast<size_t>(j)], ahead[static_cast<size_t>(i)]);
       } else if (j < n - 1 || closed) {
         const gm_point after = list[static_cast<size_t>((j + 1) % n)].position;
-        isSmooth = smooth(unit(minus(after, r.c)), ahead[static_cast<size_t>(i)]);
+        isSmooth = smooth(unit(sub(after, r.c)), ahead[static_cast<size_t>(i)]);
       }
       if (isSmooth) {
         r.flags |= QM_SMOOTH_END;
@@ -225,7 +213,7 @@ bool freeOutline(const qm_profile_curve* p, double t, std::vector<qm_corner_reco
         const gm_vector s = unit(cross(v, normal));
         r.a = P;
         r.c = R;
-        r.b = plus({(P.x + R.x) / 2, (P.y + R.y) / 2, (P.z + R.z) / 2}, s, w);
+        r.b = add({(P.x + R.x) / 2, (P.y + R.y) / 2, (P.z + R.z) / 2}, s, w);
         if (w < 0) r.flags |= QM_ARC_CLOCKWISE;
         shaped = bulges = true;
       }
@@ -250,7 +238,7 @@ bool buildList(const qm_profile_curve* p, double t, std::vector<qm_corner_record
     centre.kind = QM_RECORD_CIRCLE;
     const double r = circleRadius(p);
     centre.value = static_cast<float>(r);
-    qm_corner_record rim = straightRecord(plus(centre.position, inPlaneX(p), r), 0);
+    qm_corner_record rim = straightRecord(add(centre.position, inPlaneX(p), r), 0);
     rim.kind = QM_RECORD_BULGE;
     takeStored(p, 0, &centre);
     takeStored(p, 0, &rim);
@@ -290,7 +278,7 @@ int qm_profile_curve_nodes(const qm_record_array* list, const gm_vector* normal,
   if (n < 2) return -1;
   const qm_corner_record& first = *recordAt(list, 0);
   if (first.kind == QM_RECORD_CIRCLE) {
-    const gm_vector major = minus(recordAt(list, 1)->position, first.position);
+    const gm_vector major = sub(recordAt(list, 1)->position, first.position);
     return gm_ellipse_ex(model, pen, &first.position, normal, &major, 0, kTwoPi, 1.0,
                          (outline_flags & QM_OUTLINE_FILLED) ? 1 : 0);
   }

@@ -1,4 +1,4 @@
-// Small vector helpers of the solid constructions, over the kernel's plain
+// Small vector helpers of the models' constructions, over the kernel's plain
 // points and vectors; where the kernel has the operation, they call it.
 #pragma once
 

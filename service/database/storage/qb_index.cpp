@@ -7,7 +7,6 @@
 #include "qb_bytes_internal.h"
 #include "qb_index_tree_internal.h"
 #include "qb_keys_internal.h"
-#include "qb_page_memo.h"
 
 using qbbytes::get16;
 using qbbytes::get32;
