@@ -29,6 +29,20 @@ const int kFncBits[QD_FNC_COUNT] = {QD_FNC_GDIPLUS,      QD_FNC_PAN_MIDDLE,  QD_
 const int kFncOnAtStart[] = {QD_FNC_RUBBER_BAND, QD_FNC_CLICK_SELECT, QD_FNC_PIXEL_FORMAT,
                              QD_FNC_LINE_BLEND};
 
+// The index of the record with the id in a store of Record, copied to out
+// when found; -1 when missing.
+template <typename Record>
+int indexById(const qdarray &store, int id, Record *out) {
+  for (int i = 0; i < store.count; ++i) {
+    const auto *r = static_cast<const Record *>(qdarray_at(&store, i));
+    if (r->id == id) {
+      if (out) *out = *r;
+      return i;
+    }
+  }
+  return -1;
+}
+
 const int kFirstCursorResource = 11;
 
 void setPen(qd_pen_record *pen, COLORREF colour, int style) {
@@ -287,25 +301,11 @@ int qd_obj_remove_at(qd_handle_type *h, int index) {
 }
 
 int qd_bitmap_index(qd_handle_type *h, int id, qd_bitmap_record *out) {
-  for (int i = 0; i < h->bitmaps.count; ++i) {
-    auto *b = static_cast<qd_bitmap_record *>(qdarray_at(&h->bitmaps, i));
-    if (b->id == id) {
-      if (out) *out = *b;
-      return i;
-    }
-  }
-  return -1;
+  return indexById(h->bitmaps, id, out);
 }
 
 int qd_texture_index(qd_handle_type *h, int id, qd_texture_record *out) {
-  for (int i = 0; i < h->textures.count; ++i) {
-    auto *t = static_cast<qd_texture_record *>(qdarray_at(&h->textures, i));
-    if (t->id == id) {
-      if (out) *out = *t;
-      return i;
-    }
-  }
-  return -1;
+  return indexById(h->textures, id, out);
 }
 
 void qd_bitmaps_free(qd_handle_type *h) {
