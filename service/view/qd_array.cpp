@@ -29,7 +29,7 @@ int qdarray_append(qdarray *array, const void *record) {
 }
 
 int qdarray_remove(qdarray *array, int index) {
-  if (index >= array->count) return -1;
+  if (index < 0 || index >= array->count) return -1;
   const size_t size = static_cast<size_t>(array->record_size);
   char *items = static_cast<char *>(array->items);
   std::memmove(items + index * size, items + (index + 1) * size,

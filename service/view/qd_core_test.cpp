@@ -219,6 +219,7 @@ TEST_F(CoreTest, RecordArrayAppendsAndRemoves) {
   for (int v : {10, 20, 30}) EXPECT_EQ(0, qdarray_append(&a, &v));
   EXPECT_EQ(0, qdarray_remove(&a, 0));
   EXPECT_EQ(-1, qdarray_remove(&a, 2));
+  EXPECT_EQ(-1, qdarray_remove(&a, -1)) << "an index below the array touches nothing";
   ASSERT_EQ(2, a.count);
   EXPECT_EQ(20, *static_cast<int *>(qdarray_at(&a, 0)));
   EXPECT_EQ(30, *static_cast<int *>(qdarray_at(&a, 1)));
